@@ -102,11 +102,12 @@ void Reporter::ShowStatusBox(int n, std::string_view detail)
 
 void Reporter::HideStatusBox() { presenter_.hideStatus(); }
 
-void Reporter::ShowText(std::string_view text)
+void Reporter::ShowText(std::string_view text, std::string_view caption)
 {
     MessageRequest r;
     r.kind = BoxKind::FixedText;
     r.text = std::string(text);
+    r.caption = std::string(caption);
     r.buttons = {catalogue_.text(118)};
     presenter_.present(r);
 }

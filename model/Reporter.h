@@ -74,8 +74,9 @@ public:
     BoxResult ThreeWayBox(int n);
     void ShowStatusBox(int n, std::string_view detail = {});
     void HideStatusBox();
-    // A fixed internal text such as "Cannot Find HRISize!" (no catalogue number).
-    void ShowText(std::string_view text);
+    // A fixed internal text such as "Cannot Find HRISize!" (no catalogue number), with an
+    // optional fixed caption ("Problem!").
+    void ShowText(std::string_view text, std::string_view caption = {});
 
     bool WasShown(int n) const { return n >= 1 && n <= kMaxShown && shown_[size_t(n)]; }
     void markShown(int n) { if (n >= 1 && n <= kMaxShown) shown_[size_t(n)] = true; }
