@@ -117,7 +117,7 @@ void utf8ToCp1252(std::string_view in, std::string& out, std::string& unmappable
     }
 }
 
-void decodeCodeEscapes(std::string& text)
+void decodeCodeEscapesInPlace(std::string& text)
 {
     size_t at = text.find("(#");
     if (at == std::string::npos)
@@ -277,7 +277,7 @@ void ImportReader::finishValue(std::string& value)
             value.swap(scratch_);
         }
     }
-    decodeCodeEscapes(value);
+    decodeCodeEscapesInPlace(value);
 }
 
 void ImportReader::readLine(std::string& value)

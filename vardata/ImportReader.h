@@ -86,7 +86,7 @@ private:
 
 // "(#" followed by one to three digits and ")" becomes the byte with that code (modulo 256);
 // any other "(#" stays as text. Works in place.
-void decodeCodeEscapes(std::string& text);
+void decodeCodeEscapesInPlace(std::string& text);
 
 // True when `bytes` hold at least one non-ASCII character and are valid UTF-8 throughout.
 bool isUtf8WithNonAscii(std::string_view bytes);
