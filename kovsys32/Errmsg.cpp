@@ -1,0 +1,107 @@
+#include "kovsys32/Errmsg.h"
+
+#include "platform/Cp1252.h"
+
+#include <QSaveFile>
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace sk::kovsys {
+namespace {
+
+bool readWhole(const fs::path& file, std::string& out)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+} // namespace
+
+std::string abbreviatedLanguageName(const QLocale& locale)
+{
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
+        return {};
+    const QString code = QLocale::languageToCode(locale.language(), QLocale::ISO639Part2);
+    if (code.size() != 3)
+        return {};
+    return code.toUpper().toStdString();
+}
+
+void LibraryCatalogue::loadText(std::string_view text)
+{
+    entries_.assign(1, std::string());
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        pos = end + 1;
+        if (!line.empty() && line.front() == '{')
+            continue;
+        entries_.emplace_back(line.substr(0, 255));
+    }
+}
+
+void LibraryCatalogue::load(const fs::path& programDir, const QLocale& locale)
+{
+    entries_.assign(1, std::string());
+    std::string text;
+    const std::string lang = abbreviatedLanguageName(locale);
+    std::error_code ec;
+    if (!lang.empty() && fs::is_regular_file(programDir / ("KOCFG." + lang), ec) && readWhole(programDir / ("KOCFG." + lang), text))
+        loadText(text);
+    else if (readWhole(programDir / kCatalogueFileName, text))
+        loadText(text);
+}
+
+const std::string& LibraryCatalogue::text(int n) const
+{
+    static const std::string kEmpty;
+    return n >= 0 && n < size() ? entries_[size_t(n)] : kEmpty;
+}
+
+ErrorLog::ErrorLog(fs::path documentsDir, const fs::path& programDir, QLocale locale, DateSource today)
+    : documentsDir_(std::move(documentsDir)), locale_(std::move(locale)), today_(std::move(today))
+{
+    if (!documentsDir_.empty()) {
+        std::error_code ec;
+        fs::create_directories(documentsDir_, ec);
+        std::ofstream(workFile(), std::ios::binary | std::ios::trunc);
+    }
+    catalogue_.load(programDir, locale_);
+}
+
+fs::path ErrorLog::workFile() const { return documentsDir_.empty() ? fs::path() : documentsDir_ / kLogWorkFileName; }
+fs::path ErrorLog::logFile() const { return documentsDir_.empty() ? fs::path() : documentsDir_ / kLogFileName; }
+
+void ErrorLog::LogError(int n, std::string_view text)
+{
+    if (documentsDir_.empty())
+        return;
+    const std::string date = toCp1252(locale_.toString(today_(), QLocale::ShortFormat));
+    std::string line = date + ": " + catalogue_.text(n) + std::string(text) + "\n";
+    {
+        std::ofstream out(workFile(), std::ios::binary | std::ios::app);
+        out.write(line.data(), std::streamsize(line.size()));
+    }
+    std::string all;
+    if (!readWhole(workFile(), all))
+        return;
+    // The log file is replaced whole, never left half-written.
+    QSaveFile log(QString::fromStdString(logFile().string()));
+    if (log.open(QIODevice::WriteOnly)) {
+        log.write(all.data(), qint64(all.size()));
+        log.commit();
+    }
+}
+
+} // namespace sk::kovsys
