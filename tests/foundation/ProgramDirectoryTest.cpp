@@ -1,0 +1,99 @@
+#include "model/ProgramDirectory.h"
+#include "model/Registry.h"
+#include "model/Settings.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace fs = std::filesystem;
+using namespace sk;
+
+namespace {
+
+struct ProgramDirFixture : ::testing::Test {
+    QTemporaryDir dir;
+    fs::path root = dir.path().toStdString();
+    QString storeFile = dir.filePath("user/KOV3.conf");
+    fs::path exeDir = root / "bin";
+    fs::path installed = root / "installed";
+    sk::test::RecordingReporter rec;
+
+    void SetUp() override
+    {
+        fs::create_directories(exeDir);
+        fs::create_directories(installed);
+        sk::test::writeFile(exeDir / "kov3_32", "");
+        sk::test::writeFile(installed / "kov3_32", "");
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramDirFixture, RecordedDirectoryIsUsedOnlyWhenItHoldsTheDesigner)
+{
+    struct Case {
+        std::string recorded; // "" = no value
+        fs::path expected;
+        bool writtenBack;
+    };
+    const Case cases[] = {
+        {"", exeDir, true},
+        {installed.string(), installed, false},
+        {installed.string() + "/", installed, false},
+        {(root / "nowhere").string(), exeDir, true},
+        {root.string(), exeDir, true},         // exists, but holds no designer
+        {"installed", exeDir, true},           // relative
+        {std::string(300, 'x'), exeDir, true}, // absurd
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(root / "user");
+        {
+            Registry reg(storeFile);
+            ASSERT_TRUE(reg.isOpen());
+            if (!c.recorded.empty())
+                reg.setProgDir(c.recorded);
+        }
+        Registry reg(storeFile);
+        EXPECT_EQ(findProgramDirectory(exeDir.string() + "/", reg, rec.reporter), c.expected) << c.recorded;
+        EXPECT_EQ(*Registry(storeFile).progDir(), c.writtenBack ? exeDir : fs::path(c.recorded)) << c.recorded;
+    }
+    EXPECT_TRUE(rec.presenter.shown.empty());
+}
+
+TEST_F(ProgramDirFixture, UnopenableStoreIsReportedAndTheExecutableDirectoryUsed)
+{
+    fs::create_directories(root / "user" / "KOV3.conf"); // a directory where the store should be
+    Registry reg(storeFile);
+    EXPECT_FALSE(reg.isOpen());
+    EXPECT_FALSE(reg.progDir());
+    EXPECT_EQ(findProgramDirectory(exeDir, reg, rec.reporter), exeDir);
+    ASSERT_EQ(rec.presenter.shown.size(), 1u);
+    EXPECT_EQ(rec.presenter.shown[0].text, "Exception Opening Registry");
+}
+
+TEST_F(ProgramDirFixture, VersionRoundTripsAndTheDefaultStoreIsNamedForTheMaker)
+{
+    Registry reg(storeFile);
+    EXPECT_FALSE(reg.version());
+    ASSERT_TRUE(reg.setVersion("3.46.8"));
+    EXPECT_EQ(*Registry(storeFile).version(), "3.46.8");
+
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("home"));
+    Registry user;
+    ASSERT_TRUE(user.isOpen());
+    ASSERT_TRUE(user.setVersion("3.46.8"));
+    EXPECT_TRUE(fs::exists(root / "home" / "Tarlow Data" / "KOV3.conf"));
+}
+
+TEST_F(ProgramDirFixture, InitdIsSetAtEveryStart)
+{
+    Settings settings(exeDir);
+    EXPECT_FALSE(markInitialised(settings));
+    EXPECT_TRUE(markInitialised(settings));
+    EXPECT_NE(sk::test::readFile(exeDir / "KO3_32.INI").find("[PROGRAM]\ninitd=1\n"), std::string::npos);
+    EXPECT_EQ(helpFile(exeDir), exeDir / "help" / "index.html");
+    EXPECT_EQ(withoutTrailingSeparator("/opt/kov3/"), fs::path("/opt/kov3"));
+    EXPECT_EQ(withoutTrailingSeparator("/"), fs::path("/"));
+}
