@@ -10,7 +10,7 @@ PKGS=(
   dbus dbus-x11
   python3-fonttools fonts-dejavu-core
   cups cups-client cups-bsd poppler-utils ghostscript
-  libdbd-xbase-perl python3-dbf libreoffice-calc
+  libdbd-xbase-perl python3-dbf libreoffice-calc libreoffice-base-drivers
   xvfb imagemagick
 )
 SUDO=""
