@@ -1,0 +1,154 @@
+#include "platform/print/PdfPrinter.h"
+
+#include "platform/print/PaperSizes.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace sk {
+namespace {
+
+QPageLayout layoutFor(const DeviceMode& mode)
+{
+    return QPageLayout(pageSizeForCode(mode.paperSize, mode.paperWidth, mode.paperLength),
+                       mode.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Inch);
+}
+
+PageGeometry geometryFor(const DeviceMode& mode)
+{
+    const QRectF full = layoutFor(mode).fullRect(QPageLayout::Inch);
+    PageGeometry g;
+    g.dpiX = g.dpiY = PdfPrinterBackend::kResolution;
+    g.physicalWidth = int(std::lround(full.width() * g.dpiX));
+    g.physicalHeight = int(std::lround(full.height() * g.dpiY));
+    return g;
+}
+
+// Writes into a temporary file beside the target and renames it only when the document is
+// complete, so an aborted or failed job never leaves a half-written PDF over an older one.
+// Device copies are made by replaying each recorded page.
+class PdfSurface final : public PrintSurface {
+public:
+    PdfSurface(const QString& file, const DeviceMode& mode, const QString& title)
+        : target_(file), geometry_(geometryFor(mode)), copies_(std::max(1, mode.copies))
+    {
+        out_.setFileName(file);
+        writerOk_ = out_.open(QIODevice::WriteOnly);
+        writer_ = std::make_unique<QPdfWriter>(&out_);
+        writer_->setResolution(PdfPrinterBackend::kResolution);
+        writer_->setPageLayout(layoutFor(mode));
+        writer_->setTitle(title);
+        writer_->setCreator(QStringLiteral("Stikora"));
+    }
+
+    bool start()
+    {
+        if (!writerOk_ || !pdfPainter_.begin(writer_.get()))
+            return false;
+        beginPageRecording();
+        return true;
+    }
+
+    QPainter* painter() override { return copies_ > 1 ? &recorder_ : &pdfPainter_; }
+
+    void newPage() override
+    {
+        flushPage();
+        writer_->newPage();
+        beginPageRecording();
+        ++pages_;
+    }
+
+    bool finish() override
+    {
+        flushPage();
+        const bool painted = pdfPainter_.end();
+        writer_.reset();
+        return painted && out_.commit();
+    }
+
+    void abort() override
+    {
+        if (recorder_.isActive())
+            recorder_.end();
+        if (pdfPainter_.isActive())
+            pdfPainter_.end();
+        writer_.reset();
+        out_.cancelWriting();
+    }
+
+    PageGeometry geometry() const override { return geometry_; }
+    int pagesStarted() const override { return pages_; }
+
+private:
+    void beginPageRecording()
+    {
+        if (copies_ <= 1)
+            return;
+        page_ = QPicture();
+        recorder_.begin(&page_);
+    }
+
+    // The page as drawn goes out `copies_` times.
+    void flushPage()
+    {
+        if (copies_ <= 1 || !recorder_.isActive())
+            return;
+        recorder_.end();
+        for (int i = 0; i < copies_; ++i) {
+            if (i > 0)
+                writer_->newPage();
+            pdfPainter_.drawPicture(0, 0, page_);
+        }
+    }
+
+    QString target_;
+    QSaveFile out_;
+    std::unique_ptr<QPdfWriter> writer_;
+    QPainter pdfPainter_;
+    QPainter recorder_;
+    QPicture page_;
+    PageGeometry geometry_;
+    int copies_ = 1;
+    int pages_ = 1;
+    bool writerOk_ = false;
+};
+
+} // namespace
+
+QList<PrinterDevice> PdfPrinterBackend::printers() const
+{
+    return {{deviceName(), driverName(), output_, QStringLiteral("PDF (file)")}};
+}
+
+std::optional<DeviceMode> PdfPrinterBackend::defaultDeviceMode(const PrinterDevice&) const
+{
+    DeviceMode mode;
+    mode.yResolution = kResolution;
+    mode.hasResolution = true;
+    return mode;
+}
+
+PageGeometry PdfPrinterBackend::geometry(const PrinterDevice&, const DeviceMode& mode) const { return geometryFor(mode); }
+
+std::unique_ptr<PrintSurface> PdfPrinterBackend::begin(const PrinterDevice&, const DeviceMode& mode,
+                                                       const QString& title, QString* error)
+{
+    auto surface = std::make_unique<PdfSurface>(output_, mode, title);
+    if (!surface->start()) {
+        if (error)
+            *error = QStringLiteral("Printer selected is not valid");
+        return nullptr;
+    }
+    return surface;
+}
+
+std::unique_ptr<PdfPrinterBackend> makePdfBackend() { return std::make_unique<PdfPrinterBackend>(); }
+
+} // namespace sk

@@ -1,0 +1,142 @@
+// Print queues through Qt PrintSupport (CUPS underneath).
+#include "platform/print/PaperSizes.h"
+#include "platform/print/PrinterBackend.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace sk {
+namespace {
+
+// Qt reports 1200 dpi for every queue; the driver's own default resolution is what the device
+// really prints at. `lpoptions -l` marks the default of each option with "*".
+int driverResolution(const QPrinterInfo& info)
+{
+    QProcess lp;
+    lp.start(QStringLiteral("lpoptions"), {QStringLiteral("-p"), info.printerName(), QStringLiteral("-l")});
+    if (lp.waitForFinished(5000) && lp.exitStatus() == QProcess::NormalExit) {
+        static const QRegularExpression def(QStringLiteral("^Resolution/[^:]*:.*\\*(\\d+)(x\\d+)?dpi"),
+                                            QRegularExpression::MultilineOption);
+        const auto m = def.match(QString::fromLocal8Bit(lp.readAllStandardOutput()));
+        if (m.hasMatch())
+            return m.captured(1).toInt();
+    }
+    const QList<int> supported = info.supportedResolutions();
+    return supported.isEmpty() ? 300 : supported.first();
+}
+
+void applyMode(QPrinter& printer, const DeviceMode& mode)
+{
+    printer.setPageSize(pageSizeForCode(mode.paperSize, mode.paperWidth, mode.paperLength));
+    printer.setPageOrientation(mode.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(std::max(1, mode.copies));
+    if (mode.defaultSource != 7)
+        printer.setPaperSource(static_cast<QPrinter::PaperSource>(std::clamp(mode.defaultSource, 0, 14)));
+    printer.setResolution(mode.yResolution > 0 ? mode.yResolution : 300);
+    printer.setFullPage(false);
+}
+
+PageGeometry geometryOf(const QPrinter& printer, int dpi)
+{
+    const QPageLayout layout = printer.pageLayout();
+    const QRectF full = layout.fullRect(QPageLayout::Inch);
+    const QRectF paint = layout.paintRect(QPageLayout::Inch);
+    PageGeometry g;
+    g.dpiX = g.dpiY = dpi;
+    g.physicalWidth = int(std::lround(full.width() * dpi));
+    g.physicalHeight = int(std::lround(full.height() * dpi));
+    g.offsetX = int(std::lround(paint.left() * dpi));
+    g.offsetY = int(std::lround(paint.top() * dpi));
+    return g;
+}
+
+class QueueSurface final : public PrintSurface {
+public:
+    QueueSurface(const QPrinterInfo& info, const DeviceMode& mode, const QString& title)
+        : printer_(info, QPrinter::HighResolution)
+    {
+        applyMode(printer_, mode);
+        printer_.setDocName(title);
+        dpi_ = printer_.resolution();
+    }
+    bool start() { return painter_.begin(&printer_); }
+    QPainter* painter() override { return &painter_; }
+    void newPage() override
+    {
+        printer_.newPage();
+        ++pages_;
+    }
+    bool finish() override { return painter_.end(); }
+    void abort() override
+    {
+        printer_.abort();
+        if (painter_.isActive())
+            painter_.end();
+    }
+    PageGeometry geometry() const override { return geometryOf(printer_, dpi_); }
+    int pagesStarted() const override { return pages_; }
+
+private:
+    QPrinter printer_;
+    QPainter painter_;
+    int dpi_ = 300;
+    int pages_ = 1;
+};
+
+class QueueBackend final : public PrinterBackend {
+public:
+    QList<PrinterDevice> printers() const override
+    {
+        QList<PrinterDevice> out;
+        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
+            out.push_back({info.printerName(), info.makeAndModel(), QStringLiteral("CUPS"), info.printerName()});
+        return out;
+    }
+    QString defaultPrinter() const override { return QPrinterInfo::defaultPrinterName(); }
+    bool owns(const PrinterDevice& printer) const override { return !QPrinterInfo::printerInfo(printer.device).isNull(); }
+
+    std::optional<DeviceMode> defaultDeviceMode(const PrinterDevice& printer) const override
+    {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(printer.device);
+        if (info.isNull())
+            return std::nullopt;
+        DeviceMode mode;
+        const QPageSize size = info.defaultPageSize().isValid() ? info.defaultPageSize() : QPageSize(QPageSize::Letter);
+        mode.paperSize = paperCodeFor(size);
+        tenthsOfMm(size, &mode.paperWidth, &mode.paperLength);
+        mode.yResolution = driverResolution(info);
+        mode.hasResolution = true;
+        return mode;
+    }
+
+    PageGeometry geometry(const PrinterDevice& printer, const DeviceMode& mode) const override
+    {
+        QPrinter p(QPrinterInfo::printerInfo(printer.device), QPrinter::HighResolution);
+        applyMode(p, mode);
+        return geometryOf(p, p.resolution());
+    }
+
+    std::unique_ptr<PrintSurface> begin(const PrinterDevice& printer, const DeviceMode& mode, const QString& title,
+                                        QString* error) override
+    {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(printer.device);
+        auto surface = std::make_unique<QueueSurface>(info, mode, title);
+        if (info.isNull() || !surface->start()) {
+            if (error)
+                *error = QStringLiteral("Printer selected is not valid");
+            return nullptr;
+        }
+        return surface;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<PrinterBackend> makeQueueBackend() { return std::make_unique<QueueBackend>(); }
+
+} // namespace sk

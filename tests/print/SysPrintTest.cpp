@@ -1,0 +1,125 @@
+#include "print/SysPrint.h"
+
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace sk;
+
+namespace {
+
+// A queue backend with nothing in it: a machine without a print system.
+class NoQueues final : public PrinterBackend {
+public:
+    QList<PrinterDevice> printers() const override { return {}; }
+    QString defaultPrinter() const override { return {}; }
+    bool owns(const PrinterDevice&) const override { return false; }
+    std::optional<DeviceMode> defaultDeviceMode(const PrinterDevice&) const override { return std::nullopt; }
+    PageGeometry geometry(const PrinterDevice&, const DeviceMode&) const override { return {}; }
+    std::unique_ptr<PrintSurface> begin(const PrinterDevice&, const DeviceMode&, const QString&, QString*) override
+    {
+        return nullptr;
+    }
+};
+
+int pdfPages(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {file});
+    p.waitForFinished();
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+} // namespace
+
+TEST(PrinterClass, DetectedFromDriverName)
+{
+    struct Case {
+        const char* driver;
+        int resolution;
+        int cls;
+    } cases[] = {
+        {"HP LaserJet 4", 600, 0}, {"HP LaserJet II", 300, 1}, {"Generic laser", 0, 1},
+        {"Epson Stylus Color", 720, 2}, {"Canon Bubble Jet", 360, 2}, {"Zebra ZPL Label Printer", 203, 4},
+        {"Stikora PDF Laser 600", 600, 0}, {"Brother HL-2270DW", 600, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DetectPrinterClass(QString::fromLatin1(c.driver), c.resolution), c.cls) << c.driver;
+}
+
+TEST(SysPrinter, WithoutQueuesThePdfPrinterIsTheDefault)
+{
+    TSysPrinter printer(std::make_unique<NoQueues>());
+    EXPECT_EQ(printer.printerIndex(), 0);
+    EXPECT_EQ(printer.device(), QStringLiteral("PDF"));
+    EXPECT_EQ(printer.resolution(), 600);
+    EXPECT_EQ(DetectPrinterClass(printer.driver(), printer.resolution()), 0);
+    EXPECT_THROW(printer.setPrinterIndex(5), PrinterError);
+}
+
+TEST(SysPrinter, UnknownTemplatePrinterFallsBackWithMessage79)
+{
+    test::RecordingReporter rec;
+    TSysPrinter printer(std::make_unique<NoQueues>(), &rec.reporter);
+    EXPECT_FALSE(printer.setPrinter(QStringLiteral("Shipping Zebra"), QStringLiteral("ZPL"), QStringLiteral("usb")));
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{79});
+    EXPECT_EQ(rec.presenter.shown[0].detail, "Shipping Zebra");
+    EXPECT_EQ(printer.device(), QStringLiteral("PDF"));
+}
+
+TEST(SysPrinter, DocumentStateErrors)
+{
+    TSysPrinter printer(std::make_unique<NoQueues>());
+    EXPECT_THROW(printer.newPage(), PrinterError);
+    EXPECT_THROW(printer.endDocument(), PrinterError);
+    EXPECT_THROW(printer.abort(), PrinterError);
+    printer.dropDeviceMode();
+    try {
+        printer.setLandscape(true);
+        FAIL() << "no device mode, yet the setter worked";
+    } catch (const PrinterError& e) {
+        EXPECT_STREQ(e.what(), "Operation not supported on selected printer");
+    }
+}
+
+TEST(SysPrinter, PdfPrinterWritesPagesAndDeviceCopies)
+{
+    QTemporaryDir dir;
+    TSysPrinter printer(std::make_unique<NoQueues>());
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    printer.pdf().setOutputFile(file);
+    printer.printerIndex();
+    printer.setCopies(3);
+    printer.beginDocument();
+    EXPECT_THROW(printer.beginDocument(), PrinterError);
+    EXPECT_THROW(printer.setCopies(1), PrinterError);
+    printer.surface()->painter()->fillRect(0, 0, 600, 600, Qt::black);
+    printer.newPage();
+    printer.surface()->painter()->fillRect(0, 0, 300, 300, Qt::black);
+    EXPECT_EQ(printer.pageNumber(), 2);
+    printer.endDocument();
+    EXPECT_EQ(pdfPages(file), 6);
+}
+
+TEST(SysPrinter, AbortLeavesNoDocumentAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    test::writeFile(file.toStdString(), "previous");
+    TSysPrinter printer(std::make_unique<NoQueues>());
+    printer.pdf().setOutputFile(file);
+    printer.beginDocument();
+    printer.surface()->painter()->fillRect(0, 0, 600, 600, Qt::black);
+    printer.abort();
+    EXPECT_FALSE(printer.printing());
+    EXPECT_EQ(printer.documentsEnded(), 0);
+    EXPECT_EQ(test::readFile(file.toStdString()), "previous");
+}

@@ -1,0 +1,248 @@
+#include "render/FontMetrics.h"
+#include "render/Fldsbox.h"
+#include "render/HriPlacement.h"
+
+#include "support/TestSupport.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+using namespace sk;
+
+namespace {
+
+// 100 pixels per inch keeps the arithmetic readable.
+struct Canvas {
+    explicit Canvas(bool printing = false) : image(400, 300, QImage::Format_RGB32)
+    {
+        image.fill(Qt::white);
+        painter.begin(&image);
+        ctx.canvas = &painter;
+        ctx.printing = printing;
+        ctx.scaleX = ctx.scaleY = 100.0;
+        state.screenPpi = 100;
+        state.printerDpi = 100;
+        state.printerScale = 100.0 / 96.0;
+    }
+    void draw(FieldList& list)
+    {
+        renderer.DrawLabelFields(ctx, list);
+        painter.end();
+    }
+    int darkPixels(const QRect& r) const
+    {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += qGray(image.pixel(x, y)) < 128;
+        return n;
+    }
+    QImage image;
+    QPainter painter;
+    RenderContext ctx;
+    DrawState state;
+    LabelRenderer renderer{state, nullptr, nullptr};
+};
+
+pFastRec textField(const std::string& text)
+{
+    pFastRec f;
+    f.type = FieldType::Text;
+    f.fieldNum = 1;
+    f.data = f.printData = text;
+    f.mainFont.name = "DejaVu Sans";
+    f.mainFont.height = 30;
+    f.left = 0.2;
+    f.top = 0.2;
+    f.attr.width = 0;
+    return f;
+}
+
+} // namespace
+
+TEST(FontMetrics, ZoomChangesScreenSizesButNotPrintedOnes)
+{
+    DrawState s;
+    s.screenPpi = 96;
+    s.printerScale = 600.0 / 96.0;
+    s.printerDpi = 600;
+    const int screen = TextFontHeight(s, false, 20);
+    const int printed = TextFontHeight(s, true, 20);
+    s.zoom = 2.0;
+    EXPECT_EQ(TextFontHeight(s, false, 20), 2 * screen);
+    EXPECT_EQ(TextFontHeight(s, true, 20), printed);
+    EXPECT_EQ(printed, 125);
+    EXPECT_EQ(BarcodeFontHeight(s, true, 36), 300);
+    EXPECT_EQ(BarcodeCharacterWidth(s, false, 10), 10);
+    EXPECT_EQ(BarcodeCharacterWidth(s, true, 10), 32); // round(62.5) = 63, halved 31.5 -> 32
+    EXPECT_EQ(PenWidth(s, true, false, 2), 13);
+    EXPECT_EQ(PenWidth(s, true, true, 2), 2);
+}
+
+TEST(HriPlacement, AnchorsForEveryRotation)
+{
+    HriFlags right{true, false, HriAlign::Right};
+    // A right-aligned bottom HRI ends at the barcode's right edge at 0 degrees, and at top - W
+    // at 90 degrees.
+    EXPECT_EQ(HriAnchor(right, 0, 1.0, 2.0, 3.0, 0.5), QPointF(4.0, 2.5));
+    EXPECT_EQ(HriAnchor(right, 90, 1.0, 2.0, 3.0, 0.5), QPointF(1.5, -1.0));
+    EXPECT_EQ(HriShift(right, 0, QPoint(400, 250), 120, 20), QPoint(280, 251));
+    EXPECT_EQ(HriShift(right, 90, QPoint(150, -100), 120, 20), QPoint(151, 20));
+    HriFlags topCentre{true, true, HriAlign::Center};
+    EXPECT_EQ(HriAnchor(topCentre, 180, 1.0, 2.0, 3.0, 0.5), QPointF(-0.5, 2.0));
+    EXPECT_EQ(HriAnchor(topCentre, 270, 1.0, 2.0, 3.0, 0.5), QPointF(1.0, 3.5));
+    EXPECT_EQ(HriShift(topCentre, 270, QPoint(100, 350), 120, 20), QPoint(120, 290));
+
+    pFastRec f;
+    f.type = FieldType::Code128;
+    f.options.set(hri128top);
+    f.options.set(hri128lft);
+    const HriFlags flags = HriFlagsFor(f);
+    EXPECT_TRUE(flags.on);
+    EXPECT_TRUE(flags.top);
+    EXPECT_EQ(flags.align, HriAlign::Left);
+    f.type = FieldType::Code39;
+    EXPECT_FALSE(HriFlagsFor(f).on);
+}
+
+TEST(Journal, LinesBreakAtSpacesAndStopAtTheBoxHeight)
+{
+    auto measure = [](const std::string& s) { return int(s.size()) * 10; };
+    // Fits: one line.
+    EXPECT_EQ(JournalLines("ab cd ", 100, 10, 20, measure), std::vector<std::string>{"ab cd "});
+    // Too small for one line: the first line still shows, the rest is dropped.
+    EXPECT_EQ(JournalLines("aaa bbb ccc ", 60, 5, 20, measure), std::vector<std::string>{"aaa "});
+    EXPECT_EQ(JournalLines("aaa bbb ccc ddd ", 90, 60, 20, measure),
+              (std::vector<std::string>{"aaa bbb ", "ccc ddd "}));
+    // A second line needs two line heights of room.
+    EXPECT_EQ(JournalLines("aaa bbb ccc ddd ", 90, 39, 20, measure), std::vector<std::string>{"aaa bbb "});
+    // A word wider than the box still makes progress.
+    EXPECT_EQ(JournalLines("aaaaaaaaaaaa b ", 50, 100, 20, measure),
+              (std::vector<std::string>{"aaaaaaaaaaaa ", "b "}));
+}
+
+TEST(DrawLabelFields, DummyAndNoteFieldsNeverPrint)
+{
+    for (Attribute a : {Dummy, Note}) {
+        Canvas c(true);
+        FieldList list;
+        pFastRec f = textField("HIDDEN");
+        f.attr.set(a);
+        list.appendEntry(f);
+        c.draw(list);
+        EXPECT_EQ(c.darkPixels(c.image.rect()), 0);
+
+        Canvas screen(false);
+        FieldList l2;
+        l2.appendEntry(f);
+        screen.ctx.includeCurrent = true;
+        screen.draw(l2);
+        EXPECT_EQ(screen.image.pixelColor(22, 22), QColor(0, 255, 255)) << "aqua background on screen";
+    }
+}
+
+TEST(DrawLabelFields, WhiteFillIsTransparentOtherFillsAreOpaque)
+{
+    for (Rgb fill : {kWhite, Rgb(0xFF0000)}) { // white, then blue (red in the low byte)
+        Canvas c(true);
+        c.image.fill(QColor(0, 200, 0));
+        FieldList list;
+        pFastRec f = textField("W");
+        f.attr.fillColor = fill;
+        list.appendEntry(f);
+        c.draw(list);
+        const QColor behind = c.image.pixelColor(21, 21);
+        if (fill == kWhite)
+            EXPECT_EQ(behind, QColor(0, 200, 0));
+        else
+            EXPECT_EQ(behind, QColor(0, 0, 255));
+    }
+}
+
+TEST(DrawLabelFields, ProportionalPicturesComeOutSquare)
+{
+    test::TempProgramDir dir;
+    QImage wide(200, 50, QImage::Format_RGB32);
+    wide.fill(Qt::black);
+    ASSERT_TRUE(wide.save(QString::fromStdString(dir.file("wide.png").string())));
+    Canvas c(true);
+    c.state.programDir = dir.path();
+    FieldList list;
+    pFastRec f;
+    f.type = FieldType::Picture;
+    f.data = "C:\\labels\\wide.png"; // found by its bare name in the program directory
+    f.left = 0.5;
+    f.top = 0.5;
+    f.width = 2.0;
+    f.height = 1.0;
+    f.attr.set(Proportional);
+    list.appendEntry(f);
+    c.draw(list);
+    EXPECT_EQ(c.darkPixels(QRect(50, 50, 100, 100)), 100 * 100);
+    EXPECT_EQ(c.darkPixels(QRect(151, 50, 100, 100)), 0);
+}
+
+TEST(DrawLabelFields, MissingPictureMessageOnceOnScreenEveryTimeWhenPrinting)
+{
+    test::RecordingReporter rec;
+    for (bool printing : {false, true}) {
+        rec.presenter.shown.clear();
+        DrawState state;
+        state.reporter = &rec.reporter;
+        LabelRenderer renderer(state, nullptr, nullptr);
+        FieldList list;
+        pFastRec f;
+        f.type = FieldType::Picture;
+        f.data = "nowhere.bmp";
+        f.width = f.height = 1.0;
+        list.appendEntry(f);
+        for (int i = 0; i < 3; ++i) {
+            QImage image(100, 100, QImage::Format_RGB32);
+            QPainter p(&image);
+            RenderContext ctx;
+            ctx.canvas = &p;
+            ctx.printing = printing;
+            ctx.includeCurrent = true;
+            renderer.DrawLabelFields(ctx, list);
+        }
+        EXPECT_EQ(rec.presenter.numbers(), std::vector<int>(printing ? 3 : 1, 37));
+        EXPECT_EQ(rec.presenter.shown[0].detail, "nowhere.bmp");
+    }
+}
+
+TEST(DrawLabelFields, LinesRunFromAngleAndLength)
+{
+    Canvas c(true);
+    FieldList list;
+    pFastRec f;
+    f.type = FieldType::Line;
+    f.left = 0.5;
+    f.top = 2.0;
+    f.length = 1.0;
+    f.rotation = 90;
+    f.attr.width = 3;
+    list.appendEntry(f);
+    c.draw(list);
+    EXPECT_GT(c.darkPixels(QRect(49, 100, 3, 100)), 250);
+    EXPECT_NEAR(list.at(1).right, 1.5, 1e-9) << "the stored extent of a line is its length";
+}
+
+TEST(DrawLabelFields, CenterUsesTheLabelWidthAndJustRightAligns)
+{
+    Canvas c(true);
+    c.state.labelWidth = 4.0;
+    FieldList list;
+    pFastRec box;
+    box.type = FieldType::Box;
+    box.width = 1.0;
+    box.height = 0.5;
+    box.attr.set(Center);
+    list.appendEntry(box);
+    box.attr.set(Center, false);
+    box.attr.set(Just);
+    list.appendEntry(box);
+    c.draw(list);
+    EXPECT_DOUBLE_EQ(list.at(1).left, 1.5);
+    EXPECT_DOUBLE_EQ(list.at(2).left, 3.0);
+}
