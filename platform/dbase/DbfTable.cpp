@@ -93,6 +93,7 @@ struct DbfTable::Impl {
     uintmax_t mdxSize = 0;
     int order = -1;
     size_t orderPos = 0;
+    bool indexDirty = false; // an exclusive handle writes its index once, when it closes
 
     mutable std::string lastError;
 
@@ -240,7 +241,7 @@ struct DbfTable::Impl {
             DbfFile f;
             if (auto e = f.open(tmp, true); !e.empty())
                 return fail(name, "cannot write the index file: " + e);
-            if (!f.write(0, bytes) || !f.sync())
+            if (!f.write(0, bytes))
                 return fail(name, "cannot write the index file");
         }
         std::error_code ec;
@@ -249,8 +250,18 @@ struct DbfTable::Impl {
             return fail(name, "cannot write the index file: " + ec.message());
         mdxTime = fs::last_write_time(mdxPath, ec);
         mdxSize = fs::file_size(mdxPath, ec);
+        indexDirty = false;
         return {};
     }
+
+    // Other handles read the index file: a shared handle writes it at once.
+    DbfStatus indexChanged()
+    {
+        indexDirty = true;
+        return exclusive ? DbfStatus() : writeIndex();
+    }
+
+    DbfStatus flushIndex() { return indexDirty ? writeIndex() : DbfStatus(); }
 
     // ---- writing ----
     DbfStatus writeHeaderCount()
@@ -316,7 +327,7 @@ struct DbfTable::Impl {
             dropCache();
             if (maintain) {
                 indexInsert(n, rec);
-                if (auto s = writeIndex(); !s)
+                if (auto s = indexChanged(); !s)
                     return s;
             }
         } else {
@@ -336,7 +347,7 @@ struct DbfTable::Impl {
             if (maintain && keyChanged()) {
                 indexRemove(recno, original);
                 indexInsert(recno, rec);
-                if (auto s = writeIndex(); !s)
+                if (auto s = indexChanged(); !s)
                     return s;
             }
         }
@@ -560,6 +571,9 @@ DbfStatus DbfTable::close()
     if (!d_ || !d_->file.isOpen())
         return {};
     DbfStatus s = d_->post();
+    if (auto i = d_->flushIndex(); !i && s)
+        s = i;
+    d_->indexDirty = false;
     d_->memo.close();
     d_->file.close();
     d_->recno = 0;
