@@ -1,0 +1,112 @@
+#include "barcode/FullAscii.h"
+
+#include <array>
+
+namespace sk {
+namespace {
+
+// One entry: up to two characters and a length.
+struct Entry {
+    std::array<char, 2> chars{};
+    unsigned char size = 0;
+    std::string_view view() const { return {chars.data(), size}; }
+};
+
+using Table = std::array<Entry, 128>;
+
+Entry one(char a) { return Entry{{a, 0}, 1}; }
+Entry two(char a, char b) { return Entry{{a, b}, 2}; }
+
+// Fills entries first..last with shift + letter, letter running from `firstLetter`.
+void shiftRun(Table& t, int first, int last, char shift, char firstLetter) {
+    for (int c = first; c <= last; ++c) t[size_t(c)] = two(shift, char(firstLetter + (c - first)));
+}
+
+Table buildCode39() {
+    Table t{};
+    t[0] = two('%', 'U');
+    shiftRun(t, 1, 26, '$', 'A');
+    shiftRun(t, 27, 31, '%', 'A');
+    t[' '] = one(' ');
+    shiftRun(t, '!', ',', '/', 'A');
+    t['-'] = one('-');
+    t['.'] = one('.');
+    t['/'] = two('/', 'O');
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = one(char(c));
+    t[':'] = two('/', 'Z');
+    shiftRun(t, ';', '?', '%', 'F');
+    t['@'] = two('%', 'V');
+    for (int c = 'A'; c <= 'Z'; ++c) t[size_t(c)] = one(char(c));
+    shiftRun(t, '[', '_', '%', 'K');
+    t['`'] = two('%', 'W');
+    shiftRun(t, 'a', 'z', '+', 'A');
+    t['{'] = two('%', 'P');
+    t['|'] = two('$', 'M');
+    t['}'] = two('%', 'R');
+    t['~'] = two('%', 'S');
+    t[127] = two('%', 'T');
+    return t;
+}
+
+// Shift characters of Code 93 as written in the contract.
+constexpr char kShiftDollar = '\\', kShiftPercent = ']', kShiftSlash = '^', kShiftPlus = '_';
+
+Table buildCode93() {
+    Table t{};
+    t[0] = two(kShiftPercent, 'U');
+    shiftRun(t, 1, 26, kShiftDollar, 'A');
+    shiftRun(t, 27, 31, kShiftPercent, 'A');
+    t[' '] = one('[');
+    shiftRun(t, '!', ',', kShiftSlash, 'A');
+    t['$'] = one('$');
+    t['%'] = one('%');
+    t['+'] = one('+');
+    t['-'] = one('-');
+    t['.'] = one('.');
+    t['/'] = one('/');
+    for (int c = '0'; c <= '9'; ++c) t[size_t(c)] = one(char(c));
+    t[':'] = two(kShiftSlash, 'Z');
+    shiftRun(t, ';', '?', kShiftPercent, 'F');
+    t['@'] = two(kShiftPercent, 'V');
+    for (int c = 'A'; c <= 'Z'; ++c) t[size_t(c)] = one(char(c));
+    shiftRun(t, '[', '_', kShiftPercent, 'K');
+    t['`'] = two(kShiftPercent, 'W');
+    shiftRun(t, 'a', 'z', kShiftPlus, 'A');
+    shiftRun(t, '{', '~', kShiftPercent, 'P');
+    t[127] = two(kShiftPercent, 'T');
+    return t;
+}
+
+const Table& code39Table() { static const Table t = buildCode39(); return t; }
+const Table& code93Table() { static const Table t = buildCode93(); return t; }
+
+void appendExpanded(std::string& out, std::string_view data, const Table& table) {
+    for (const char c : data) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 128) out += table[u].view();
+    }
+}
+
+} // namespace
+
+std::string_view fullAscii39Entry(unsigned char c) { return c < 128 ? code39Table()[c].view() : std::string_view{}; }
+std::string_view fullAscii93Entry(unsigned char c) { return c < 128 ? code93Table()[c].view() : std::string_view{}; }
+
+void appendFullAscii39(std::string& out, std::string_view data) { appendExpanded(out, data, code39Table()); }
+void appendFullAscii93(std::string& out, std::string_view data) { appendExpanded(out, data, code93Table()); }
+
+std::string ExpandFullAscii39(std::string_view data) {
+    std::string out;
+    out.reserve(data.size() * 2);
+    appendFullAscii39(out, data);
+    return out;
+}
+
+std::string ExpandFullAscii93(std::string_view data) {
+    std::string out;
+    out.reserve(data.size() * 2);
+    appendFullAscii93(out, data);
+    return out;
+}
+
+} // namespace sk

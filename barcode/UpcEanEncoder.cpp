@@ -1,0 +1,101 @@
+// The UPC/EAN encoder: digits to guard and digit codes of the character contract, with the
+// published parity tables of EAN-13, UPC-E and the 2- and 5-digit add-ons.
+#include "barcode/CharacterContract.h"
+#include "barcode/Encodation.h"
+
+#include <array>
+#include <string_view>
+
+namespace sk {
+namespace {
+
+using contract::UpcSet;
+
+// Parity strings: "1" odd (set A), "3" even (set B).
+constexpr std::array<std::string_view, 10> kEan13LeadingParity = {
+    "111111", "113133", "113313", "113331", "131133", "133113", "133311", "131313", "131331", "133131"};
+constexpr std::array<std::string_view, 10> kUpcEParityNs0 = {
+    "333111", "331311", "331131", "331113", "313311", "311331", "311133", "313131", "313113", "311313"};
+constexpr std::array<std::string_view, 4> kAddOn2Parity = {"11", "13", "31", "33"};
+
+int digitAt(std::string_view s, size_t i) { return i < s.size() ? s[i] - '0' : 0; }
+int indexOf(char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; }
+
+UpcSet paritySet(char p, bool complement) {
+    const bool odd = (p == '1') != complement;
+    return odd ? UpcSet::A : UpcSet::B;
+}
+
+void putDigit(std::string& out, UpcSet set, char c) { out += char(contract::upcDigitByte(set, c - '0')); }
+
+// Digits [from, to) of `data` (as far as it goes) in one set.
+void putRun(std::string& out, std::string_view data, size_t from, size_t to, UpcSet set) {
+    for (size_t i = from; i < to && i < data.size(); ++i) putDigit(out, set, data[i]);
+}
+
+// Digits [from, from + parity.size()) in the parity given.
+void putParityRun(std::string& out, std::string_view data, size_t from, std::string_view parity, bool complement) {
+    for (size_t k = 0; k < parity.size() && from + k < data.size(); ++k)
+        putDigit(out, paritySet(parity[k], complement), data[from + k]);
+}
+
+void putAddOn(std::string& out, std::string_view digits, int count) {
+    if (digits.size() > size_t(count)) digits = digits.substr(0, size_t(count));
+    if (digits.empty()) return;
+    std::string_view parity;
+    if (count == 2) {
+        parity = kAddOn2Parity[size_t((digitAt(digits, 0) * 10 + digitAt(digits, 1)) % 4)];
+    } else {
+        const int sum = 3 * (digitAt(digits, 0) + digitAt(digits, 2) + digitAt(digits, 4)) +
+                        9 * (digitAt(digits, 1) + digitAt(digits, 3));
+        parity = kUpcEParityNs0[size_t(sum % 10)].substr(1);
+    }
+    out.append(4, char(contract::kUpcAddOnGap));
+    out += char(contract::kUpcAddOnStart);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0) out += char(contract::kUpcAddOnDelineator);
+        putDigit(out, paritySet(parity[i], false), digits[i]);
+    }
+}
+
+} // namespace
+
+void encodeUpcEan(std::string_view data, const tOptsCtl& options, std::string& out) {
+    const UpcVariant variant = upcVariant(options);
+    const size_t n = size_t(upcDataDigits(variant));
+    const char guard = char(contract::kUpcGuard), centre = char(contract::kUpcCentre);
+    out += guard;
+    switch (variant) {
+    case UpcVariant::UpcA:
+        putRun(out, data, 0, 6, UpcSet::A);
+        out += centre;
+        putRun(out, data, 6, 12, UpcSet::C);
+        out += guard;
+        break;
+    case UpcVariant::Ean13:
+        putParityRun(out, data, 1, kEan13LeadingParity[size_t(indexOf(data.empty() ? '0' : data[0]))], false);
+        out += centre;
+        putRun(out, data, 7, 13, UpcSet::C);
+        out += guard;
+        if (!data.empty()) putDigit(out, UpcSet::A, data[0]);
+        break;
+    case UpcVariant::Ean8:
+        putRun(out, data, 0, 4, UpcSet::A);
+        out += centre;
+        putRun(out, data, 4, 8, UpcSet::C);
+        out += guard;
+        break;
+    case UpcVariant::UpcE:
+    case UpcVariant::UpcE1: {
+        const char check = data.size() > 6 ? data[6] : '0';
+        putParityRun(out, data, 0, kUpcEParityNs0[size_t(indexOf(check))], variant == UpcVariant::UpcE1);
+        out += char(contract::kUpcEEnd);
+        if (data.size() > 6) putDigit(out, UpcSet::B, check);
+        break;
+    }
+    }
+    const int supplement = upcSupplementDigits(options);
+    if (supplement > 0 && data.size() > n + 1) putAddOn(out, data.substr(n + 1), supplement);
+}
+
+} // namespace sk
