@@ -2,6 +2,7 @@
 // and the rule for old templates, with every way an archive can be bad leaving the open
 // template untouched.
 #include "model/FieldList.h"
+#include "model/FieldRow.h"
 #include "model/Filectl.h"
 #include "model/Settings.h"
 #include "platform/Broadcast.h"
@@ -620,4 +621,69 @@ TEST_F(ConversionTest, MissingConverterShowsHowToInstallIt)
     rec.presenter.shown.clear();
     EXPECT_FALSE(ctl->OpenChosenTemplate(s(out / "nothing.lbz")));
     EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{kMsgFileNotFound});
+}
+
+TEST_F(FilectlTest, EveryFieldTypeRoundTripsThroughTheArchive)
+{
+    // One field of every type on the label and, in reverse order, on the overlay, in tables of
+    // the full field layout.
+    FieldList label, overlay;
+    for (int t = 0; t < kFieldTypeCount; ++t) {
+        pFastRec f;
+        f.type = FieldType(t);
+        f.density = Density::B3;
+        f.options.set(SUP2);
+        f.attr.attributes.set(NotFixed);
+        f.mainFont = {"Arial", 12 + t, 0, kBlack, 0};
+        f.hriFont = {"Courier New", 8, 0, kBlack, 0};
+        if (!hasNoData(f.type))
+            f.data = usesLongData(f.type) ? "long line\r\nsecond \xe9 line " + std::string(400, 'L') : "DATA-" + std::to_string(t);
+        f.left = 0.125 * t;
+        f.top = 0.25;
+        f.width = isRectangleType(f.type) ? 1.5 : 0;
+        f.height = isRectangleType(f.type) ? 0.5 : 0;
+        if (isRectangleType(f.type))
+            f.placeSecondCorner();
+        f.length = f.type == FieldType::Line ? 2.25 : 0;
+        f.prompt = "Prompt " + std::to_string(t);
+        f.attr.fillColor = 0x123456;
+        label.entries().push_back(f);
+        overlay.entries().insert(overlay.entries().begin(), f);
+    }
+    label.renumber();
+    overlay.renumber();
+    auto writeList = [&](const char* table, FieldList& list) {
+        ASSERT_TRUE(DbfTable::create(dir.file(table), fieldRecordColumns()).ok());
+        DbfTable t;
+        ASSERT_TRUE(t.open(dir.file(table)).ok());
+        ASSERT_TRUE(SaveFieldListIntoTable(list, t, &rec.reporter));
+    };
+    auto readList = [&](const char* table) {
+        FieldList list;
+        DbfTable t;
+        EXPECT_TRUE(t.open(dir.file(table)).ok());
+        LoadTableIntoFieldList(t, list, &rec.reporter);
+        return list;
+    };
+    writeList("savelbl.dbf", label);
+    writeList("saveovl.dbf", overlay);
+    const FieldList labelRead = readList("savelbl.dbf");
+    const FieldList overlayRead = readList("saveovl.dbf");
+    ASSERT_EQ(labelRead.count(), kFieldTypeCount);
+
+    host.savePath = s(out / "types.lbz");
+    ASSERT_TRUE(ctl->SaveTemplate());
+    rec.presenter.shown.clear(); // the request for a file name
+    ASSERT_EQ(ctl->OpenTemplate(s(makeTemplate("other.lbz", "other")), true), OpenResult::Opened);
+    ASSERT_EQ(ctl->OpenTemplate(s(out / "types.lbz"), true), OpenResult::Opened);
+    EXPECT_TRUE(rec.presenter.shown.empty());
+    const FieldList labelBack = readList("savelbl.dbf");
+    const FieldList overlayBack = readList("saveovl.dbf");
+    ASSERT_EQ(labelBack.count(), kFieldTypeCount);
+    for (int n = 1; n <= kFieldTypeCount; ++n) {
+        EXPECT_EQ(labelBack.at(n), labelRead.at(n)) << "label field " << n;
+        EXPECT_EQ(overlayBack.at(n), overlayRead.at(n)) << "overlay field " << n;
+        EXPECT_EQ(labelBack.at(n).type, FieldType(n - 1));
+        EXPECT_EQ(labelBack.at(n).data, label.at(n).data);
+    }
 }
