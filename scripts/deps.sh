@@ -8,7 +8,7 @@ PKGS=(
   libzip-dev zipcmp ziptool unzip zip
   libzint-dev libzxing-dev
   dbus dbus-x11
-  python3-fonttools fonts-dejavu-core
+  python3-fonttools fonts-dejavu-core fontconfig xdg-utils
   cups cups-client cups-bsd poppler-utils ghostscript
   libdbd-xbase-perl python3-dbf libreoffice-calc libreoffice-base-drivers
   xvfb imagemagick
