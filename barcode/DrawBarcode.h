@@ -1,0 +1,45 @@
+#pragma once
+// Drawing a linear barcode from its encoded string: Bitmap bars, or the string set in the
+// barcode font (TrueType mode, and always for Zip).
+#include "barcode/DensCtl.h"
+#include "model/FieldTypes.h"
+
+#include <QString>
+
+#include <string_view>
+
+class QPainter;
+
+namespace sk {
+
+// What the drawing needs besides the call's own arguments.
+struct BarcodeDrawSetup {
+    const DensityTable* table = nullptr;
+    FieldType type = FieldType::Code39;
+    int density = 2;
+    int printerClass = 0;
+    double sizePoints = 36;   // symbol height (the barcode font size)
+    double zoom = 1.0;        // screen zoom factor (not used when printing)
+    int barWidthAdjust = 0;   // dots; bars plus, spaces minus
+    bool canvasBrushWhite = true;
+    QString faceName;         // empty: the face of type, density and class
+};
+
+// Bar height in dots on a device of r dots per inch: round(size × r / 72).
+int SymbolHeightDots(double sizePoints, double r);
+
+// The resolution the drawing works at: the device's own when printing, screen × zoom otherwise.
+double DrawingResolution(const QPainter& canvas, bool printing, double zoom);
+
+// TrueType character width in dots for W entry v: round(round(v × r / 96) / 2); 0 for v = 0.
+int TrueTypeCharacterWidth(int v, double r);
+
+void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
+                 bool bitmapMode, bool bearer, bool printing, std::string_view encoded,
+                 int charWidthValue, int rotationTenths);
+
+// Width in dots of `encoded` set in the barcode font as DrawBarcode sets it.
+double TrueTypeStringWidth(const QPainter& canvas, const BarcodeDrawSetup& setup, bool printing,
+                           std::string_view encoded, int charWidthValue);
+
+} // namespace sk

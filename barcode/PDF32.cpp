@@ -1,0 +1,165 @@
+#include "barcode/PDF32.h"
+
+#include "model/Reporter.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace sk {
+
+namespace {
+
+// Module widths in dots by density row (High, Medium, B3, B4, Low) and class 0..5.
+constexpr std::array<std::array<int, 6>, 5> kModuleWidths = {{
+    {4, 2, 2, 1, 1, 8},
+    {5, 3, 3, 2, 2, 10},
+    {8, 4, 4, 2, 2, 16},
+    {6, 5, 5, 2, 2, 12},
+    {10, 6, 6, 3, 3, 20},
+}};
+
+int densityRow(int density)
+{
+    switch (density) {
+    case 1: return 0;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    default: return 1; // Medium, also NoDensity and User
+    }
+}
+
+} // namespace
+
+int Pdf417ModuleWidth(int density, int printerClass)
+{
+    if (printerClass < 0 || printerClass > 5) return 3;
+    return kModuleWidths[size_t(densityRow(density))][size_t(printerClass)];
+}
+
+int Pdf417ModuleSize(int moduleWidth, int printerClass)
+{
+    switch (printerClass) {
+    case 0: return moduleWidth / 6;
+    case 1:
+    case 2: return moduleWidth / 3;
+    case 3:
+    case 4: return moduleWidth;
+    case 5: return moduleWidth / 12;
+    default: return 1;
+    }
+}
+
+int Pdf417RotationCode(int degrees)
+{
+    switch (degrees) {
+    case 90: return 256;
+    case 180: return 512;
+    case 270: return 768;
+    default: return 0;
+    }
+}
+
+std::string Pdf417AspectText(int ratioTenths)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "1:%4.2f", ratioTenths / 10.0);
+    return buf;
+}
+
+Pdf417Settings Pdf417SettingsForTemplate(Pdf417Settings settings, const std::string& templateVersion)
+{
+    if (templateVersion < "3.41") {
+        settings.columns = 30;
+        settings.rows = 90;
+        settings.rowHeightValue = 1003;
+    }
+    return settings;
+}
+
+Pdf417Maker::Pdf417Maker(Reporter* reporter, Pdf417Encoder* encoder)
+    : reporter_(reporter), encoder_(encoder ? encoder : &ownEncoder_)
+{
+}
+
+bool Pdf417Maker::MakePdf417Image(int eccValue, int ratio, int rowHeightValue, PdfDetails& details,
+                                  int& moduleSize, int rotation, int density, int printerClass,
+                                  const std::string& data, int columns, int rows)
+{
+    stream_.clear();
+    details = {};
+    const int moduleWidth = Pdf417ModuleWidth(density, printerClass);
+    moduleSize = Pdf417ModuleSize(moduleWidth, printerClass);
+
+    Pdf417Encoder& enc = *encoder_;
+    enc.PDFSetDefaults();
+    if (rowHeightValue <= 1000) {
+        enc.PDFSetDimType(0);
+        enc.PDFSetRowCol(rows, columns);
+        enc.PDFSetModuleAspect(rowHeightValue);
+    } else {
+        enc.PDFSetDimType(1);
+        enc.PDFSetModuleAspect(rowHeightValue - 1000);
+    }
+    if (eccValue < 1000)
+        enc.PDFSetECCPercent(eccValue);
+    else
+        enc.PDFSetECCLevel(eccValue - 1000);
+    const std::string aspect = Pdf417AspectText(ratio);
+    enc.PDFSetAspect(aspect.c_str());
+    enc.PDFOutputAsDIBFile(moduleWidth, Pdf417RotationCode(rotation));
+
+    PdfMemoryObject input;
+    Pdf417Encoder::MakeMemoryObject(input, 1, data.c_str());
+    const int16_t result = enc.PDFEncode(input, int(data.size()));
+    if (result != pdf417result::kSuccess) {
+        const std::string text = Pdf417ResultText(result);
+        if (!text.empty() && reporter_) reporter_->ShowText(text);
+        return false;
+    }
+    enc.PDFGetDetails(details);
+    buffer_.assign(size_t(std::lround(1.5 * details.imageBytes)), 0);
+    PdfMemoryObject output;
+    Pdf417Encoder::MakeMemoryObject(output, 2, buffer_);
+    int length = 0;
+    if (enc.PDFMakeImage(output, length) != pdf417image::kSuccess) {
+        if (reporter_) reporter_->ShowText("Error during image rendering");
+        return false;
+    }
+    stream_ = QByteArray(reinterpret_cast<const char*>(buffer_.data()), length);
+    return true;
+}
+
+void Pdf417Maker::DrawPdf417(QPainter& canvas, int x, int y, bool erase, bool preview, bool printing,
+                             const std::string& data, int columns, int rows, int rowHeightValue,
+                             int ratio, int eccValue, int rotation, int density, int printerClass)
+{
+    const QPaintDevice* device = canvas.device();
+    const double deviceDpi = device ? device->logicalDpiX() : 96.0;
+    const double scale = printing && !preview ? 1.0 : deviceDpi / (printerClass == 5 ? 1200.0 : 600.0);
+
+    PdfDetails details;
+    int moduleSize = 0;
+    if (!MakePdf417Image(eccValue, ratio, rowHeightValue, details, moduleSize, rotation, density,
+                         printerClass, data, columns, rows))
+        return;
+    QImage picture;
+    if (!picture.loadFromData(stream_, "BMP")) return;
+    const QRect target(x, y, int(std::lround(picture.width() * scale)),
+                       int(std::lround(picture.height() * scale)));
+    if (erase) {
+        canvas.fillRect(target, Qt::white);
+        return;
+    }
+    if (printing && !preview)
+        canvas.drawImage(QPoint(x, y), picture);
+    else
+        canvas.drawImage(target, picture);
+}
+
+} // namespace sk
