@@ -2,8 +2,6 @@
 
 #include "platform/Cp1252.h"
 
-#include <QSaveFile>
-
 #include <fstream>
 #include <iterator>
 
@@ -27,7 +25,7 @@ std::string abbreviatedLanguageName(const QLocale& locale)
 {
     if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
         return {};
-    const QString code = QLocale::languageToCode(locale.language(), QLocale::ISO639Part2);
+    const QString code = QLocale::languageToCode(locale.language(), QLocale::ISO639Part3);
     if (code.size() != 3)
         return {};
     return code.toUpper().toStdString();
@@ -93,15 +91,8 @@ void ErrorLog::LogError(int n, std::string_view text)
         std::ofstream out(workFile(), std::ios::binary | std::ios::app);
         out.write(line.data(), std::streamsize(line.size()));
     }
-    std::string all;
-    if (!readWhole(workFile(), all))
-        return;
-    // The log file is replaced whole, never left half-written.
-    QSaveFile log(QString::fromStdString(logFile().string()));
-    if (log.open(QIODevice::WriteOnly)) {
-        log.write(all.data(), qint64(all.size()));
-        log.commit();
-    }
+    std::error_code ec;
+    fs::copy_file(workFile(), logFile(), fs::copy_options::overwrite_existing, ec);
 }
 
 } // namespace sk::kovsys

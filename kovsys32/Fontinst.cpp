@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -120,6 +121,19 @@ InstallChoices InstallChoices::read(const fs::path& configFile)
     return ch;
 }
 
+namespace {
+
+// Every write replaces the file safely (and slowly): keys that already hold the value are left.
+bool writeFlag(const IniFile& ini, const std::string& section, const char* key, bool on)
+{
+    const std::optional<std::string> stored = ini.value(section, key);
+    if (stored && IniFile::parseInteger(*stored) == std::optional<int>(on ? 1 : 0))
+        return true;
+    return ini.writeBool(section, key, on);
+}
+
+} // namespace
+
 bool InstallChoices::write(const fs::path& configFile) const
 {
     const IniFile ini(configFile);
@@ -127,8 +141,8 @@ bool InstallChoices::write(const fs::path& configFile) const
     for (int c = 0; c < kClassCount; ++c)
         for (int s = kFirstSymbology; s < kZip; ++s)
             for (int d = kFirstDensity; d <= kLastDensity; ++d)
-                ok = ini.writeBool(installSectionName(c, s), installDensityKey(d), wanted[{s, d, c}]) && ok;
-    ok = ini.writeBool(kZipSection, installDensityKey(kHigh), wanted[{kZip, kHigh, printerClass}]) && ok;
+                ok = writeFlag(ini, installSectionName(c, s), installDensityKey(d), wanted[{s, d, c}]) && ok;
+    ok = writeFlag(ini, kZipSection, installDensityKey(kHigh), wanted[{kZip, kHigh, printerClass}]) && ok;
     return ok;
 }
 

@@ -1,0 +1,100 @@
+// A barcode font registered through the library is found by its face name and draws, and the
+// program's windows hear of the change.
+#include "KovsysTestSupport.h"
+
+#include "kovsys32/Errmsg.h"
+#include "kovsys32/Fontinst.h"
+#include "kovsys32/Status.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace sk::kovsys;
+using namespace sk::kovsys::test;
+
+namespace {
+
+class FontChangeCounter final : public QWidget {
+public:
+    int changes = 0;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::ApplicationFontChange)
+            ++changes;
+        return QWidget::event(e);
+    }
+};
+
+int inkedPixels(const QString& family, const QString& text)
+{
+    QImage image(400, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QFont font(family);
+    font.setPixelSize(80);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoAntialias));
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(10, 100, text);
+    p.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+} // namespace
+
+TEST(RegisteredBarcodeFont, IsFoundByItsFaceNameDrawsAndIsGoneAfterRemoval)
+{
+    TempFolders dirs;
+    // The generated barcode font of the program directory when the build made it; otherwise a
+    // generated fixture under the same file name.
+    const std::string name = "C39hiLJ4";
+    const fs::path built = sk::test::builtProgramDir() / (name + ".ttf");
+    std::string text = "1111";
+    if (fs::exists(built)) {
+        fs::copy_file(built, dirs.fontSource() / (name + ".ttf"));
+        text = "*0123456789*";
+    } else if (!writeBarFontFixture(dirs.fontSource() / (name + ".ttf"), "Stikora Test Bars")) {
+        GTEST_SKIP() << "no generated barcode font in the program directory and no /usr/bin/python3 with "
+                        "fontTools (python3-fonttools) to make a fixture";
+    }
+
+    AppFontRegistry registry;
+    SilentFontStatus status;
+    ErrorLog log(dirs.folders().documentsDir, dirs.folders().programDir);
+    FontInstaller fonts(dirs.folders(), registry, status, log, [](const fs::path&) {});
+    fonts.setFontsChanged([] {
+        QEvent e(QEvent::ApplicationFontChange);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QCoreApplication::sendEvent(w, &e);
+    });
+    FontChangeCounter window;
+
+    ASSERT_TRUE(fonts.LoadFontIfNotAlready(kCode39, kHigh, 0, false)) << dirs.readLog();
+    const std::vector<std::string> families = registry.families(name + ".ttf");
+    ASSERT_EQ(families.size(), 1u);
+    const QString family = QString::fromStdString(families[0]);
+    EXPECT_TRUE(QFontDatabase::families().contains(family));
+    EXPECT_EQ(QFontInfo(QFont(family)).family(), family);
+    EXPECT_GT(inkedPixels(family, QString::fromStdString(text)), 1000);
+    EXPECT_EQ(window.changes, 1);
+
+    EXPECT_TRUE(fonts.UnloadAllFonts(0, false));
+    EXPECT_FALSE(QFontDatabase::families().contains(family));
+    EXPECT_EQ(window.changes, 2);
+}
