@@ -227,6 +227,8 @@ void TSysPrinter::abort()
     endDocument();
 }
 
+bool TSysPrinter::spools() { return !pdf_->owns(selected()); }
+
 int DetectPrinterClass(const QString& driverName, int resolution)
 {
     const QString name = driverName.toUpper();

@@ -87,6 +87,9 @@ public:
     int documentsEnded() const { return documentsEnded_; }
 
     PdfPrinterBackend& pdf() { return *pdf_; }
+    // Whether the selected printer hands its documents to a spooler. The PDF printer does not:
+    // restarting its document would start the file again, so respooling passes it by.
+    bool spools();
 
 private:
     PrinterBackend* backendFor(const PrinterDevice& p) const;

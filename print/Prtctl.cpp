@@ -1,0 +1,216 @@
+#include "print/Prtctl.h"
+
+#include "model/Reporter.h"
+#include "platform/Broadcast.h"
+#include "print/SysPrint.h"
+
+#include <QPainter>
+
+namespace sk {
+
+struct PrintEngine::Sheet {
+    QPainter* painter = nullptr;
+    double scaleX = 0.0;
+    double scaleY = 0.0;
+    MinimumMargins margins;
+    SheetLayout layout;
+    FieldList labels;
+    FieldList overlay;
+    bool preview = false;
+    bool scanning = false;
+    bool stop = false;
+};
+
+PrintEngine::PrintEngine(PrintTemplate& tmpl, FieldPreparer& preparer, LabelRenderer& renderer, Reporter* reporter)
+    : tmpl_(tmpl), preparer_(preparer), renderer_(renderer), reporter_(reporter)
+{
+}
+
+void PrintEngine::drawOverlay(Sheet& s, bool advance)
+{
+    RenderContext ctx;
+    ctx.canvas = s.painter;
+    ctx.printing = true;
+    ctx.preview = s.preview;
+    ctx.overlay = true;
+    ctx.scaleX = s.scaleX;
+    ctx.scaleY = s.scaleY;
+    preparer_.refresh(s.overlay);
+    if (s.painter)
+        renderer_.DrawLabelFields(ctx, s.overlay);
+    if (advance)
+        preparer_.advance(s.overlay);
+}
+
+void PrintEngine::drawLabel(Sheet& s, double x, double y, bool advance)
+{
+    RenderContext ctx;
+    ctx.canvas = s.painter;
+    ctx.printing = true;
+    ctx.preview = s.preview;
+    ctx.scaleX = s.scaleX;
+    ctx.scaleY = s.scaleY;
+    ctx.offsetX = x;
+    ctx.offsetY = y;
+    preparer_.refresh(s.labels);
+    if (s.painter)
+        renderer_.DrawLabelFields(ctx, s.labels);
+    if (advance)
+        preparer_.advance(s.labels);
+}
+
+void PrintEngine::drawSheet(Sheet& s, const PrintJob& job, int& printed, bool firstSheet, bool everyPosition)
+{
+    drawOverlay(s, true);
+    const GridCell start = firstSheet ? StartCell(s.layout, job.startLabel) : GridCell{};
+    for (int row = start.row; row < std::max(1, s.layout.rows) && !s.stop; ++row) {
+        const int firstColumn = row == start.row ? start.column : 0;
+        for (int column = firstColumn; column < std::max(1, s.layout.columns) && !s.stop; ++column) {
+            if (!everyPosition && printed >= job.labelsToPrint)
+                return;
+            const QPointF at = LabelPosition(s.layout, s.margins, row, column);
+            drawLabel(s, at.x(), at.y(), true);
+            ++printed;
+            monitor_->labelDrawn(row, column);
+            monitor_->labelPrinted(printed);
+            if (!s.preview && (monitor_->stopRequested() || (reporter_ && reporter_->cancelRequested())))
+                s.stop = true;
+        }
+    }
+}
+
+RunResult PrintEngine::run(TSysPrinter* printer, QImage* previewPage, double previewScale, const PrintJob& job)
+{
+    if (!monitor_)
+        monitor_ = &idle_;
+    RunResult result;
+    Sheet s;
+    s.preview = previewPage != nullptr;
+    if (reporter_)
+        reporter_->setCancelRequested(false);
+    const bool autoFit = tmpl_.setAutoFitting(false);
+    s.layout = tmpl_.sheet();
+    const int printerClass = tmpl_.printerClass() & 0x7F;
+    DrawState& state = renderer_.state();
+    state.printerClass = printerClass;
+    QPainter previewPainter;
+    try {
+        if (printer) {
+            printer->setCopies(job.pageCopies);
+            const PageGeometry g = printer->pageGeometry();
+            const QSizeF page = PageSizeFromPaperCode(printer->paperSize(), printer->landscape(), g);
+            s.margins = MinimumMarginsFor(page, g);
+            // Device dots per inch, less 0.2 % so a label never quite reaches the next one.
+            s.scaleX = g.dpiX - g.dpiX * 0.002;
+            s.scaleY = g.dpiY - g.dpiY * 0.002;
+            state.printerDpi = g.dpiX;
+            state.printerScale = g.dpiX / 96.0;
+            state.viewMode = 0;
+            printer->beginDocument(QStringLiteral("KOV3"));
+            s.painter = printer->surface()->painter();
+            monitor_->started(printer->device().toStdString());
+        } else {
+            previewPainter.begin(previewPage);
+            s.painter = &previewPainter;
+            s.scaleX = s.scaleY = previewScale;
+            state.viewMode = 2;
+        }
+        tmpl_.prepareWorkTables();
+        s.labels = tmpl_.loadLabelFields();
+        s.overlay = tmpl_.loadOverlayFields();
+        preparer_.startRun(s.labels);
+        preparer_.startRun(s.overlay);
+
+        int page = 1;
+        bool first = true;
+        for (;;) {
+            drawSheet(s, job, result.labelsPrinted, first, s.preview && options_.automationPreview);
+            first = false;
+            if (s.preview || s.stop || result.labelsPrinted >= job.labelsToPrint)
+                break;
+            ++page;
+            monitor_->pageStarted(page);
+            if (page % 3 == 0 && options_.respool && printer->spools() && printerClass != 3 && printerClass != 4) {
+                printer->endDocument();
+                printer->beginDocument(QStringLiteral("KOV3"));
+                s.painter = printer->surface()->painter();
+            } else {
+                printer->newPage();
+            }
+        }
+        result.pages = page;
+        result.stopped = s.stop;
+        tmpl_.storeWorkFields(s.labels, s.overlay);
+        if (printer) {
+            if (s.stop && !printer->aborted())
+                printer->abort();
+            else
+                printer->endDocument();
+        } else {
+            previewPainter.end();
+        }
+        if (!s.preview)
+            tmpl_.keepSerials(s.labels, s.overlay);
+    } catch (const PrinterError& e) {
+        result.failed = true;
+        result.error = e.what();
+        if (printer && printer->printing())
+            printer->abort();
+        if (reporter_)
+            reporter_->ShowText(result.error);
+    }
+    tmpl_.setAutoFitting(autoFit);
+    monitor_->finished();
+    if (options_.sendNotice)
+        SendBroadcast(QString::fromLatin1(broadcast::kDonePrinting));
+    return result;
+}
+
+RunResult PrintEngine::Print(TSysPrinter& printer, const PrintJob& job) { return run(&printer, nullptr, 0.0, job); }
+
+RunResult PrintEngine::Preview(QImage& page, double pageWidthInches, const PrintJob& job)
+{
+    return run(nullptr, &page, pageWidthInches > 0 ? page.width() / pageWidthInches : 96.0, job);
+}
+
+RunResult PrintEngine::TestPage(TSysPrinter& printer)
+{
+    RunResult result;
+    Sheet s;
+    s.layout = tmpl_.sheet();
+    DrawState& state = renderer_.state();
+    try {
+        const PageGeometry g = printer.pageGeometry();
+        s.margins = MinimumMarginsFor(PageSizeFromPaperCode(printer.paperSize(), printer.landscape(), g), g);
+        s.scaleX = g.dpiX - g.dpiX * 0.002;
+        s.scaleY = g.dpiY - g.dpiY * 0.002;
+        state.printerDpi = g.dpiX;
+        state.printerScale = g.dpiX / 96.0;
+        printer.beginDocument(QStringLiteral("KOV3"));
+        s.painter = printer.surface()->painter();
+        tmpl_.prepareWorkTables();
+        s.labels = tmpl_.loadLabelFields();
+        s.overlay = tmpl_.loadOverlayFields();
+        preparer_.startRun(s.labels);
+        for (int row = 0; row < std::max(1, s.layout.rows); ++row)
+            for (int column = 0; column < std::max(1, s.layout.columns); ++column) {
+                const QPointF at = LabelPosition(s.layout, s.margins, row, column);
+                drawLabel(s, at.x(), at.y(), false);
+                ++result.labelsPrinted;
+            }
+        printer.endDocument();
+        result.pages = 1;
+    } catch (const PrinterError& e) {
+        result.failed = true;
+        result.error = e.what();
+        if (printer.printing())
+            printer.abort();
+        if (reporter_)
+            reporter_->ShowText(result.error);
+    }
+    if (options_.sendNotice)
+        SendBroadcast(QString::fromLatin1(broadcast::kDonePrinting));
+    return result;
+}
+
+} // namespace sk

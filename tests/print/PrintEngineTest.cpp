@@ -1,0 +1,229 @@
+#include "print/Prtctl.h"
+#include "print/SysPrint.h"
+
+#include "FakePrinters.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace sk;
+using sk::test::RecordingQueue;
+using sk::test::Spool;
+
+namespace {
+
+// A template held in memory: one text field carrying a serial in its print data.
+class MemoryTemplate final : public PrintTemplate {
+public:
+    SheetLayout layout;
+    int cls = 1;
+    FieldList saved;
+    int serial = 1;       // the template's serial, as kept after a run
+    int keptCalls = 0;
+    bool autoFit = true;
+
+    SheetLayout sheet() override { return layout; }
+    int printerClass() override { return cls; }
+    void prepareWorkTables() override {}
+    FieldList loadLabelFields() override
+    {
+        FieldList list;
+        pFastRec f;
+        f.type = FieldType::Text;
+        f.mainFont.height = 10;
+        f.attr.autoInc.serialValue = serial;
+        list.appendEntry(f);
+        return list;
+    }
+    FieldList loadOverlayFields() override { return {}; }
+    void storeWorkFields(const FieldList& labels, const FieldList&) override { saved = labels; }
+    void keepSerials(const FieldList& labels, const FieldList&) override
+    {
+        ++keptCalls;
+        serial = labels.at(1).attr.autoInc.serialValue;
+    }
+    bool setAutoFitting(bool on) override
+    {
+        const bool was = autoFit;
+        autoFit = on;
+        return was;
+    }
+};
+
+class CountingPreparer final : public FieldPreparer {
+public:
+    std::vector<int> drawnSerials;
+    void startRun(FieldList&) override {}
+    void refresh(FieldList& fields) override
+    {
+        for (pFastRec& f : fields.entries())
+            f.printData = std::to_string(f.attr.autoInc.serialValue);
+        if (!fields.empty())
+            drawnSerials.push_back(fields.at(1).attr.autoInc.serialValue);
+    }
+    void advance(FieldList& fields) override
+    {
+        for (pFastRec& f : fields.entries())
+            ++f.attr.autoInc.serialValue;
+    }
+};
+
+struct Positions final : PrintMonitor {
+    std::vector<std::pair<int, int>> cells;
+    int stopAfter = -1;
+    void labelDrawn(int row, int column) override { cells.emplace_back(row, column); }
+    bool stopRequested() override { return stopAfter >= 0 && int(cells.size()) >= stopAfter; }
+};
+
+struct Rig {
+    Rig()
+    {
+        tmpl.layout.columns = 3;
+        tmpl.layout.rows = 2;
+        tmpl.layout.colOffset = 2.75;
+        tmpl.layout.rowOffset = 1.0;
+        tmpl.layout.leftMargin = 0.25;
+        tmpl.layout.topMargin = 0.5;
+        engine.setMonitor(&monitor);
+        EngineOptions o;
+        o.sendNotice = false;
+        engine.setOptions(o);
+    }
+    Spool spool;
+    TSysPrinter printer{std::make_unique<RecordingQueue>(spool)};
+    MemoryTemplate tmpl;
+    CountingPreparer preparer;
+    DrawState state;
+    LabelRenderer renderer{state, nullptr, nullptr};
+    Positions monitor;
+    PrintEngine engine{tmpl, preparer, renderer, nullptr};
+};
+
+} // namespace
+
+TEST(PrintEngine, StartLabelFiveOnAThreeByTwoSheet)
+{
+    Rig rig;
+    PrintJob job;
+    job.labelsToPrint = 4;
+    job.startLabel = 5;
+    const RunResult r = rig.engine.Print(rig.printer, job);
+    EXPECT_EQ(r.labelsPrinted, 4);
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {0, 0}, {0, 1}};
+    EXPECT_EQ(rig.monitor.cells, expected);
+    ASSERT_EQ(rig.spool.documents.size(), 1u);
+    EXPECT_EQ(rig.spool.documents[0].pages, 2);
+    EXPECT_EQ(rig.preparer.drawnSerials, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(rig.tmpl.serial, 5) << "serials advanced once per label and kept";
+    EXPECT_TRUE(rig.tmpl.autoFit) << "auto fitting restored";
+}
+
+TEST(PrintEngine, StartBeyondTheSheetUsesTheLastRow)
+{
+    Rig rig;
+    PrintJob job;
+    job.labelsToPrint = 1;
+    job.startLabel = 40;
+    rig.engine.Print(rig.printer, job);
+    EXPECT_EQ(rig.monitor.cells, (std::vector<std::pair<int, int>>{{1, 0}}));
+}
+
+TEST(PrintEngine, RespoolingEveryThirdPageGivesThreeDocumentsForSevenSheets)
+{
+    Rig rig;
+    EngineOptions o;
+    o.respool = true;
+    o.sendNotice = false;
+    rig.engine.setOptions(o);
+    PrintJob job;
+    job.labelsToPrint = 7 * 6;
+    rig.engine.Print(rig.printer, job);
+    ASSERT_EQ(rig.spool.documents.size(), 3u);
+    EXPECT_EQ(rig.spool.documents[0].pages, 2);
+    EXPECT_EQ(rig.spool.documents[1].pages, 3);
+    EXPECT_EQ(rig.spool.documents[2].pages, 2);
+    for (const auto& d : rig.spool.documents)
+        EXPECT_TRUE(d.finished);
+}
+
+TEST(PrintEngine, DotMatrixClassesAreNeverRespooled)
+{
+    Rig rig;
+    rig.tmpl.cls = 4;
+    EngineOptions o;
+    o.respool = true;
+    o.sendNotice = false;
+    rig.engine.setOptions(o);
+    PrintJob job;
+    job.labelsToPrint = 7 * 6;
+    rig.engine.Print(rig.printer, job);
+    ASSERT_EQ(rig.spool.documents.size(), 1u);
+    EXPECT_EQ(rig.spool.documents[0].pages, 7);
+}
+
+TEST(PrintEngine, PageCopiesAreDeviceCopies)
+{
+    Rig rig;
+    PrintJob job;
+    job.labelsToPrint = 6;
+    job.pageCopies = 3;
+    rig.engine.Print(rig.printer, job);
+    ASSERT_EQ(rig.spool.documents.size(), 1u);
+    EXPECT_EQ(rig.spool.documents[0].copies, 3);
+    EXPECT_EQ(rig.spool.documents[0].pages, 1) << "the sheet is drawn once; the driver repeats it";
+}
+
+TEST(PrintEngine, StopAbortsTheDocumentButKeepsTheSerialsPrinted)
+{
+    Rig rig;
+    rig.monitor.stopAfter = 2;
+    PrintJob job;
+    job.labelsToPrint = 12;
+    const RunResult r = rig.engine.Print(rig.printer, job);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.labelsPrinted, 2);
+    ASSERT_EQ(rig.spool.documents.size(), 1u);
+    EXPECT_TRUE(rig.spool.documents[0].aborted);
+    EXPECT_FALSE(rig.spool.documents[0].finished);
+    EXPECT_EQ(rig.tmpl.serial, 3);
+}
+
+TEST(PrintEngine, PreviewDrawsOneSheetAndNeverKeepsSerials)
+{
+    Rig rig;
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    PrintJob job;
+    job.labelsToPrint = 20;
+    const RunResult r = rig.engine.Preview(page, 8.5, job);
+    EXPECT_EQ(r.labelsPrinted, 6);
+    EXPECT_EQ(rig.tmpl.keptCalls, 0);
+    EXPECT_EQ(rig.tmpl.serial, 1);
+    EXPECT_TRUE(rig.spool.documents.empty());
+}
+
+TEST(PrintEngine, TestPageDrawsEveryPositionWithoutAdvancing)
+{
+    Rig rig;
+    const RunResult r = rig.engine.TestPage(rig.printer);
+    EXPECT_EQ(r.labelsPrinted, 6);
+    EXPECT_EQ(rig.tmpl.keptCalls, 0);
+    for (int s : rig.preparer.drawnSerials)
+        EXPECT_EQ(s, 1);
+}
+
+TEST(PrintEngine, ThePdfPrinterIsNeverRespooled)
+{
+    QTemporaryDir dir;
+    Rig rig;
+    TSysPrinter pdf(nullptr);
+    pdf.pdf().setOutputFile(dir.filePath(QStringLiteral("run.pdf")));
+    EngineOptions o;
+    o.respool = true;
+    o.sendNotice = false;
+    rig.engine.setOptions(o);
+    PrintJob job;
+    job.labelsToPrint = 4 * 6;
+    rig.engine.Print(pdf, job);
+    EXPECT_EQ(pdf.documentsEnded(), 1);
+}
