@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <fstream>
+
 namespace sk::kovsys {
 namespace {
 
@@ -160,6 +162,9 @@ void KovsysLibrary::viewErrorLog()
     const std::filesystem::path log = errorLog().logFile();
     if (log.empty() || !hooks_.launch)
         return;
+    std::error_code ec;
+    if (!std::filesystem::exists(log, ec)) // nothing logged yet: show an empty log, not an error
+        std::ofstream(log, std::ios::app);
     hooks_.launch(QStringLiteral("xdg-open"), {QString::fromStdString(log.string())});
 }
 

@@ -5,6 +5,7 @@
 #include "kovsys32/Errmsg.h"
 #include "kovsys32/Fontinst.h"
 #include "kovsys32/Status.h"
+#include "kovsys32/ui/KovsysLibrary.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -74,15 +75,11 @@ TEST(RegisteredBarcodeFont, IsFoundByItsFaceNameDrawsAndIsGoneAfterRemoval)
                         "fontTools (python3-fonttools) to make a fixture";
     }
 
-    AppFontRegistry registry;
-    SilentFontStatus status;
-    ErrorLog log(dirs.folders().documentsDir, dirs.folders().programDir);
-    FontInstaller fonts(dirs.folders(), registry, status, log, [](const fs::path&) {});
-    fonts.setFontsChanged([] {
-        QEvent e(QEvent::ApplicationFontChange);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            QCoreApplication::sendEvent(w, &e);
-    });
+    KovsysLibrary::Hooks hooks;
+    hooks.refreshFontFolder = [](const fs::path&) {};
+    KovsysLibrary lib(dirs.folders(), hooks);
+    FontInstaller& fonts = lib.fonts();
+    AppFontRegistry& registry = lib.registry();
     FontChangeCounter window;
 
     ASSERT_TRUE(fonts.LoadFontIfNotAlready(kCode39, kHigh, 0, false)) << dirs.readLog();

@@ -164,6 +164,7 @@ TEST(ConfigurationDialog, ViewErrorLogOpensTheLogFileInTheDesktopViewer)
     EXPECT_EQ(f.launches[0].program, "xdg-open");
     EXPECT_EQ(f.launches[0].arguments,
               QStringList{QString::fromStdString((f.dirs.folders().documentsDir / "KOCFG.LOG").string())});
+    EXPECT_TRUE(fs::exists(f.dirs.folders().documentsDir / "KOCFG.LOG")) << "an empty log opens, not an error";
 }
 
 TEST(FontInstallerDialog, ShowsTheStoredClassAndKeepsBoxesPerClass)
