@@ -4,21 +4,23 @@ namespace sk {
 
 namespace {
 
+// The variant options are tested in the order UPCE/UPCE1, EAN8, EAN13 and a later one wins, as
+// for the length rules; likewise SUP5 over SUP2.
 std::string upcEanCode(const tOptsCtl& o)
 {
     std::string code;
-    if (o.has(UPCE) || o.has(UPCE1))
-        code = "UPCE";
+    if (o.has(EAN13))
+        code = "EAN13";
     else if (o.has(EAN8))
         code = "EAN8";
-    else if (o.has(EAN13))
-        code = "EAN13";
+    else if (o.has(UPCE) || o.has(UPCE1))
+        code = "UPCE";
     else
         code = "UPCA";
-    if (o.has(SUP2))
-        code += "-2";
-    else if (o.has(SUP5))
+    if (o.has(SUP5))
         code += "-5";
+    else if (o.has(SUP2))
+        code += "-2";
     return code;
 }
 

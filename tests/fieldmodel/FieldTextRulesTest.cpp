@@ -64,6 +64,8 @@ TEST(ShortTypeCode, FollowsTypeAndOptions)
         {FieldType::UpcEan, {EAN8}, "EAN8"},
         {FieldType::UpcEan, {EAN13, SUP5}, "EAN13-5"},
         {FieldType::UpcEan, {EAN13, NOSUP}, "EAN13"},
+        {FieldType::UpcEan, {UPCE, EAN13}, "EAN13"},   // a later variant wins
+        {FieldType::UpcEan, {UPCA, EAN8, SUP2, SUP5}, "EAN8-5"},
         {FieldType::Code128, {}, "128"},
         {FieldType::Code128, {std128, SubSetB}, "128"},
         {FieldType::Code128, {SCC14}, "UCCSER"},
