@@ -11,6 +11,8 @@
 #include <map>
 #include <system_error>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace sk::dbf {
@@ -61,6 +63,17 @@ void removeCompanions(const fs::path& dbf, std::string_view ext)
     }
 }
 
+// Inode, size and modification time: the index is rewritten into a new file and renamed into
+// place, so every write gives it a new identity.
+std::string fileStamp(const fs::path& p)
+{
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0)
+        return {};
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) +
+           "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
 DbfStatus fail(const std::string& table, const std::string& what)
 {
     return DbfStatus::failure(table + ": " + what);
@@ -89,8 +102,7 @@ struct DbfTable::Impl {
     fs::path mdxPath;
     std::vector<MdxTag> tags;
     std::vector<int> tagColumns; // column of each tag, -1 when the engine cannot maintain it
-    fs::file_time_type mdxTime{};
-    uintmax_t mdxSize = 0;
+    std::string mdxStamp; // identity of the index file last read or written
     int order = -1;
     size_t orderPos = 0;
     bool indexDirty = false; // an exclusive handle writes its index once, when it closes
@@ -167,8 +179,7 @@ struct DbfTable::Impl {
         if (auto e = f.open(mdxPath); !e.empty())
             return fail(name, "cannot open the index file: " + e);
         std::error_code ec;
-        mdxTime = fs::last_write_time(mdxPath, ec);
-        mdxSize = fs::file_size(mdxPath, ec);
+        mdxStamp = fileStamp(mdxPath);
         const std::string bytes = f.read(0, size_t(f.size()));
         if (auto s = parseMdx(bytes, tags); !s)
             return fail(name, "the index file is damaged: " + s.message());
@@ -187,10 +198,7 @@ struct DbfTable::Impl {
     {
         if (exclusive || mdxPath.empty())
             return;
-        std::error_code ec;
-        const auto t = fs::last_write_time(mdxPath, ec);
-        const auto s = fs::file_size(mdxPath, ec);
-        if (ec || (t == mdxTime && s == mdxSize))
+        if (fileStamp(mdxPath) == mdxStamp)
             return;
         const int keep = order;
         if (auto st = loadIndex(); !st)
@@ -248,8 +256,7 @@ struct DbfTable::Impl {
         fs::rename(tmp, mdxPath, ec);
         if (ec)
             return fail(name, "cannot write the index file: " + ec.message());
-        mdxTime = fs::last_write_time(mdxPath, ec);
-        mdxSize = fs::file_size(mdxPath, ec);
+        mdxStamp = fileStamp(mdxPath);
         indexDirty = false;
         return {};
     }
@@ -311,6 +318,7 @@ struct DbfTable::Impl {
             ~Unlock() { f.unlock(at); }
         } unlockAppend{file, kAppendLock};
 
+        reloadIndexIfChanged(); // another handle may have written the index meanwhile
         const bool maintain = indexMaintainable();
         if (appending) {
             refreshCount();
@@ -542,6 +550,8 @@ DbfStatus DbfTable::open(const fs::path& given, OpenMode mode)
     if (auto e = d.file.open(d.path); !e.empty())
         return fail(d.name, "cannot open the table: " + e);
     if (mode == OpenMode::Exclusive) {
+        if (!d.file.writable())
+            return bad(fail(d.name, "the table is read-only and cannot be opened exclusively"));
         if (!d.file.lockExclusive(kUseLock))
             return bad(fail(d.name, "the table is in use by another user and cannot be opened exclusively"));
         d.exclusive = true;

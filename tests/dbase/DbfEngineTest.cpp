@@ -443,3 +443,59 @@ TEST(DbfEngine, CorruptIndexGivesAClearError)
         EXPECT_NE(s.message().find("index"), std::string::npos) << c.what << ": " << s.message();
     }
 }
+
+#include "platform/dbase/DbfFile.h"
+
+TEST(DbfEngine, PostingWaitsForARecordLockAndGivesUpAfterFiveAttempts)
+{
+    Dir dir;
+    const auto path = dir.file("l.dbf");
+    ASSERT_TRUE(DbfTable::create(path, sampleColumns()));
+    DbfTable t;
+    ASSERT_TRUE(t.open(path));
+    appendRow(t, "a", 1);
+    // Another user holds record 1 (the engine's record lock, taken through a handle of its own).
+    DbfFile other;
+    ASSERT_EQ(other.open(path), "");
+    ASSERT_TRUE(other.lockExclusive(kRecordLockBase + 1));
+    ASSERT_TRUE(t.first());
+    ASSERT_TRUE(t.setText("NAME", "changed"));
+    const auto s = t.post();
+    EXPECT_FALSE(s);
+    EXPECT_EQ(s.message(), "l.dbf: record 1 is locked by another user");
+    EXPECT_TRUE(t.pending()); // the change is kept and can be posted later
+    other.unlock(kRecordLockBase + 1);
+    ASSERT_TRUE(t.post());
+    DbfTable check;
+    ASSERT_TRUE(check.open(path));
+    ASSERT_TRUE(check.first());
+    EXPECT_EQ(check.text("NAME"), "changed");
+}
+
+TEST(DbfEngine, SharedHandlesKeepOneIndexBetweenThem)
+{
+    Dir dir;
+    const auto path = dir.file("shared.dbf");
+    ASSERT_TRUE(DbfTable::create(path, {ColumnDef::character("F1", 8)}));
+    {
+        DbfTable t;
+        ASSERT_TRUE(t.open(path, OpenMode::Exclusive));
+        ASSERT_TRUE(t.createIndex("F1", "F1"));
+    }
+    DbfTable a, b;
+    ASSERT_TRUE(a.open(path));
+    ASSERT_TRUE(b.open(path));
+    for (const char* k : {"m", "c", "x"}) {
+        DbfTable& t = k[0] == 'c' ? b : a;
+        ASSERT_TRUE(t.append());
+        ASSERT_TRUE(t.setText(0, k));
+        ASSERT_TRUE(t.post());
+    }
+    for (DbfTable* t : {&a, &b}) {
+        ASSERT_TRUE(t->setOrder("F1"));
+        std::vector<std::string> keys;
+        for (bool row = t->first(); row; row = t->next())
+            keys.push_back(t->text(0));
+        EXPECT_EQ(keys, (std::vector<std::string>{"c", "m", "x"}));
+    }
+}
