@@ -1,5 +1,6 @@
 #include "model/Filectl.h"
 
+#include "model/BDEDataUnit.h"
 #include "model/FieldList.h"
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
@@ -536,6 +537,11 @@ fs::path TFileCtlForm::FormLayoutDirectory() const { return ctx_.programDir / "s
 
 WorkingSetTables::WorkingSetTables(fs::path programDir, std::function<void()> ensureFieldColumns)
     : programDir_(std::move(programDir)), ensureFieldColumns_(std::move(ensureFieldColumns))
+{
+}
+
+WorkingSetTables::WorkingSetTables(BDEDataUnit& unit)
+    : programDir_(unit.programDir()), ensureFieldColumns_([&unit] { unit.EnsureFieldColumns(); })
 {
 }
 

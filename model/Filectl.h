@@ -25,6 +25,7 @@ namespace sk {
 
 struct ProgramContext;
 class FieldList;
+class BDEDataUnit;
 
 // ---- message numbers ----------------------------------------------------------------------
 inline constexpr int kMsgFileNotFound = 2;           // also the conversion offer, with detail 182
@@ -103,11 +104,14 @@ public:
     virtual bool setPromptBaseLinks(const std::string& templatePath, const std::string& recordTable) = 0;
 };
 
-// The template tables of the working set, read and written directly with the table engine;
-// the column upgrade is handed in by the template tables' module.
+// The template tables of the working set: the information record and the prompt base read and
+// written directly with the table engine, the column upgrade done by the template tables'
+// module.
 class WorkingSetTables final : public TemplateTables {
 public:
     explicit WorkingSetTables(std::filesystem::path programDir, std::function<void()> ensureFieldColumns = {});
+    // The working set of `unit`, upgraded by its EnsureFieldColumns.
+    explicit WorkingSetTables(BDEDataUnit& unit);
     TemplateInfo readTemplateInfo() override;
     bool writeTemplateInfo(const TemplateInfo& info) override;
     void ensureFieldColumns() override;
