@@ -30,6 +30,40 @@ PageGeometry geometryFor(const DeviceMode& mode)
     return g;
 }
 
+// A recorded page that reports the writer's resolution and page size, so whatever draws on it
+// sizes itself exactly as on the writer.
+class PagePicture final : public QPicture {
+public:
+    PagePicture(int dpi, int widthDots, int heightDots) : dpi_(dpi), width_(widthDots), height_(heightDots) {}
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return dpi_;
+        case PdmWidth:
+            return width_;
+        case PdmHeight:
+            return height_;
+        case PdmWidthMM:
+            return int(width_ * 25.4 / dpi_);
+        case PdmHeightMM:
+            return int(height_ * 25.4 / dpi_);
+        default:
+            return QPicture::metric(m);
+        }
+    }
+
+private:
+    int dpi_;
+    int width_;
+    int height_;
+};
+
 // Writes into a temporary file beside the target and renames it only when the document is
 // complete, so an aborted or failed job never leaves a half-written PDF over an older one.
 // Device copies are made by replaying each recorded page.
@@ -91,8 +125,9 @@ private:
     {
         if (copies_ <= 1)
             return;
-        page_ = QPicture();
-        recorder_.begin(&page_);
+        page_ = std::make_unique<PagePicture>(PdfPrinterBackend::kResolution, geometry_.physicalWidth,
+                                              geometry_.physicalHeight);
+        recorder_.begin(page_.get());
     }
 
     // The page as drawn goes out `copies_` times.
@@ -104,7 +139,7 @@ private:
         for (int i = 0; i < copies_; ++i) {
             if (i > 0)
                 writer_->newPage();
-            pdfPainter_.drawPicture(0, 0, page_);
+            pdfPainter_.drawPicture(0, 0, *page_);
         }
     }
 
@@ -113,7 +148,7 @@ private:
     std::unique_ptr<QPdfWriter> writer_;
     QPainter pdfPainter_;
     QPainter recorder_;
-    QPicture page_;
+    std::unique_ptr<PagePicture> page_;
     PageGeometry geometry_;
     int copies_ = 1;
     int pages_ = 1;

@@ -1,0 +1,164 @@
+#include "print/PrintMode.h"
+
+#include "barcode/DensCtl.h"
+#include "barcode/PDF32.h"
+#include "model/BDEDataUnit.h"
+#include "model/Filectl.h"
+#include "model/FormData.h"
+#include "model/ProgramContext.h"
+#include "model/Reporter.h"
+#include "model/Settings.h"
+#include "platform/Cp1252.h"
+#include "print/FieldPreparation.h"
+#include "print/Prtctl.h"
+#include "print/SysPrint.h"
+#include "print/TemplatePrinting.h"
+#include "render/TemplateBarcodeArtist.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+namespace sk {
+namespace {
+
+QString pdfOutputFor(const ProgramContext& context, const std::string& templatePath)
+{
+    if (context.settings) {
+        const std::string configured = context.settings->ini().readString("PROGRAM", "PdfOutput", "");
+        if (!configured.empty())
+            return fromCp1252(configured);
+    }
+    const QFileInfo t(fromCp1252(templatePath));
+    return QDir::current().filePath(t.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+// The template's own printer, when it carries one (message 79 and the fallback otherwise).
+void applyTemplatePrinter(TSysPrinter& printer, const FormData& form)
+{
+    if (!form.printerOverride())
+        return;
+    printer.setPrinter(fromCp1252(form.printerDevice()), fromCp1252(form.printerDriver()),
+                       fromCp1252(form.printerPort()));
+    try {
+        printer.setPaperSize(form.paperSize());
+        printer.setPaperWidth(form.paperWidth());
+        printer.setPaperLength(form.paperLength());
+        printer.setLandscape(form.landscape());
+        printer.setPaperSource(form.paperSource());
+    } catch (const PrinterError&) {
+        // A driver without a device mode prints with its own settings.
+    }
+}
+
+// A template without a printer of its own prints on the paper its form setup was made for.
+void applyTemplatePaper(TSysPrinter& printer, const FormData& form)
+{
+    if (form.printerOverride() || form.paperSize() <= 0)
+        return;
+    try {
+        printer.setPaperSize(form.paperSize());
+        printer.setPaperWidth(form.paperWidth());
+        printer.setPaperLength(form.paperLength());
+        printer.setLandscape(form.landscape());
+    } catch (const PrinterError&) {
+    }
+}
+
+} // namespace
+
+bool WaitForEmptyQueue(const QString& queue, int seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < seconds * 1000LL) {
+        QProcess lp;
+        lp.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+        if (!lp.waitForFinished(5000))
+            return false;
+        if (lp.readAllStandardOutput().trimmed().isEmpty())
+            return true;
+        QThread::msleep(200);
+    }
+    return false;
+}
+
+PrintModeResult RunPrintMode(ProgramContext& context)
+{
+    PrintModeResult result;
+    Reporter* reporter = context.reporter;
+    const std::string templatePath =
+        context.settings ? context.settings->get(setting::program::templatePath) : context.flags.templateName;
+
+    BDEDataUnit tables(context.programDir, reporter);
+    WorkingSetTables templateTables(context.programDir, [&tables] { tables.EnsureFieldColumns(); });
+    FilectlHost host;
+    TFileCtlForm files(context, templateTables, host);
+    if (files.OpenTemplate(templatePath, true) != OpenResult::Opened) {
+        result.exitStatus = 2;
+        result.message = "Cannot open the template " + templatePath;
+        return result;
+    }
+
+    bool bitmapBarcodes = true;
+    FormData form(context.programDir / "formdata.dbf", reporter, &bitmapBarcodes);
+    if (context.flags.labelCountOverride > 0)
+        form.setLabelCount(context.flags.labelCountOverride);
+
+    TSysPrinter printer(makeQueueBackend(), reporter);
+    result.outputFile = pdfOutputFor(context, templatePath);
+    printer.pdf().setOutputFile(result.outputFile);
+    try {
+        printer.printerIndex();
+    } catch (const PrinterError& e) {
+        result.exitStatus = 3;
+        result.message = e.what();
+        return result;
+    }
+    applyTemplatePrinter(printer, form);
+    applyTemplatePaper(printer, form);
+    result.printer = printer.device();
+    const int detected = DetectPrinterClass(printer.driver(), printer.resolution());
+
+    DensityTable density;
+    LoadDensityTable(density, context);
+    DrawState state;
+    state.programDir = context.programDir;
+    state.reporter = reporter;
+    state.bitmapBarcodes = !form.trueType();
+    state.templateVersion = files.CurrentTemplateVersion();
+    TemplateBarcodeArtist artist(density);
+    Pdf417Maker pdf417(reporter);
+    LabelRenderer renderer(state, &artist, &pdf417);
+
+    VarDataContext vars;
+    vars.reporter = reporter;
+    vars.clock = context.clock;
+    vars.formats = DateTimeFormats::fromSystem();
+    TemplateFieldPreparer preparer(vars);
+    WorkingSetTemplate tmpl(tables, reporter, [detected] { return detected; }, [&files] { return files.SaveTemplate(); });
+
+    PrintEngine engine(tmpl, preparer, renderer, reporter);
+    EngineOptions options;
+    options.respool = context.flags.respool;
+    engine.setOptions(options);
+    PrintJob job;
+    job.labelsToPrint = std::max(1, form.labelCount());
+    job.pageCopies = std::max(1, form.pageCopies());
+    const RunResult run = engine.Print(printer, job);
+    result.labelsPrinted = run.labelsPrinted;
+    if (run.failed) {
+        result.exitStatus = 4;
+        result.message = run.error;
+        return result;
+    }
+    if (printer.spools())
+        WaitForEmptyQueue(printer.device(), 300);
+    else
+        result.printer = QStringLiteral("PDF");
+    return result;
+}
+
+} // namespace sk

@@ -1,0 +1,29 @@
+#pragma once
+// Print mode: a template named on the command line is opened, printed with its own form setup
+// and no dialog, the run waits until its jobs have left the print queue, and the program ends.
+#include <QString>
+
+#include <string>
+
+namespace sk {
+
+struct ProgramContext;
+
+struct PrintModeResult {
+    int exitStatus = 0;       // 0 printed; non-zero otherwise
+    std::string message;      // what went wrong, for standard error
+    int labelsPrinted = 0;
+    QString printer;          // the printer used
+    QString outputFile;       // the PDF printer's file, when it was used
+};
+
+// `context` carries the program directory, the settings, the reporter and the run flags (the
+// template is the settings' PROGRAM template, the label count and import file overrides come
+// from the flags). The PDF printer writes to `PdfOutput` of section PROGRAM when set, else to
+// the template's name with ".pdf" in the current directory.
+PrintModeResult RunPrintMode(ProgramContext& context);
+
+// Waits until the print queue `queue` holds no job (at most `seconds`); true when it emptied.
+bool WaitForEmptyQueue(const QString& queue, int seconds);
+
+} // namespace sk
