@@ -1,0 +1,177 @@
+#include "TddbTestSupport.h"
+
+#include "model/ProgramContext.h"
+#include "support/TestSupport.h"
+#include "tddb32/TddbBinding.h"
+#include "vardata/Datactl.h"
+#include "vardata/Serials.h"
+
+#include <gtest/gtest.h>
+
+namespace sk {
+namespace {
+
+namespace fs = std::filesystem;
+using tddb::test::Row;
+
+struct NullLog final : ImportLog {
+    void statusAdd(int n, const std::string& detail, int line) override { logged.push_back(n); }
+    std::vector<int> logged;
+};
+
+struct DbaseFixture {
+    sk::test::TempProgramDir dir;
+    sk::test::RecordingReporter rec;
+    ProgramContext program;
+    VarDataContext context;
+    NullLog log;
+    tddb::Library lib{dir.path()};
+    tddb::test::RecordingUi ui;
+    tddb::test::LibraryImportApi api{lib};
+    Datactl datactl{program, log};
+    ImportJob job;
+    FieldList fields;
+
+    DbaseFixture()
+    {
+        program.programDir = dir.path();
+        program.reporter = &rec.reporter;
+        context.reporter = &rec.reporter;
+        lib.setUi(&ui);
+        lib.UseDLL();
+        add(FieldType::Text, "", true);     // 1: imported
+        add(FieldType::Text, "!001!", false); // 2: a serial, imported in increment-value mode
+    }
+    void add(FieldType type, std::string_view data, bool importAllowed)
+    {
+        const int n = fields.addField(type);
+        fields.at(n).attr.set(NotFixed, importAllowed);
+        setFieldData(fields.at(n), data, context);
+    }
+    fs::path labelBase(const std::vector<Row>& rows, std::vector<std::string> dataColumns = {"F1", "F2"})
+    {
+        return tddb::test::makeTable(dir.file("labels.dbf"), dataColumns, rows, tddb::test::controls(false));
+    }
+    bool open(const fs::path& file, bool unattended = true)
+    {
+        datactl.connect(file.string());
+        Datactl::OpenOptions o;
+        o.tddb = &api;
+        o.unattended = unattended;
+        return datactl.open(fields, o);
+    }
+    bool read() { return datactl.readRecord(fields, nullptr, false, job, context); }
+};
+
+TEST(DbaseImport, IncValLabelBaseAppliesItsIncrementColumnsToEverySerial)
+{
+    DbaseFixture fx;
+    ASSERT_TRUE(fx.open(fx.labelBase({{"T", "2", "3", "5", "INCVAL", "abc", "!010!"},
+                                      {"T", "-4", "1", "1", "INCVAL", "def", "!020!"}})));
+    EXPECT_TRUE(fx.datactl.incValMode());
+    EXPECT_EQ(fx.datactl.fieldCount(fx.fields), 2);
+    ASSERT_TRUE(fx.read());
+    EXPECT_EQ(fx.fields.at(1).data, "abc");
+    EXPECT_EQ(fx.fields.at(2).data, "!010!");
+    EXPECT_EQ(fx.fields.at(2).attr.autoInc.serialValue, 10);
+    EXPECT_EQ(fx.job.labelsToPrint, 2);
+    for (int n : {1, 2}) {
+        EXPECT_EQ(fx.fields.at(n).attr.autoInc.incEvery, 3);
+        EXPECT_EQ(fx.fields.at(n).attr.autoInc.incBy, 5);
+    }
+    EXPECT_TRUE(fx.datactl.moreRecords());
+    ASSERT_TRUE(fx.read());
+    EXPECT_EQ(fx.fields.at(1).data, "def");
+    EXPECT_EQ(fx.job.pageCopies, 4); // "-4": page copies
+    EXPECT_TRUE(fx.job.restartDocument);
+    EXPECT_TRUE(fx.datactl.endOfData());
+    EXPECT_FALSE(fx.read());
+    EXPECT_TRUE(fx.log.logged.empty());
+    EXPECT_EQ(fx.datactl.percentRead(), 0);
+}
+
+TEST(DbaseImport, WithoutIncValTheIncrementColumnsAreComments)
+{
+    DbaseFixture fx;
+    ASSERT_TRUE(fx.open(fx.labelBase({{"T", "1", "3", "5", "", "abc"}}, {"F1"})));
+    EXPECT_FALSE(fx.datactl.incValMode());
+    ASSERT_TRUE(fx.read());
+    EXPECT_EQ(fx.fields.at(1).data, "abc");
+    EXPECT_EQ(fx.fields.at(1).attr.autoInc.incBy, 1);
+    EXPECT_EQ(fx.fields.at(2).data, "!001!");
+}
+
+TEST(DbaseImport, EmptyTableShowsMessage242)
+{
+    DbaseFixture fx;
+    EXPECT_FALSE(fx.open(fx.labelBase({}, {"F1"})));
+    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgNoDbaseRecords});
+}
+
+TEST(DbaseImport, FewerColumnsThanFieldsCancelledOrPadded)
+{
+    {
+        DbaseFixture fx; // the dialog is cancelled
+        const fs::path file = tddb::test::makeTable(fx.dir.file("few.dbf"), {"A"}, {{"x"}});
+        fx.fields.at(2).attr.set(NotFixed);
+        EXPECT_FALSE(fx.open(file, true));
+        EXPECT_TRUE(fx.rec.presenter.showedText("Print Cancelled"));
+    }
+    {
+        DbaseFixture fx; // "Go!": the missing column stays blank
+        fx.ui.answer = 1;
+        const fs::path file = tddb::test::makeTable(fx.dir.file("few.dbf"), {"A"}, {{"x"}});
+        fx.fields.at(2).attr.set(NotFixed);
+        ASSERT_TRUE(fx.open(file, true));
+        ASSERT_TRUE(fx.read());
+        EXPECT_EQ(fx.fields.at(1).data, "x");
+        EXPECT_EQ(fx.fields.at(2).data, "");
+    }
+}
+
+TEST(DbaseImport, MissingFileShowsMessage31)
+{
+    DbaseFixture fx;
+    EXPECT_FALSE(fx.open(fx.dir.file("nowhere/none.dbf")));
+    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgImportFileMissing});
+}
+
+// The shared library itself, bound by ordinal as the programs bind it.
+TEST(TddbSharedLibrary, ExportsByOrdinalJustRightAndRestoreAtExit)
+{
+    tddb::TddbBinding bound;
+    ASSERT_TRUE(bound.load(sk::test::builtProgramDir() / "libTddb32.so")) << bound.error();
+    EXPECT_EQ(bound.UseDLL(), "");
+    QTemporaryDir tmp;
+    const fs::path root = tmp.path().toStdString();
+
+    bound.AddFldData(std::string(10, 'a'), "");
+    bound.AddFldData(std::string(25, 'b'), "");
+    bound.InitLedgra((root / "lb").string());
+    EXPECT_EQ(bound.FieldCount(), 7);
+    bound.AppendLBLData("");
+    EXPECT_EQ(bound.RecordCount(), 1);
+    dbf::DbfTable t;
+    ASSERT_TRUE(t.open(root / "lb.dbf", dbf::OpenMode::Shared));
+    EXPECT_EQ(t.columns()[5].length, 10);
+    EXPECT_EQ(t.columns()[6].length, 25);
+    t.close();
+
+    const fs::path data = tddb::test::makeTable(root / "cust.dbf", {"N1", "N2"}, {{"Ann", std::string(30, 'z')}});
+    const std::string original = sk::test::readFile(data);
+    bound.CloseDataBases();
+    EXPECT_EQ(bound.InitImport(data.string(), 2, true), "");
+    EXPECT_TRUE(bound.SeekFirst());
+    EXPECT_EQ(bound.GetField("", 6), "Ann");
+    EXPECT_EQ(bound.GetField("", 7), std::string(30, 'z'));
+    EXPECT_FALSE(bound.EOFxBASE());
+    EXPECT_TRUE(bound.SeekNext());
+    EXPECT_TRUE(bound.EOFxBASE());
+    EXPECT_NE(sk::test::readFile(data), original);
+    bound.ExitDLL();
+    EXPECT_EQ(sk::test::readFile(data), original);
+    EXPECT_EQ(bound.UseDLL(), "The DLL must first be unloaded before re-use");
+}
+
+} // namespace
+} // namespace sk
