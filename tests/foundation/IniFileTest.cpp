@@ -200,3 +200,27 @@ TEST_F(IniFixture, FileInAMissingDirectory)
     EXPECT_TRUE(lost.readBool("PROGRAM", "initd", true));
     EXPECT_FALSE(fs::exists(file.parent_path() / "gone"));
 }
+
+TEST_F(IniFixture, RandomFilesNeverBreakReadsOrWrites)
+{
+    // Files made of the characters that matter to the syntax, plus bytes that do not.
+    const std::string alphabet = std::string("[]=;# \t\r\nSkvx") + '\0' + "\xff\x80";
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes;
+        const int length = int(next() % 200);
+        for (int i = 0; i < length; ++i)
+            bytes += alphabet[(next() >> 8) % alphabet.size()];
+        writeFile(file, bytes);
+        (void)ini.readString("S", "k", "");
+        (void)ini.readSection("S");
+        ASSERT_TRUE(ini.writeString("S", "k", "value")) << round;
+        EXPECT_EQ(ini.readString("S", "k", ""), "value") << round;
+        const std::string once = readFile(file);
+        ASSERT_TRUE(ini.writeString("S", "k", "value"));
+        EXPECT_EQ(readFile(file), once) << "writing the same value again changes nothing, round " << round;
+        ASSERT_TRUE(ini.writeBool("x y", "v", true));
+        EXPECT_EQ(ini.readString("S", "k", ""), "value") << round;
+    }
+}
