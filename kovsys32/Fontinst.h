@@ -53,7 +53,11 @@ public:
     bool any() const;
 
 private:
-    static size_t index(FontCode c) { return size_t((c.symbology - 2) * 25 + (c.density - 1) * 5 + c.printerClass); }
+    static size_t index(FontCode c)
+    {
+        const FontCode n = FontCode::normalised(c.symbology, c.density, c.printerClass);
+        return size_t((n.symbology - 2) * 25 + (n.density - 1) * 5 + n.printerClass);
+    }
     std::array<bool, 200> bits_{};
 };
 
