@@ -1,8 +1,11 @@
 #pragma once
 // Print mode: a template named on the command line is opened, printed with its own form setup
 // and no dialog, the run waits until its jobs have left the print queue, and the program ends.
+#include "model/Reporter.h"
+
 #include <QString>
 
+#include <cstdio>
 #include <string>
 
 namespace sk {
@@ -22,6 +25,21 @@ struct PrintModeResult {
 // from the flags). The PDF printer writes to `PdfOutput` of section PROGRAM when set, else to
 // the template's name with ".pdf" in the current directory.
 PrintModeResult RunPrintMode(ProgramContext& context);
+
+// Messages of an unattended run: nobody is there to answer, so each goes to standard error and
+// is answered OK; the run keeps every message for its exit status.
+class UnattendedPresenter final : public MessagePresenter {
+public:
+    BoxResult present(const MessageRequest& request) override
+    {
+        if (request.kind != BoxKind::Status) {
+            std::fprintf(stderr, "kov3_32: %s\n", request.text.c_str());
+            shown.push_back(request);
+        }
+        return BoxResult::Ok;
+    }
+    std::vector<MessageRequest> shown;
+};
 
 // Waits until the print queue `queue` holds no job (at most `seconds`); true when it emptied.
 bool WaitForEmptyQueue(const QString& queue, int seconds);

@@ -7,6 +7,7 @@
 #include "model/Registry.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
+#include "print/PrintMode.h"
 #include "shell/CommandLine.h"
 #include "shell/KovsysBridge.h"
 #include "shell/ui/MessageDlg.h"
@@ -27,10 +28,41 @@ std::vector<std::string> arguments(int argc, char* argv[])
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
+
+// Print mode needs no display: without one, windows are drawn off screen.
+void useOffscreenWithoutDisplay()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Shows message boxes while someone is there; in print mode writes them to standard error.
+class StartupPresenter final : public sk::MessagePresenter {
+public:
+    explicit StartupPresenter(sk::MessagePresenter& window) : window_(window) {}
+    void setUnattended() { unattended_ = true; }
+    sk::BoxResult present(const sk::MessageRequest& r) override
+    {
+        return unattended_ ? log.present(r) : window_.present(r);
+    }
+    void hideStatus() override
+    {
+        if (!unattended_)
+            window_.hideStatus();
+    }
+    sk::UnattendedPresenter log;
+
+private:
+    sk::MessagePresenter& window_;
+    bool unattended_ = false;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName("kov3_32");
     const std::vector<std::string> args = arguments(argc, argv);
@@ -42,7 +74,10 @@ int main(int argc, char* argv[])
     // texts come from the catalogue once that is loaded.
     sk::MessageCatalogue catalogue;
     sk::TMessageDlg messageDlg;
-    sk::Reporter reporter(catalogue, messageDlg);
+    StartupPresenter presenter(messageDlg);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        presenter.setUnattended(); // nobody could answer a box drawn off screen
+    sk::Reporter reporter(catalogue, presenter);
 
     sk::Registry registry;
     const std::filesystem::path programDir = sk::findProgramDirectory(
@@ -69,15 +104,16 @@ int main(int argc, char* argv[])
     sk::ProgramContext context;
     context.programDir = programDir;
     context.settings = &settings;
+    context.registry = &registry;
     context.reporter = &reporter;
     context.flags = flags;
 
     if (flags.printMode) {
-        // Unattended printing comes with the print engine; until then say so instead of
-        // pretending to print.
-        std::fprintf(stderr, "kov3_32: printing %s is not available in this build yet\n",
-                     flags.templateName.c_str());
-        return 2;
+        presenter.setUnattended();
+        const sk::PrintModeResult result = sk::RunPrintMode(context);
+        if (result.exitStatus != 0)
+            std::fprintf(stderr, "kov3_32: %s\n", result.message.c_str());
+        return result.exitStatus;
     }
     // The main window comes with its own module; nothing more to do yet.
     return 0;

@@ -9,6 +9,7 @@
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
+#include "vardata/Serials.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -109,8 +110,14 @@ public:
         form.setUnits(false);
 
         FieldList list;
-        for (pFastRec& f : fields)
+        VarDataContext vars;
+        vars.reporter = &reporter_;
+        for (pFastRec& f : fields) {
+            // As the designer does when data is entered: the serial marker is parsed.
+            const std::string data = f.data;
+            setFieldData(f, data, vars);
             list.appendEntry(std::move(f));
+        }
         dbf::DbfTable table;
         if (!table.open(work() / "savelbl.dbf"))
             return false;
@@ -226,7 +233,7 @@ int main(int argc, char** argv)
             picture,
             text(1.1, 0.2, "Stikora Sample Product", 13, StyleBold),
             text(1.1, 0.5, "Net wt. 500 g", 10),
-            barcode(FieldType::UpcEan, Density::Medium, 0.4, 1.05, "400638133393152495", 54,
+            barcode(FieldType::UpcEan, Density::Medium, 0.4, 1.05, "40063813339352495", 54,
                     {EAN13, SUP5, hriUPC}),
         };
         ok &= writer.write("product-label.lbz", {3.0, 2.0, 2, 5, 3.25, 2.0, 0.75, 0.5, 1, 2159, 2794, 10},

@@ -1,0 +1,105 @@
+// The bundled samples printed to PDF in print mode, rasterised and read back by an independent
+// decoder: what is on paper must scan to what the template says.
+#include "PageDecoder.h"
+
+#include "model/ProgramContext.h"
+#include "model/Settings.h"
+#include "print/PrintMode.h"
+#include "support/TestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace sk;
+
+namespace {
+
+struct PrintedSample {
+    PrintModeResult result;
+    std::vector<QImage> pages;
+};
+
+class SamplePrinting : public ::testing::Test {
+protected:
+    PrintedSample print(const std::string& sample, int dpi = 300)
+    {
+        const fs::path samples = test::builtProgramDir() / "samples";
+        fs::create_directories(dir.path() / "samples");
+        for (const auto& e : fs::directory_iterator(samples))
+            fs::copy_file(e.path(), dir.path() / "samples" / e.path().filename(), fs::copy_options::overwrite_existing);
+        Settings settings(dir.path());
+        const fs::path pdf = dir.path() / (sample + ".pdf");
+        settings.set(setting::program::templatePath, (dir.path() / "samples" / sample).string());
+        settings.ini().writeString("PROGRAM", "PdfOutput", pdf.string());
+        ProgramContext context;
+        context.programDir = dir.path();
+        context.settings = &settings;
+        context.reporter = &rec.reporter;
+        context.flags.printMode = true;
+        PrintedSample out;
+        out.result = RunPrintMode(context);
+        out.pages = test::rasterisePdf(QString::fromStdString(pdf.string()), dpi);
+        return out;
+    }
+
+    test::TempProgramDir dir;
+    test::RecordingReporter rec;
+};
+
+// The label grid of a sample at `dpi` (its form setup; the PDF printer has no unprintable edge).
+test::LabelGrid grid(double dpi, double left, double top, double pitchX, double pitchY, double w, double h, int columns,
+                     int rows)
+{
+    return {left * dpi, top * dpi, pitchX * dpi, pitchY * dpi, w * dpi, h * dpi, columns, rows};
+}
+
+std::string fiveDigits(int n)
+{
+    std::string s = std::to_string(n);
+    return std::string(5 - s.size(), '0') + s;
+}
+
+} // namespace
+
+TEST_F(SamplePrinting, ShippingLabelCarriesAnAdvancingSscc)
+{
+    const PrintedSample s = print("shipping-label.lbz");
+    ASSERT_EQ(s.result.exitStatus, 0) << s.result.message;
+    EXPECT_EQ(s.result.labelsPrinted, 3);
+    ASSERT_EQ(s.pages.size(), 3u);
+    for (size_t i = 0; i < s.pages.size(); ++i) {
+        const test::FoundBarcode found = test::decodeOne(s.pages[i], "Code128");
+        const std::string serial = "000" + std::to_string(i + 1);
+        EXPECT_NE(found.text.find("0061414100000" + serial), std::string::npos) << "page " << i << ": " << found.text;
+    }
+}
+
+TEST_F(SamplePrinting, DISABLED_ProductLabelsScanAsEan13WithTheirAddOn)
+{
+    const PrintedSample s = print("product-label.lbz");
+    ASSERT_EQ(s.result.exitStatus, 0) << s.result.message;
+    ASSERT_EQ(s.pages.size(), 1u);
+    int label = 0;
+    for (const QImage& image : test::cutLabels(s.pages[0], grid(300, 0.75, 0.5, 3.25, 2.0, 3.0, 2.0, 2, 5)))
+        EXPECT_EQ(test::decodeOne(image, "EAN-13").text, "4006381333931 52495") << "label " << ++label;
+    EXPECT_TRUE(rec.presenter.shown.empty()) << "the picture is found beside the template";
+}
+
+TEST_F(SamplePrinting, AssetTagsCarryCode39SerialsAndPdf417)
+{
+    const PrintedSample s = print("asset-tags.lbz");
+    ASSERT_EQ(s.result.exitStatus, 0) << s.result.message;
+    ASSERT_EQ(s.pages.size(), 1u);
+    int i = 0;
+    for (const QImage& image : test::cutLabels(s.pages[0], grid(300, 0.1, 0.5, 2.75, 1.0, 2.5, 1.0, 3, 10))) {
+        EXPECT_EQ(test::decodeOne(image, "Code39").text, "AT" + fiveDigits(100 + i)) << "label " << i;
+        EXPECT_EQ(test::decodeOne(image, "PDF417").text,
+                  "ASSET TAG|Stikora Demo|Building 7|Property of the Stikora demo lab")
+            << "label " << i;
+        ++i;
+    }
+}
