@@ -463,7 +463,8 @@ bool TFileCtlForm::SaveTemplateAs(const std::string& path)
         return false;
     const std::string oldTemplate = ctx_.settings ? ctx_.settings->get(setting::program::templatePath) : currentPath_;
     std::error_code ec;
-    const auto oldTable = oldTemplate.empty() ? std::nullopt : withExtensionAnyCase(toFs(oldTemplate), ".DBF");
+    const bool hadFile = !oldTemplate.empty() && oldTemplate != kNoName;
+    const auto oldTable = hadFile ? withExtensionAnyCase(toFs(oldTemplate), ".DBF") : std::nullopt;
     if (oldTable && !caseVariants(ctx_.programDir, "ledgras.dbf").empty()) {
         fs::path newTable = toFs(path);
         newTable.replace_extension(".DBF");

@@ -214,6 +214,13 @@ TEST(FilectlNames, EveryArchiveConditionHasItsOwnCatalogueNumber)
         EXPECT_TRUE(numbers.insert(n).second) << "number " << n << " used twice";
     }
     EXPECT_EQ(numbers.size(), 24u);
+
+    // The shipped catalogue has a text for each of them and for the messages around them.
+    test::RecordingReporter rec;
+    numbers.insert({kMsgAskTemplatePath, kMsgNotA32BitTemplate, kMsgConverterNotInstalled, kMsgNoTemplateMembers,
+                    kMsgNoTemplateMembersHint, kMsgIoError});
+    for (int n : numbers)
+        EXPECT_FALSE(rec.reporter.GetMessageText(n).empty()) << "catalogue message " << n;
 }
 
 TEST_F(FilectlTest, TemplateRoundTripsThroughAnArchive)
@@ -605,6 +612,18 @@ TEST_F(ConversionTest, WaitForTheConverterHasATimeLimit)
     EXPECT_FALSE(ctl->OpenChosenTemplate(s(out / "old.kov")));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(label(), "first template");
+}
+
+TEST_F(ConversionTest, ConverterThatEndsWithoutNoticeEndsTheWait)
+{
+    installConverter("exit 0");
+    writeFile(out / "old.kov", "KOV 2.1 template");
+    rec.presenter.script(BoxResult::Ok);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(ctl->OpenChosenTemplate(s(out / "old.kov")));
+    EXPECT_LT(clock.elapsed(), 10000); // the limit is 20 s
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{kMsgFileNotFound});
 }
 
 TEST_F(ConversionTest, MissingConverterShowsHowToInstallIt)
