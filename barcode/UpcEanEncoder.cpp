@@ -18,8 +18,9 @@ constexpr std::array<std::string_view, 10> kUpcEParityNs0 = {
     "333111", "331311", "331131", "331113", "313311", "311331", "311133", "313131", "313113", "311313"};
 constexpr std::array<std::string_view, 4> kAddOn2Parity = {"11", "13", "31", "33"};
 
-int digitAt(std::string_view s, size_t i) { return i < s.size() ? s[i] - '0' : 0; }
+// Digit value for table indexes and sums; anything but a digit counts 0.
 int indexOf(char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; }
+int digitAt(std::string_view s, size_t i) { return i < s.size() ? indexOf(s[i]) : 0; }
 
 UpcSet paritySet(char p, bool complement) {
     const bool odd = (p == '1') != complement;
