@@ -116,7 +116,10 @@ struct DbfTable::Impl {
     {
         const uint64_t at = uint64_t(hdr.headerLength) + uint64_t(n - 1) * hdr.recordLength;
         if (at < cacheAt || at + hdr.recordLength > cacheAt + cache.size()) {
-            const size_t want = std::max<size_t>(kCacheBytes, hdr.recordLength);
+            // Reading on from the buffer (or starting afresh) fills a whole buffer; a jump
+            // elsewhere (key order) reads just the record.
+            const bool onward = cache.empty() || (at >= cacheAt && at <= cacheAt + cache.size() + kCacheBytes);
+            const size_t want = onward ? std::max<size_t>(kCacheBytes, hdr.recordLength) : hdr.recordLength;
             cache = file.read(at, want);
             cacheAt = at;
             if (cache.size() < hdr.recordLength) {
