@@ -275,6 +275,30 @@ TEST_F(FilectlTest, TemplateRoundTripsThroughAnArchive)
     EXPECT_EQ(label(), "edited");
 }
 
+TEST_F(FilectlTest, ArchivesOfOtherZipToolsReadAndOursTestClean)
+{
+    // Info-ZIP's zip, storing a directory tree with its directory entries, as other tools do.
+    const fs::path src = out / "zipped" / "TEMPLATE FILES";
+    fs::create_directories(src);
+    makeWorkingSet("zipped by another tool", "3.46", src);
+    QProcess zip;
+    zip.setWorkingDirectory(QString::fromStdString(s(out / "zipped")));
+    zip.start("zip", {"-q", "-r", "../other.lbz", "TEMPLATE FILES"});
+    ASSERT_TRUE(zip.waitForFinished(20000));
+    ASSERT_EQ(zip.exitCode(), 0) << zip.readAllStandardError().toStdString();
+    ASSERT_EQ(ctl->OpenTemplate(s(out / "other.lbz"), false), OpenResult::Opened);
+    EXPECT_EQ(label(), "zipped by another tool");
+    EXPECT_TRUE(rec.presenter.shown.empty());
+
+    // What we save, Info-ZIP's unzip tests clean (structure and every CRC).
+    ctl->SetCurrentTemplatePath(s(out / "ours.lbz"));
+    ASSERT_TRUE(ctl->SaveTemplate());
+    QProcess unzip;
+    unzip.start("unzip", {"-tq", QString::fromStdString(s(out / "ours.lbz"))});
+    ASSERT_TRUE(unzip.waitForFinished(20000));
+    EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
+}
+
 TEST_F(FilectlTest, MemberNamesNeverLeaveTheProgramDirectory)
 {
     // A hostile archive: directory parts, absolute paths and drive letters, and an upper-case
