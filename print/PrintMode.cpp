@@ -101,6 +101,7 @@ PrintModeResult RunPrintMode(ProgramContext& context)
         result.message = "Cannot open the template " + templatePath;
         return result;
     }
+    files.SetCurrentTemplatePath(templatePath);
 
     bool bitmapBarcodes = true;
     FormData form(context.programDir / "formdata.dbf", reporter, &bitmapBarcodes);

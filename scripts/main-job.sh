@@ -9,8 +9,4 @@ export CCACHE_BASEDIR=$PWD
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSK_BUILD_TESTS=ON
 cmake --build "$BUILD" -j"$(nproc)"
 (cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
-if [ -x "$BUILD/bin/print-samples" ] || [ -f scripts/print-samples.sh ]; then
-  bash scripts/print-samples.sh "$BUILD"
-else
-  echo "Unattended printing of the bundled samples is not built yet; nothing was printed."
-fi
+bash scripts/print-samples.sh "$BUILD"

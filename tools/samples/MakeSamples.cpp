@@ -217,7 +217,7 @@ int main(int argc, char** argv)
             text(0.25, 1.15, "Carton", 11),
             text(1.25, 1.15, "!000001!", 11, StyleBold),
             rectangle(FieldType::Box, 0.15, 1.5, 3.7, 0.02, 2),
-            barcode(FieldType::Code128, Density::Medium, 0.3, 3.7, "0061414100000!0001!", 72, {UCCbot}),
+            barcode(FieldType::Code128, Density::Medium, 0.3, 3.7, "0061414100000!0001!", 72, {UCCbot, hri128bot}),
         };
         f[3].attr.set(Date);
         ok &= writer.write("shipping-label.lbz", {4.0, 6.0, 1, 1, 4.0, 6.0, 0.0, 0.0, 256, 1016, 1524, 3},
