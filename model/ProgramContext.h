@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace sk {
 
 class Reporter;
+class Registry;
 class Settings;
 class Printer;
 
@@ -19,8 +21,8 @@ struct RunFlags {
     bool automationMode = false;
     bool registering = false;
     int labelCountOverride = 0;
-    std::string importFileOverride; // Windows-1252
-    std::string templateName;       // Windows-1252, from the command line
+    std::string importFileOverride; // data file named on the command line (absolute when found)
+    std::string templateName;       // template named on the command line, absolute path
     bool crOnlyDataFiles = false;
     bool loadBarcodeFonts = true;
     bool respool = false;
@@ -49,6 +51,7 @@ private:
 struct ProgramContext {
     std::filesystem::path programDir;
     Settings* settings = nullptr;
+    Registry* registry = nullptr; // the per-user values ("ProgDir", "Version")
     Reporter* reporter = nullptr;
     Printer* printer = nullptr;
     const Clock* clock = nullptr;
