@@ -315,8 +315,9 @@ OpenResult TFileCtlForm::OpenTemplate(const std::string& path, bool silent)
         host_.setRecordDatabaseEditEnabled(tables_.promptBaseHasRecordTable());
         host_.ensureUsablePrinter();
         const fs::path absolute = fs::absolute(toFs(path), ec);
-        if (ctx_.settings)
-            ctx_.settings->setTemplateDir(fromFs(absolute.parent_path()));
+        const std::string templateDir = fromFs(absolute.parent_path());
+        if (ctx_.settings && ctx_.settings->templateDir() != templateDir)
+            ctx_.settings->setTemplateDir(templateDir);
         tables_.ensureFieldColumns();
         host_.setBusy(false);
         info_ = tables_.readTemplateInfo();
@@ -438,7 +439,8 @@ bool TFileCtlForm::SaveTemplate()
         currentPath_ = *chosen;
         setCaption();
     }
-    if (ctx_.settings)
+    // Rewriting the settings file (a synced replace) only when the value changes keeps a save fast.
+    if (ctx_.settings && ctx_.settings->get(setting::program::templatePath) != currentPath_)
         ctx_.settings->set(setting::program::templatePath, currentPath_);
 
     TemplateInfo info = host_.templateOptions().value_or(info_);

@@ -16,6 +16,8 @@ namespace sk {
 
 namespace {
 
+constexpr zip_uint32_t kDeflateLevel = 6;
+
 std::string zipErrorText(int zipCode, int systemCode)
 {
     zip_error_t e;
@@ -301,10 +303,15 @@ ZipStatus ZipWriter::addFile(std::string_view memberName, const fs::path& source
     zip_source_t* src = zip_source_file(archive_, source.c_str(), 0, -1);
     if (!src)
         return lastError();
-    if (zip_file_add(archive_, bare.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS) < 0) {
+    const zip_int64_t index = zip_file_add(archive_, bare.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_GUESS);
+    if (index < 0) {
         zip_source_free(src);
         return lastError();
     }
+    // libzip deflates at level 9 unless told otherwise; zlib's usual level 6 writes a template
+    // in about a third of the time for a few percent more bytes.
+    if (zip_set_file_compression(archive_, zip_uint64_t(index), ZIP_CM_DEFLATE, kDeflateLevel) != 0)
+        return lastError();
     return {};
 }
 
