@@ -499,3 +499,47 @@ TEST(DbfEngine, SharedHandlesKeepOneIndexBetweenThem)
         EXPECT_EQ(keys, (std::vector<std::string>{"c", "m", "x"}));
     }
 }
+
+TEST(DbfEngine, ReadsDBase4MemosOfAnyBlockSize)
+{
+    Dir dir;
+    const auto path = dir.file("bs.dbf");
+    ASSERT_TRUE(DbfTable::create(path, {ColumnDef::character("A", 3), ColumnDef::memo("M")}));
+    {
+        DbfTable t;
+        ASSERT_TRUE(t.open(path));
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(t.append());
+            ASSERT_TRUE(t.setText("M", "x"));
+            ASSERT_TRUE(t.post());
+        }
+    }
+    // The same two memos in a memo file of 1024-byte blocks: block 1, and block 3 after a
+    // memo of two blocks.
+    const std::string first(2000, 'a'), second = "second memo";
+    auto headed = [](const std::string& text) {
+        std::string b("\xFF\xFF\x08\x00", 4);
+        const uint32_t length = uint32_t(text.size() + 8);
+        for (int i = 0; i < 4; ++i)
+            b += char((length >> (8 * i)) & 0xFF);
+        b += text;
+        b.resize((b.size() + 1023) / 1024 * 1024, '\0');
+        return b;
+    };
+    std::string dbt(1024, '\0');
+    dbt[0] = 4;
+    dbt[20] = 0x00;
+    dbt[21] = 0x04; // 1024
+    dbt += headed(first) + headed(second);
+    writeFile(dir.file("bs.dbt"), dbt);
+    std::string dbf = readFile(path);
+    const size_t headerLength = 32 + 2 * 32 + 1, recordLength = 1 + 3 + 10;
+    dbf.replace(headerLength + recordLength + 1 + 3, 10, "         3");
+    writeFile(path, dbf);
+    DbfTable t;
+    ASSERT_TRUE(t.open(path));
+    ASSERT_TRUE(t.first());
+    EXPECT_EQ(t.text("M"), first);
+    ASSERT_TRUE(t.next());
+    EXPECT_EQ(t.text("M"), second);
+}
