@@ -325,15 +325,17 @@ TEST_F(FilectlTest, MemberNamesNeverLeaveTheProgramDirectory)
     ASSERT_EQ(zip_close(z), 0);
 
     const fs::path parent = dir.path().parent_path();
-    const auto parentBefore = std::distance(fs::directory_iterator(parent), fs::directory_iterator());
+    const fs::path grandparent = parent.parent_path();
     ASSERT_EQ(ctl->OpenTemplate(s(out / "hostile.lbz"), false), OpenResult::Opened);
     EXPECT_EQ(label(), "hostile");
     EXPECT_TRUE(fs::exists(dir.file("saveovl.dbf"))); // lower-case in the program directory
     EXPECT_FALSE(fs::exists(dir.file("SAVEOVL.DBF")));
     EXPECT_TRUE(fs::exists(dir.file("tab-escape.dbf")));
     EXPECT_FALSE(fs::exists(dir.file("notes.txt")));
-    EXPECT_EQ(std::distance(fs::directory_iterator(parent), fs::directory_iterator()), parentBefore);
-    EXPECT_FALSE(fs::exists(parent / "tab-escape.dbf"));
+    // Nothing landed above the program directory (other tests share /tmp, so look by name).
+    for (const fs::path& above : {parent, grandparent})
+        for (const char* name : {"savelbl.dbf", "formdata.dbf", "tab-escape.dbf", "notes.txt"})
+            EXPECT_FALSE(fs::exists(above / name)) << above / name;
     // No staging directory is left behind.
     for (const auto& e : fs::directory_iterator(dir.path()))
         EXPECT_FALSE(e.is_directory()) << e.path();
