@@ -199,10 +199,6 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
                 break;
             }
             readAny = true;
-            if (source_->endOfFile() && !last) {
-                incomplete_ = true;
-                log_.beep();
-            }
             if (source_->lastValueBad()) {
                 readFailed_ = true;
                 log_.beep();
@@ -212,6 +208,11 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
             step = handleValue(value, fields, overlay, scan, job, context);
             if (step == Step::Data)
                 storeValue(field, value, scan, job, context);
+            // The data ran out before the record's last field had its value.
+            if (source_->endOfFile() && !last && !partial_ && !job.pageBreak && !incomplete_) {
+                incomplete_ = true;
+                log_.beep();
+            }
             if (source_->endOfFile() && step == Step::Again)
                 step = Step::Stop;
         }
@@ -220,8 +221,6 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
                 for (size_t r = k; r < importable.size(); ++r)
                     setFieldData(fields.at(importable[r]), "", context);
             }
-            if (!last && !partial_ && !job.pageBreak && readAny && source_->endOfFile())
-                incomplete_ = true;
             break;
         }
     }
@@ -236,6 +235,7 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
         job.hasError = true;
     }
     const bool ok = readAny && !incomplete_ && !readFailed_;
+    lastIncomplete_ = incomplete_;
     if (ok && onRecordFilled)
         onRecordFilled(fields);
     incomplete_ = readFailed_ = false;

@@ -75,7 +75,7 @@ public:
     int percentRead() const;
     bool moreRecords() const;
     bool endOfData() const { return !source_ || source_->endOfFile(); }
-    bool recordIncomplete() const { return incomplete_; }
+    bool recordIncomplete() const { return lastIncomplete_; }
     bool partialRecord() const { return partial_; }
     int lineNumber() const { return source_ ? source_->lineNumber() : 0; }
 
@@ -99,6 +99,7 @@ private:
     TddbImportApi* tddb_ = nullptr;
     bool incVal_ = false;
     bool incomplete_ = false;
+    bool lastIncomplete_ = false;
     bool partial_ = false;
     bool readFailed_ = false;
     int overlayDepth_ = 0;

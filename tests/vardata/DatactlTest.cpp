@@ -139,6 +139,7 @@ TEST(Import, IncompleteLastRecordLogs26And27)
     EXPECT_EQ(fx.log.numbers(), (std::vector<int>{kMsgIncompleteRecord, kMsgCheckDataFile}));
     EXPECT_EQ(fx.log.entries[0].line, 3); // the line count after the last value read
     EXPECT_TRUE(fx.job.hasError);
+    EXPECT_TRUE(fx.datactl.recordIncomplete());
     EXPECT_EQ(fx.log.beeps, 1);
 }
 
