@@ -3,6 +3,7 @@
 // template, the variable data and whoever watches the run.
 #include "model/FieldList.h"
 #include "print/FormLayout.h"
+#include "vardata/ImportJob.h"
 
 #include <string>
 
@@ -61,6 +62,21 @@ public:
     // Pumps pending window messages; true once the stop button was used.
     virtual bool stopRequested() { return false; }
     virtual void finished() {}
+};
+
+// The print/import status log and the scan gauge. Import problems arrive through statusAdd
+// (catalogue number, detail, data line); the engine adds its own lines (scanning, printing,
+// done, cancelled). The programs implement it over the system-support library's status
+// window; a run with the log silenced (print mode, automation, preview) never calls it.
+class PrintStatusLog : public ImportLog {
+public:
+    virtual void open() {}
+    virtual void close() {}
+    // The gauge of a scan pass, showing the percentage of the data file read.
+    virtual void gaugeInit() {}
+    // True when the user cancelled the gauge.
+    virtual bool gaugeStep(int /*percent*/) { return false; }
+    virtual void gaugeClose() {}
 };
 
 } // namespace sk

@@ -8,22 +8,30 @@
 
 namespace sk {
 
-struct PrintEngine::Sheet {
-    QPainter* painter = nullptr;
-    double scaleX = 0.0;
-    double scaleY = 0.0;
-    MinimumMargins margins;
-    SheetLayout layout;
-    FieldList labels;
-    FieldList overlay;
-    bool preview = false;
-    bool scanning = false;
-    bool stop = false;
-};
-
 PrintEngine::PrintEngine(PrintTemplate& tmpl, FieldPreparer& preparer, LabelRenderer& renderer, Reporter* reporter)
     : tmpl_(tmpl), preparer_(preparer), renderer_(renderer), reporter_(reporter)
 {
+}
+
+void PrintEngine::setUpPrinter(Sheet& s, TSysPrinter& printer)
+{
+    const PageGeometry g = printer.pageGeometry();
+    const QSizeF page = PageSizeFromPaperCode(printer.paperSize(), printer.landscape(), g);
+    s.margins = MinimumMarginsFor(page, g);
+    // Device dots per inch, less 0.2 % so a label never quite reaches the next one.
+    s.scaleX = g.dpiX - g.dpiX * 0.002;
+    s.scaleY = g.dpiY - g.dpiY * 0.002;
+    DrawState& state = renderer_.state();
+    state.printerDpi = g.dpiX;
+    state.printerScale = g.dpiX / 96.0;
+    state.viewMode = 0;
+}
+
+void PrintEngine::setUpPreview(Sheet& s, QPainter& painter, double scale)
+{
+    s.painter = &painter;
+    s.scaleX = s.scaleY = scale;
+    renderer_.state().viewMode = 2;
 }
 
 void PrintEngine::drawOverlay(Sheet& s, bool advance)
@@ -97,23 +105,13 @@ RunResult PrintEngine::run(TSysPrinter* printer, QImage* previewPage, double pre
     try {
         if (printer) {
             printer->setCopies(job.pageCopies);
-            const PageGeometry g = printer->pageGeometry();
-            const QSizeF page = PageSizeFromPaperCode(printer->paperSize(), printer->landscape(), g);
-            s.margins = MinimumMarginsFor(page, g);
-            // Device dots per inch, less 0.2 % so a label never quite reaches the next one.
-            s.scaleX = g.dpiX - g.dpiX * 0.002;
-            s.scaleY = g.dpiY - g.dpiY * 0.002;
-            state.printerDpi = g.dpiX;
-            state.printerScale = g.dpiX / 96.0;
-            state.viewMode = 0;
+            setUpPrinter(s, *printer);
             printer->beginDocument(QStringLiteral("KOV3"));
             s.painter = printer->surface()->painter();
             monitor_->started(printer->device().toStdString());
         } else {
             previewPainter.begin(previewPage);
-            s.painter = &previewPainter;
-            s.scaleX = s.scaleY = previewScale;
-            state.viewMode = 2;
+            setUpPreview(s, previewPainter, previewScale);
         }
         tmpl_.prepareWorkTables();
         s.labels = tmpl_.loadLabelFields();

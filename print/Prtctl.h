@@ -2,22 +2,33 @@
 // The print engine: walks the label positions of the sheet, draws each label through the field
 // renderer onto the printer (or a preview page), advances serials, restarts the spooler every
 // third page when asked, and keeps the serials afterwards.
+#include "print/FormLayout.h"
 #include "print/PrintJob.h"
 #include "render/Fldsbox.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace sk {
 
+class Datactl;
 class Reporter;
 class TSysPrinter;
+struct ImportConnection;
+struct StatusEntry;
 
 struct EngineOptions {
     bool respool = false;        // restart the spooler every third page
     bool automationPreview = false; // a preview started through automation draws every position
     bool sendNotice = true;      // "KOV_Done_Printing" on the session bus at the end
+    // The status log of a run with import; off when printing unattended or in automation mode,
+    // unless the automation client forced the print log. A preview never logs.
+    bool statusLog = true;
 };
 
 struct RunResult {
@@ -25,7 +36,12 @@ struct RunResult {
     int pages = 0;
     bool stopped = false;
     bool failed = false;
-    std::string error; // printer-layer text when the printer failed
+    std::string error; // printer-layer text when the printer failed; the message text of 22 or 31
+    // Runs with import:
+    bool dataError = false;         // the import logged an error (bad value, bad or incomplete record)
+    bool cancelled = false;         // Cancel in a message box shown during the run
+    bool scanCancelled = false;     // the scan gauge was cancelled
+    std::vector<std::pair<int, std::string>> problems; // import problems: number, detail with line
 };
 
 class PrintEngine {
@@ -43,8 +59,34 @@ public:
     // The alignment test page: every position of the sheet with the current values, no serials.
     RunResult TestPage(TSysPrinter& printer);
 
+    // The run with import: every label position takes its data from the next record of the
+    // connected file when the current record's labels are used up; a scan pass first when the
+    // job asks for it.
+    RunResult PrintWithImport(TSysPrinter& printer, const PrintJob& job, const ImportConnection& import);
+    // One preview sheet with imported data; no scan, no log, the serials untouched.
+    RunResult PreviewWithImport(QImage& page, double pageWidthInches, const PrintJob& job,
+                                const ImportConnection& import);
+
 private:
-    struct Sheet;
+    struct Sheet {
+        QPainter* painter = nullptr;
+        double scaleX = 0.0;
+        double scaleY = 0.0;
+        MinimumMargins margins;
+        SheetLayout layout;
+        FieldList labels;
+        FieldList overlay;
+        bool preview = false;
+        bool scanning = false;
+        bool stop = false;
+    };
+    class ImportPass;
+    friend class ImportPass;
+
+    void setUpPrinter(Sheet& s, TSysPrinter& printer);
+    void setUpPreview(Sheet& s, QPainter& painter, double scale);
+    RunResult runWithImport(TSysPrinter* printer, QImage* previewPage, double previewScale, const PrintJob& job,
+                            const ImportConnection& import);
     RunResult run(TSysPrinter* printer, QImage* previewPage, double previewScale, const PrintJob& job);
     void drawSheet(Sheet& s, const PrintJob& job, int& labelsPrinted, bool firstSheet, bool everyPosition);
     void drawLabel(Sheet& s, double x, double y, bool advance);

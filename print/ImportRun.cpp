@@ -1,0 +1,489 @@
+// The print engine's run with import: the label positions take their data from the records of
+// the connected import file, a scan pass may read and check the whole file first, and the
+// status log tells what happened.
+#include "print/ImportRun.h"
+
+#include "model/ProgramContext.h"
+#include "model/Reporter.h"
+#include "platform/Broadcast.h"
+#include "print/Prtctl.h"
+#include "print/SysPrint.h"
+#include "vardata/Datactl.h"
+#include "vardata/VarDataContext.h"
+
+#include <algorithm>
+
+namespace sk {
+namespace {
+
+constexpr int kMsgImportDone = 28;
+constexpr int kMsgImportCancelled = 29;  // also: a data record cannot be read
+constexpr int kMsgScanning = 64;
+constexpr int kMsgPrinting = 65;
+constexpr int kMsgScanCancelled = 81;
+constexpr size_t kMaxKeptProblems = 100;
+
+std::string withLine(const std::string& detail, int line)
+{
+    return line > 0 ? detail + "::Line#" + std::to_string(line - 1) : detail;
+}
+
+// The status log of one run: silenced when the run must not log, while every import problem is
+// still kept in the result (the first ones) so an unattended run can say what went wrong.
+class RunLog final : public ImportLog {
+public:
+    RunLog(PrintStatusLog* log, bool enabled, RunResult& result)
+        : log_(enabled ? log : nullptr), result_(result)
+    {
+    }
+
+    void statusAdd(int n, const std::string& detail, int line) override
+    {
+        if (result_.problems.size() < kMaxKeptProblems)
+            result_.problems.emplace_back(n, withLine(detail, line));
+        if (log_)
+            log_->statusAdd(n, detail, line);
+    }
+    void beep() override
+    {
+        if (log_)
+            log_->beep();
+    }
+    // A line of the engine's own.
+    void note(int n)
+    {
+        if (log_)
+            log_->statusAdd(n, {}, 0);
+    }
+    void open()
+    {
+        if (log_)
+            log_->open();
+    }
+    void close()
+    {
+        closeGauge();
+        if (log_)
+            log_->close();
+    }
+    void startGauge()
+    {
+        gauge_ = true;
+        if (log_)
+            log_->gaugeInit();
+    }
+    bool gaugeCancelled(int percent) { return log_ && log_->gaugeStep(percent); }
+    void closeGauge()
+    {
+        if (gauge_ && log_)
+            log_->gaugeClose();
+        gauge_ = false;
+    }
+
+private:
+    PrintStatusLog* log_;
+    RunResult& result_;
+    bool gauge_ = false;
+};
+
+} // namespace
+
+// One pass over the data: a scan (read and check only) or a printing pass.
+class PrintEngine::ImportPass {
+public:
+    ImportPass(PrintEngine& engine, Datactl& data, RunLog& log, const VarDataContext& vars, const PrintJob& job,
+               bool scanning)
+        : e_(engine), data_(data), log_(log), vars_(vars), job_(job)
+    {
+        s_.scanning = scanning;
+        ij_.labelsToPrint = job.labelsToPrint;
+        ij_.pageCopies = job.pageCopies;
+        ij_.useRecords = job.useRecords;
+    }
+
+    void scan();
+    // Onto the printer, or onto `previewPainter` (one sheet) when the printer is null.
+    void print(TSysPrinter* printer, QPainter* previewPainter, double previewScale);
+
+    int printed = 0;
+    int pages = 0;
+    bool stopped = false;       // the stop button
+    bool cancelled = false;     // Cancel in a message box
+    bool scanCancelled = false; // the gauge
+    bool errorSeen = false;
+
+private:
+    enum class Fetch { Record, EndSheet, EndOfJob };
+    enum class NextPage { None, Begin, Page };
+
+    void loadLists();
+    void skipToStart();
+    Fetch fetch();
+    void drawSheet(bool firstSheet);
+    void startPage();
+    bool exhausted() const { return data_.endOfData() || !data_.moreRecords(); }
+    bool useLimitReached() const
+    {
+        return job_.useRecords > 0 && int64_t(printed) >= int64_t(job_.useRecords) * ij_.labelsToPrint;
+    }
+    void pollCancel()
+    {
+        if (e_.reporter_ && e_.reporter_->cancelRequested())
+            cancelled = true;
+    }
+
+    PrintEngine& e_;
+    Datactl& data_;
+    RunLog& log_;
+    const VarDataContext& vars_;
+    const PrintJob& job_;
+    ImportJob ij_;
+    Sheet s_;
+    TSysPrinter* printer_ = nullptr;
+    int remaining_ = 0; // labels still to print for the current record
+    NextPage next_ = NextPage::None;
+    bool done_ = false;
+};
+
+void PrintEngine::ImportPass::loadLists()
+{
+    e_.tmpl_.prepareWorkTables();
+    s_.layout = e_.tmpl_.sheet();
+    s_.labels = e_.tmpl_.loadLabelFields();
+    s_.overlay = e_.tmpl_.loadOverlayFields();
+    e_.preparer_.startRun(s_.labels);
+    e_.preparer_.startRun(s_.overlay);
+}
+
+void PrintEngine::ImportPass::skipToStart()
+{
+    ij_.skippingToStart = true;
+    for (int i = 1; i < job_.startRecord && !exhausted(); ++i)
+        data_.readRecord(s_.labels, &s_.overlay, s_.scanning, ij_, vars_);
+    ij_.skippingToStart = false;
+    errorSeen = ij_.hasError;
+}
+
+PrintEngine::ImportPass::Fetch PrintEngine::ImportPass::fetch()
+{
+    for (;;) {
+        if (useLimitReached())
+            return Fetch::EndOfJob;
+        const bool errorBefore = ij_.hasError;
+        ij_.hasError = false;
+        ij_.labelsPrinted = printed;
+        const bool read = data_.readRecord(s_.labels, &s_.overlay, s_.scanning, ij_, vars_);
+        const bool recordError = ij_.hasError;
+        ij_.hasError = errorBefore || recordError;
+        if (ij_.stopRequested)
+            return Fetch::EndOfJob;
+        if (recordError) {
+            errorSeen = true;
+            if (!s_.scanning) {
+                // The record cannot be printed: say so, end the sheet; Cancel ends the run.
+                if (e_.reporter_ &&
+                    e_.reporter_->ShowMessageBox(kMsgImportCancelled, withLine({}, data_.lineNumber()), true) ==
+                        BoxResult::Cancel) {
+                    cancelled = true;
+                    return Fetch::EndOfJob;
+                }
+                return exhausted() ? Fetch::EndOfJob : Fetch::EndSheet;
+            }
+            if (exhausted())
+                return Fetch::EndOfJob;
+            continue;
+        }
+        if (!read)
+            return Fetch::EndOfJob;
+        if (ij_.pageBreak)
+            return exhausted() ? Fetch::EndOfJob : Fetch::EndSheet;
+        remaining_ = ij_.labelsToPrint;
+        if (remaining_ > 0)
+            return Fetch::Record;
+        if (exhausted())
+            return Fetch::EndOfJob;
+    }
+}
+
+void PrintEngine::ImportPass::scan()
+{
+    loadLists();
+    skipToStart();
+    while (!done_) {
+        const Fetch f = fetch();
+        if (f == Fetch::EndOfJob)
+            break;
+        if (f == Fetch::EndSheet)
+            continue;
+        // Nothing is drawn: the record's labels are counted at once.
+        printed += remaining_;
+        remaining_ = 0;
+        if (log_.gaugeCancelled(data_.percentRead())) {
+            log_.note(kMsgScanCancelled);
+            scanCancelled = true;
+            break;
+        }
+        stopped = e_.monitor_->stopRequested();
+        pollCancel();
+        done_ = stopped || cancelled || exhausted() || useLimitReached();
+    }
+    e_.tmpl_.storeWorkFields(s_.labels, s_.overlay);
+}
+
+void PrintEngine::ImportPass::print(TSysPrinter* printer, QPainter* previewPainter, double previewScale)
+{
+    printer_ = printer;
+    s_.preview = printer == nullptr;
+    if (printer_) {
+        e_.setUpPrinter(s_, *printer_);
+        next_ = NextPage::Begin;
+    } else {
+        e_.setUpPreview(s_, *previewPainter, previewScale);
+        pages = 1;
+    }
+    loadLists();
+    skipToStart();
+    bool first = true;
+    while (!done_) {
+        drawSheet(first);
+        first = false;
+        if (s_.preview)
+            break;
+    }
+    e_.tmpl_.storeWorkFields(s_.labels, s_.overlay);
+    if (printer_ && printer_->printing()) {
+        if (stopped && !printer_->aborted())
+            printer_->abort();
+        else
+            printer_->endDocument();
+    }
+    if (!s_.preview)
+        e_.tmpl_.keepSerials(s_.labels, s_.overlay);
+}
+
+// Documents and sheets begin only once they have a label to carry: data that ends at a sheet's
+// end, or a page break on a fresh sheet, never leaves a blank sheet or an empty document, and
+// page copies set by a record apply to the sheet that record starts.
+void PrintEngine::ImportPass::startPage()
+{
+    const NextPage next = next_;
+    next_ = NextPage::None;
+    if (next == NextPage::None || !printer_)
+        return;
+    const bool copiesChanged = ij_.restartDocument;
+    ij_.restartDocument = false;
+    if (next == NextPage::Begin) {
+        printer_->setCopies(std::max(1, ij_.pageCopies));
+        printer_->beginDocument(QStringLiteral("KOV3"));
+        s_.painter = printer_->surface()->painter();
+        pages = 1;
+        e_.monitor_->started(printer_->device().toStdString());
+        return;
+    }
+    ++pages;
+    e_.monitor_->pageStarted(pages);
+    if (copiesChanged) {
+        // The data changed the page copies: they apply from a new document on.
+        printer_->endDocument();
+        printer_->setCopies(std::max(1, ij_.pageCopies));
+        printer_->beginDocument(QStringLiteral("KOV3"));
+        s_.painter = printer_->surface()->painter();
+    } else if (pages % 3 == 0 && e_.options_.respool && printer_->spools()) {
+        printer_->endDocument();
+        printer_->beginDocument(QStringLiteral("KOV3"));
+        s_.painter = printer_->surface()->painter();
+    } else {
+        printer_->newPage();
+    }
+}
+
+void PrintEngine::ImportPass::drawSheet(bool firstSheet)
+{
+    const GridCell start = firstSheet ? StartCell(s_.layout, job_.startLabel) : GridCell{};
+    bool drew = false;
+    bool sheetEnds = false;
+    for (int row = start.row; row < std::max(1, s_.layout.rows) && !sheetEnds && !done_; ++row) {
+        const int firstColumn = row == start.row ? start.column : 0;
+        for (int column = firstColumn; column < std::max(1, s_.layout.columns) && !sheetEnds && !done_; ++column) {
+            if (remaining_ <= 0) {
+                const Fetch f = fetch();
+                if (f == Fetch::EndOfJob) {
+                    done_ = true;
+                    break;
+                }
+                if (f == Fetch::EndSheet) {
+                    sheetEnds = true;
+                    break;
+                }
+            }
+            if (!drew)
+                startPage();
+            drew = true;
+            const QPointF at = LabelPosition(s_.layout, s_.margins, row, column);
+            e_.drawLabel(s_, at.x(), at.y(), true);
+            ++printed;
+            --remaining_;
+            e_.monitor_->labelDrawn(row, column);
+            e_.monitor_->labelPrinted(printed);
+            if (!s_.preview)
+                stopped = e_.monitor_->stopRequested();
+            pollCancel();
+            if (stopped || cancelled || (remaining_ <= 0 && exhausted()) || useLimitReached())
+                done_ = true;
+        }
+    }
+    if (!drew)
+        return;
+    if (!cancelled)
+        e_.drawOverlay(s_, true);
+    next_ = NextPage::Page;
+}
+
+RunResult PrintEngine::PrintWithImport(TSysPrinter& printer, const PrintJob& job, const ImportConnection& import)
+{
+    return runWithImport(&printer, nullptr, 0.0, job, import);
+}
+
+RunResult PrintEngine::PreviewWithImport(QImage& page, double pageWidthInches, const PrintJob& job,
+                                         const ImportConnection& import)
+{
+    // Without a field that takes imported data the preview shows the labels as they stand.
+    tmpl_.prepareWorkTables();
+    if (!isDbaseImportName(import.fileName) && importableFieldCount(tmpl_.loadLabelFields(), false) == 0)
+        return Preview(page, pageWidthInches, job);
+    return runWithImport(nullptr, &page, pageWidthInches > 0 ? page.width() / pageWidthInches : 96.0, job, import);
+}
+
+namespace {
+
+// Opens the data file for a pass; message 31 with the name when it cannot be read (the name's
+// resolution reports a missing file itself, the data-access library a bad table).
+bool openImportFile(Datactl& data, const FieldList& labels, const Datactl::OpenOptions& options, Reporter* reporter,
+                    RunResult& result)
+{
+    const std::string text = (reporter ? reporter->GetMessageText(kMsgImportFileMissing) : std::string()) + data.fileName();
+    if (!data.resolveFileName()) {
+        result.error = text;
+        return false;
+    }
+    const bool tableWithoutLibrary = data.isDbase() && !options.tddb;
+    if (tableWithoutLibrary || !data.open(labels, options)) {
+        if (reporter && (tableWithoutLibrary || !data.isDbase()))
+            reporter->ShowMessageBox(kMsgImportFileMissing, data.fileName());
+        result.error = text;
+        return false;
+    }
+    return true;
+}
+
+// An ASCII file without a byte reads as 100 % read before anything was read.
+bool emptyAsciiFile(const Datactl& data) { return !data.isDbase() && data.percentRead() >= 100; }
+
+} // namespace
+
+RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, double previewScale,
+                                     const PrintJob& job, const ImportConnection& import)
+{
+    if (!monitor_)
+        monitor_ = &idle_;
+    RunResult result;
+    const bool preview = previewPage != nullptr;
+    if (reporter_)
+        reporter_->setCancelRequested(false);
+    RunLog log(import.log, options_.statusLog && !preview, result);
+    ProgramContext program;
+    program.programDir = import.programDir;
+    program.reporter = reporter_;
+    Datactl data(program, log);
+    data.connect(import.fileName);
+    const VarDataContext noContext;
+    const VarDataContext& vars = import.vars ? *import.vars : noContext;
+    Datactl::OpenOptions openOptions;
+    openOptions.mode = import.mode;
+    openOptions.unattended = import.unattended;
+    openOptions.tddb = import.tddb;
+
+    const bool autoFit = tmpl_.setAutoFitting(false);
+    renderer_.state().printerClass = tmpl_.printerClass() & 0x7F;
+    const auto noImportableField = [&] {
+        result.failed = true;
+        result.error = reporter_ ? reporter_->GetMessageText(kMsgNoImportableField) : std::string();
+        if (reporter_)
+            reporter_->ShowMessageBox(kMsgNoImportableField);
+    };
+    QPainter previewPainter;
+    try {
+        tmpl_.prepareWorkTables();
+        const FieldList labels = tmpl_.loadLabelFields();
+        if (!preview && !data.isDbase() && importableFieldCount(labels, false) == 0) {
+            noImportableField();
+        } else if (!openImportFile(data, labels, openOptions, reporter_, result)) {
+            result.failed = true;
+        } else if (!preview && data.fieldCount(labels) == 0) {
+            noImportableField();
+        } else {
+            log.open();
+            bool scanning = job.scanFirst && !preview;
+            for (int pass = 0;; ++pass) {
+                if (pass > 0) {
+                    data.close();
+                    if (!openImportFile(data, labels, openOptions, reporter_, result)) {
+                        result.failed = true;
+                        break;
+                    }
+                }
+                if (emptyAsciiFile(data))
+                    break;
+                if (scanning) {
+                    log.note(kMsgScanning);
+                    log.startGauge();
+                } else {
+                    log.closeGauge();
+                    log.note(kMsgPrinting);
+                }
+                ImportPass p(*this, data, log, vars, job, scanning);
+                if (scanning) {
+                    p.scan();
+                } else {
+                    if (preview)
+                        previewPainter.begin(previewPage);
+                    p.print(printer, &previewPainter, previewScale);
+                    if (preview)
+                        previewPainter.end();
+                    result.labelsPrinted = p.printed;
+                    result.pages = p.pages;
+                }
+                result.dataError = result.dataError || p.errorSeen;
+                result.stopped = result.stopped || p.stopped;
+                result.cancelled = result.cancelled || p.cancelled;
+                result.scanCancelled = result.scanCancelled || p.scanCancelled;
+                const bool printAfterScan = scanning && !p.errorSeen && !p.stopped && !p.cancelled && !p.scanCancelled;
+                if (!printAfterScan)
+                    break;
+                scanning = false;
+            }
+            data.close();
+            if (!result.dataError && !result.failed)
+                log.note(result.cancelled ? kMsgImportCancelled : kMsgImportDone);
+            log.close();
+        }
+    } catch (const PrinterError& e) {
+        result.failed = true;
+        result.error = e.what();
+        if (printer && printer->printing())
+            printer->abort();
+        if (previewPainter.isActive())
+            previewPainter.end();
+        if (reporter_)
+            reporter_->ShowText(result.error);
+        data.close();
+        log.close();
+    }
+    tmpl_.setAutoFitting(autoFit);
+    monitor_->finished();
+    if (options_.sendNotice)
+        SendBroadcast(QString::fromLatin1(broadcast::kDonePrinting));
+    return result;
+}
+
+} // namespace sk
