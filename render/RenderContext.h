@@ -39,6 +39,7 @@ struct DrawState {
     int screenPpi = 96;        // screen resolution of the rulers
     bool imageExport = false;
     int exportDpi = 600;       // from the printer class while exporting
+    int barGrowth = 0;         // bar growth of the image export, printer pixels (-25..25)
     double printerScale = 1.0; // printer horizontal dpi / 96, set when a job starts
     int printerDpi = 600;      // printer horizontal dpi
     double printTextScale = 1.0;

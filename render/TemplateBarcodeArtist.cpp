@@ -20,6 +20,7 @@ BarcodeDrawSetup setupFor(const DensityTable& table, const pFastRec& f, const Dr
     s.printerClass = state.printerClass;
     s.sizePoints = std::max(1, f.mainFont.height);
     s.zoom = state.zoom;
+    s.barWidthAdjust = state.imageExport ? state.barGrowth : 0;
     return s;
 }
 

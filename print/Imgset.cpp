@@ -1,0 +1,54 @@
+#include "print/Imgset.h"
+
+#include "print/SysPrint.h"
+
+#include <QImageWriter>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sk {
+
+QImage RenderImagesetLabel(const ImagesetRequest& request, FieldList& labels, LabelRenderer& renderer,
+                           FieldPreparer& preparer, const std::function<bool(const std::string&)>& ask)
+{
+    const int dpi = std::min(1200, request.printerDpi);
+    const int classDpi = ClassResolution(request.printerClass);
+    if (dpi != classDpi && ask && !ask(kImagesetMismatchQuestion))
+        return {};
+
+    QImage image(kImagesetWidth, kImagesetHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMetre = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+
+    DrawState& state = renderer.state();
+    const DrawState saved = state;
+    state.imageExport = true;
+    state.exportDpi = classDpi;
+    state.printerDpi = dpi;
+    state.printerClass = request.printerClass;
+    state.barGrowth = std::clamp(request.barGrowth, -25, 25);
+
+    QPainter painter(&image);
+    RenderContext ctx;
+    ctx.canvas = &painter;
+    ctx.printing = true;
+    ctx.scaleX = ctx.scaleY = dpi;
+    preparer.refresh(labels);
+    renderer.DrawLabelFields(ctx, labels);
+    painter.end();
+    state = saved;
+    return image;
+}
+
+bool SaveImagesetTif(const QImage& image, const QString& file)
+{
+    QImageWriter writer(file, "tiff");
+    writer.setCompression(1); // LZW
+    return writer.write(image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither));
+}
+
+} // namespace sk

@@ -1,0 +1,77 @@
+#include "print/Imgset.h"
+
+#include <QImageReader>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace sk;
+
+namespace {
+
+class PlainPreparer final : public FieldPreparer {
+public:
+    void startRun(FieldList&) override {}
+    void refresh(FieldList&) override {}
+    void advance(FieldList&) override {}
+};
+
+FieldList oneBox()
+{
+    FieldList list;
+    pFastRec box;
+    box.type = FieldType::FillBox;
+    box.left = 1.0;
+    box.top = 0.5;
+    box.width = 1.0;
+    box.height = 0.25;
+    box.attr.width = 0;
+    box.attr.fillColor = kBlack;
+    list.appendEntry(box);
+    return list;
+}
+
+} // namespace
+
+TEST(Imagesetting, DrawsAtThePrinterResolutionCappedAt1200AndSavesATiff)
+{
+    DrawState state;
+    LabelRenderer renderer(state, nullptr, nullptr);
+    PlainPreparer preparer;
+    FieldList list = oneBox();
+    int asked = 0;
+    const auto ask = [&](const std::string&) {
+        ++asked;
+        return true;
+    };
+    const QImage image = RenderImagesetLabel({2400, 5, 0}, list, renderer, preparer, ask);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(2400, 1200));
+    EXPECT_EQ(asked, 0) << "1200 dpi matches class 5";
+    // The box covers 1200 x 300 dots from (1200, 600) at 1200 dpi.
+    EXPECT_EQ(image.pixelColor(1250, 650), QColor(Qt::black));
+    EXPECT_EQ(image.pixelColor(1150, 650), QColor(Qt::white));
+    EXPECT_FALSE(state.imageExport) << "drawing state restored";
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("label.tif"));
+    ASSERT_TRUE(SaveImagesetTif(image, file));
+    QImageReader reader(file);
+    EXPECT_EQ(QString::fromLatin1(reader.format()), QStringLiteral("tiff"));
+    EXPECT_EQ(reader.size(), QSize(2400, 1200));
+}
+
+TEST(Imagesetting, ClassMismatchAsksFirstAndNoStopsIt)
+{
+    DrawState state;
+    LabelRenderer renderer(state, nullptr, nullptr);
+    PlainPreparer preparer;
+    FieldList list = oneBox();
+    std::string question;
+    const QImage image = RenderImagesetLabel({600, 1, 0}, list, renderer, preparer, [&](const std::string& q) {
+        question = q;
+        return false;
+    });
+    EXPECT_TRUE(image.isNull());
+    EXPECT_EQ(question, kImagesetMismatchQuestion);
+}
