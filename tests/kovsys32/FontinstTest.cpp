@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -249,4 +250,22 @@ TEST(InstallChoices, FreshFileTicksTheFour300dpiCode128BoxesOnly)
     EXPECT_TRUE((edited.wanted[{kCode128, kMedium, 1}]));
     EXPECT_TRUE((edited.wanted[{kZip, kHigh, 0}]));
     EXPECT_TRUE((edited.wanted[{kZip, kHigh, 3}]));
+}
+
+TEST(FontCacheRefresh, RunsFcCacheWithTheFolderAsOneArgument)
+{
+    TempFolders dirs;
+    // A stand-in fc-cache first on PATH records the arguments it was given, one per line.
+    const fs::path bin = dirs.folders().configDir / "bin";
+    fs::create_directories(bin);
+    const fs::path record = dirs.folders().configDir / "args.txt";
+    std::ofstream(bin / "fc-cache") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record.string() << "'; done\n";
+    fs::permissions(bin / "fc-cache", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+
+    const fs::path folder = dirs.folders().userFontDir / "my fonts; rm -rf x";
+    refreshFontCache(folder);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(readText(record), "-f\n" + folder.string() + "\n");
 }

@@ -19,11 +19,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace fs = std::filesystem;
 using namespace sk::kovsys;
 using namespace sk::kovsys::test;
 
 namespace {
+
+class AppEventCounter final : public QObject {
+public:
+    int changes = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == QCoreApplication::instance() && e->type() == QEvent::ApplicationFontChange)
+            ++changes;
+        return false;
+    }
+};
 
 class FontChangeCounter final : public QWidget {
 public:
@@ -81,6 +96,8 @@ TEST(RegisteredBarcodeFont, IsFoundByItsFaceNameDrawsAndIsGoneAfterRemoval)
     FontInstaller& fonts = lib.fonts();
     AppFontRegistry& registry = lib.registry();
     FontChangeCounter window;
+    AppEventCounter appEvents;
+    qApp->installEventFilter(&appEvents);
 
     ASSERT_TRUE(fonts.LoadFontIfNotAlready(kCode39, kHigh, 0, false)) << dirs.readLog();
     const std::vector<std::string> families = registry.families(name + ".ttf");
@@ -94,4 +111,6 @@ TEST(RegisteredBarcodeFont, IsFoundByItsFaceNameDrawsAndIsGoneAfterRemoval)
     EXPECT_TRUE(fonts.UnloadAllFonts(0, false));
     EXPECT_FALSE(QFontDatabase::families().contains(family));
     EXPECT_EQ(window.changes, 2);
+    EXPECT_EQ(appEvents.changes, 2) << "the application object hears it too";
+    qApp->removeEventFilter(&appEvents);
 }
