@@ -33,10 +33,9 @@ void makeRawArchive(const fs::path& file, const std::vector<std::pair<std::strin
     int err = 0;
     zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     ASSERT_NE(z, nullptr);
+    // libzip reads the buffers at close; `members` outlives it.
     for (const auto& [name, data] : members) {
-        auto* copy = static_cast<char*>(std::malloc(data.size() + 1));
-        std::memcpy(copy, data.data(), data.size());
-        zip_source_t* src = zip_source_buffer(z, copy, data.size(), 1);
+        zip_source_t* src = zip_source_buffer(z, data.data(), data.size(), 0);
         ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_RAW), 0) << name;
     }
     ASSERT_EQ(zip_close(z), 0);
