@@ -1,8 +1,10 @@
 #include "print/PrintMode.h"
 
+#include "barcode/Bcfntctl.h"
 #include "barcode/DensCtl.h"
 #include "barcode/PDF32.h"
 #include "model/BDEDataUnit.h"
+#include "model/FieldRow.h"
 #include "model/Filectl.h"
 #include "model/FormData.h"
 #include "model/ProgramContext.h"
@@ -10,6 +12,7 @@
 #include "model/Settings.h"
 #include "platform/Cp1252.h"
 #include "print/FieldPreparation.h"
+#include "print/ImportRun.h"
 #include "print/Prtctl.h"
 #include "print/SysPrint.h"
 #include "print/TemplatePrinting.h"
@@ -67,6 +70,25 @@ void applyTemplatePaper(TSysPrinter& printer, const FormData& form)
     }
 }
 
+// After the template's own printer was applied: without a class override the detected class is
+// stored, dot-matrix classes leave TrueType mode, and the barcode fields are derived again for
+// the class.
+void adoptDetectedClass(const ProgramContext& context, FormData& form, int detected)
+{
+    if (!form.printerOverride() || form.classOverride())
+        return;
+    form.setPrinterClass(detected);
+    if (detected == 3 || detected == 4)
+        form.setTrueType(false);
+    dbf::DbfTable table;
+    if (!table.open(context.programDir / "savelbl.dbf"))
+        return;
+    FieldList fields;
+    LoadTableIntoFieldList(table, fields, context.reporter);
+    if (ReDeriveBarcodeFields(fields, detected) > 0)
+        SaveFieldListIntoTable(fields, table, context.reporter);
+}
+
 } // namespace
 
 bool WaitForEmptyQueue(const QString& queue, int seconds)
@@ -85,7 +107,7 @@ bool WaitForEmptyQueue(const QString& queue, int seconds)
     return false;
 }
 
-PrintModeResult RunPrintMode(ProgramContext& context)
+PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& services)
 {
     PrintModeResult result;
     Reporter* reporter = context.reporter;
@@ -122,6 +144,7 @@ PrintModeResult RunPrintMode(ProgramContext& context)
     applyTemplatePaper(printer, form);
     result.printer = printer.device();
     const int detected = DetectPrinterClass(printer.driver(), printer.resolution());
+    adoptDetectedClass(context, form, detected);
 
     DensityTable density;
     LoadDensityTable(density, context);
@@ -148,11 +171,31 @@ PrintModeResult RunPrintMode(ProgramContext& context)
     PrintJob job;
     job.labelsToPrint = std::max(1, form.labelCount());
     job.pageCopies = std::max(1, form.pageCopies());
-    const RunResult run = engine.Print(printer, job);
+    const std::string importFile = !context.flags.importFileOverride.empty()
+                                       ? context.flags.importFileOverride
+                                       : files.CurrentTemplateInfo().importFile;
+    RunResult run;
+    if (importFile.empty()) {
+        run = engine.Print(printer, job);
+    } else {
+        options.statusLog = context.flags.forcePrintLog;
+        engine.setOptions(options);
+        ImportConnection import = PrintModeImport(context, importFile, templatePath);
+        import.tddb = services.tddb;
+        import.vars = &vars;
+        import.log = services.statusLog;
+        job.scanFirst = context.settings ? context.settings->get(setting::importing::scan) : true;
+        run = engine.PrintWithImport(printer, job, import);
+    }
     result.labelsPrinted = run.labelsPrinted;
     if (run.failed) {
         result.exitStatus = 4;
         result.message = run.error;
+        return result;
+    }
+    if (const std::string problem = ImportProblemText(run, reporter); !problem.empty()) {
+        result.exitStatus = 5;
+        result.message = problem;
         return result;
     }
     if (printer.spools())
