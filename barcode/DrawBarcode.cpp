@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -18,7 +19,14 @@ namespace {
 // bar font's proportions exact.
 constexpr int kLayoutPixelSize = 1000;
 
-QString latin1(std::string_view bytes) { return QString::fromLatin1(bytes.data(), qsizetype(bytes.size())); }
+// Barcode fonts map every byte b also at U+F000 + b; text set through those code points is
+// never shaped (0xAD, a soft hyphen in Latin-1, would otherwise vanish).
+QString fontText(std::string_view bytes)
+{
+    QString s(qsizetype(bytes.size()), Qt::Uninitialized);
+    for (size_t i = 0; i < bytes.size(); ++i) s[qsizetype(i)] = QChar(0xF000 + static_cast<unsigned char>(bytes[i]));
+    return s;
+}
 
 QFont barcodeFont(const BarcodeDrawSetup& setup, bool printing)
 {
@@ -70,9 +78,11 @@ double TrueTypeStringWidth(const QPainter& canvas, const BarcodeDrawSetup& setup
                            std::string_view encoded, int charWidthValue)
 {
     const double r = DrawingResolution(canvas, printing, setup.zoom);
-    const QFont font = barcodeFont(setup, printing);
+    // Measured with the screen font: the metrics of a non-antialiased font at a large pixel
+    // size come out in the wrong unit, though it draws the same advances.
+    const QFont font = barcodeFont(setup, false);
     const TextScale s = textScale(font, setup, r, charWidthValue);
-    return QFontMetricsF(font).horizontalAdvance(latin1(encoded)) * s.sx;
+    return QFontMetricsF(font).horizontalAdvance(fontText(encoded)) * s.sx;
 }
 
 void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
@@ -91,23 +101,29 @@ void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, 
     }
 
     const QFont font = barcodeFont(setup, printing);
-    const TextScale s = textScale(font, setup, r, charWidthValue);
-    const double ascent = QFontMetricsF(font).ascent();
+    const QFont metricsFont = barcodeFont(setup, false);
+    const TextScale s = textScale(metricsFont, setup, r, charWidthValue);
+    const double ascent = QFontMetricsF(metricsFont).ascent();
     canvas.save();
-    canvas.setRenderHint(QPainter::TextAntialiasing, !printing);
+    canvas.setRenderHint(QPainter::Antialiasing, !printing);
     canvas.translate(x, y);
     if (rotationTenths) canvas.rotate(-rotationTenths / 10.0);
     canvas.scale(s.sx, s.sy);
-    canvas.setFont(font);
-    canvas.setPen(reverse ? Qt::white : Qt::black);
+    const QColor ink = reverse ? Qt::white : Qt::black;
     const bool transparent = setup.canvasBrushWhite && !reverse;
-    canvas.setBackgroundMode(transparent ? Qt::TransparentMode : Qt::OpaqueMode);
-    canvas.setBackground(reverse ? QBrush(Qt::black) : QBrush(Qt::white));
-    canvas.drawText(QPointF(0, ascent), latin1(encoded));
-    if (bearer && encoded.size() > 1) {
-        canvas.setBackgroundMode(Qt::TransparentMode);
-        canvas.drawText(QPointF(0, ascent), QString(qsizetype(encoded.size() - 1), QChar(169)));
+    const QString text = fontText(encoded);
+    if (!transparent) {
+        const QFontMetricsF fm(metricsFont);
+        canvas.fillRect(QRectF(0, 0, fm.horizontalAdvance(text), fm.height()), Qt::white);
     }
+    // The glyphs as outlines: exact edges, and no antialiasing on printers.
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill); // bearer bars overlap the bars
+    path.addText(QPointF(0, ascent), font, text);
+    if (bearer && encoded.size() > 1)
+        path.addText(QPointF(0, ascent), font, QString(qsizetype(encoded.size() - 1), QChar(0xF000 + 169)));
+    canvas.setPen(Qt::NoPen);
+    canvas.fillPath(path, ink);
     canvas.restore();
 }
 

@@ -12,9 +12,9 @@ Decoded decodeImage(const QImage& image, bool code39Extended, bool withAddOn)
     ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
                           int(grey.bytesPerLine()));
     ZXing::DecodeHints hints;
-    hints.setTryHarder(true);
+    hints.setTryHarder(false);
     hints.setTryRotate(true);
-    hints.setTryDownscale(true);
+    hints.setTryDownscale(false);
     hints.setTryCode39ExtendedMode(code39Extended);
     hints.setReturnCodabarStartEnd(true);
     hints.setEanAddOnSymbol(withAddOn ? ZXing::EanAddOnSymbol::Require : ZXing::EanAddOnSymbol::Ignore);

@@ -32,8 +32,9 @@
 //   (X-dimensions in mils, thousandths of an inch; 1 mil = 0.0254 mm)
 //
 // Dots: narrow = max(1, round(X × dpi / 1000)); wide = round(ratio × narrow); a module run of
-// k modules is k × narrow. The ink-jet class (2) prints bars one dot thinner and spaces one
-// dot wider once the narrow element is at least 3 dots, to allow for ink spread. The
+// k modules is k × narrow. For the module symbologies the ink-jet class (2) prints bars one dot
+// thinner and spaces one dot wider once a module is at least 3 dots, to allow for ink spread
+// (the wide/narrow symbologies keep their widths: their 2.5..3:1 ratios absorb it). The
 // inter-character gap of Code 39 is one narrow space. Densities 0 ("NoDensity") and 6 ("User")
 // carry the Medium values. Classes 6..8 are reserved and stay zero; so do the records of types
 // that are not barcodes, and Zip, which ignores density.
@@ -103,7 +104,7 @@ Entry entryFor(const Symbology& s, int cls, int density)
     const int dpi = kClassDpi[size_t(cls)];
     const double mils = s.mils[size_t(densityRow(density))];
     const long x = std::max(1L, std::lround(mils * dpi / 1000.0));
-    const long spread = (cls == 2 && x >= 3) ? 1 : 0;
+    const long spread = (cls == 2 && x >= 3 && s.ratio == 0) ? 1 : 0;
     long reference = 0;
     if (s.ratio > 0) {
         const long wide = std::lround(s.ratio * double(x));

@@ -13,6 +13,7 @@
 // character width is the reference character the density table's W entry describes.
 #include "barcode/CharacterContract.h"
 #include "barcode/DensCtl.h"
+#include "barcode/DrawBarcode.h"
 #include "barcode/Elements.h"
 #include "barcode/FontFace.h"
 
@@ -194,7 +195,12 @@ int main(int argc, char** argv)
                     if (inDrawingRange(t, c) && elementPattern(t, c).count) glyphs.push_back(maker.make(c));
                 }
                 if (t == FieldType::I2of5) glyphs.push_back(maker.bearer());
-                writeFont(out, file, BarcodeFaceName(type, density, fc.printerClass), maker.referenceWidth(), glyphs);
+                // The average width is what the W entry makes of the reference character at the
+                // class's resolution, so that the font draws the table's dots exactly there.
+                const int w = table.W(type, fc.printerClass, density);
+                const int dots = TrueTypeCharacterWidth(w, ClassReferenceDpi(fc.printerClass));
+                const long average = dots > 0 ? maker.units(dots) : maker.referenceWidth();
+                writeFont(out, file, BarcodeFaceName(type, density, fc.printerClass), average, glyphs);
             }
     const auto postnet = postnetGlyphs();
     writeFont(out, "ZIP", kZipFace, postnet.front().advance, postnet);

@@ -55,6 +55,7 @@ def build_barcode_font(spec, out_dir):
         name = "c%03d" % code
         order.append(name)
         cmap[code] = name
+        cmap[0xF000 + code] = name  # the private-use alias the drawing uses (no shaping rules)
         glyphs[name] = rect_glyph(rects)
         metrics[name] = (advance, rects[0][0] if rects else 0)
     fb = FontBuilder(upem, isTTF=True)

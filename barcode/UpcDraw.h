@@ -1,0 +1,24 @@
+#pragma once
+// The UPC/EAN routine: the encoded string drawn in pieces (guards, halves, add-on) so that
+// the human-readable digits can be set under their bar groups in OCR-B.
+#include "barcode/DrawBarcode.h"
+
+#include <string_view>
+
+class QPainter;
+
+namespace sk {
+
+struct UpcLayout {
+    double width = 0;        // whole symbol including the add-on, dots
+    double height = 0;       // tallest bars (guards) plus add-on digits, dots
+    double digitPoints = 0;  // size of the digits under the bars (0 without HRI)
+};
+
+// Draws the symbol with its top-left corner at (x, y). `numberSystem` is the UPC-E number
+// system digit ('0' or '1') drawn left of a UPC-E symbol; other variants ignore it.
+UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
+                     bool bitmapMode, bool printing, std::string_view encoded, int charWidthValue,
+                     int rotationTenths, bool humanReadable, char numberSystem = '0');
+
+} // namespace sk
