@@ -266,13 +266,17 @@ TFileCtlForm::Extracted TFileCtlForm::extractChecked(const std::string& path, co
     if (templateTest)
         removeAllCases(ctx_.programDir, "ledgras.dbf");
     for (const auto& [name, index] : chosen) {
-        removeAllCases(ctx_.programDir, name);
+        // Each file is replaced in one step; a copy under another spelling of the same name
+        // (which the table engine might find instead) goes afterwards.
         std::error_code ec;
         fs::rename(stage / name, ctx_.programDir / name, ec);
         if (ec) {
             ctx_.reporter->ShowMessageBox(kMsgIoError, " IO Error");
             return Extracted::Failed;
         }
+        for (const auto& other : caseVariants(ctx_.programDir, name))
+            if (other.filename() != name)
+                fs::remove(other, ec);
     }
     return Extracted::Template;
 }

@@ -326,8 +326,12 @@ TEST_F(FilectlTest, MemberNamesNeverLeaveTheProgramDirectory)
 
     const fs::path parent = dir.path().parent_path();
     const fs::path grandparent = parent.parent_path();
+    // A stale memo file under another spelling, which the engine could pick up instead.
+    writeFile(dir.file("SAVELBL.DBT"), "stale");
     ASSERT_EQ(ctl->OpenTemplate(s(out / "hostile.lbz"), false), OpenResult::Opened);
     EXPECT_EQ(label(), "hostile");
+    EXPECT_FALSE(fs::exists(dir.file("SAVELBL.DBT")));
+    EXPECT_TRUE(fs::exists(dir.file("savelbl.dbt")));
     EXPECT_TRUE(fs::exists(dir.file("saveovl.dbf"))); // lower-case in the program directory
     EXPECT_FALSE(fs::exists(dir.file("SAVEOVL.DBF")));
     EXPECT_TRUE(fs::exists(dir.file("tab-escape.dbf")));
