@@ -6,10 +6,14 @@
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
 #include "platform/Broadcast.h"
+#include "platform/Cp1252.h"
 #include "print/Prtctl.h"
 #include "print/SysPrint.h"
 #include "vardata/Datactl.h"
 #include "vardata/VarDataContext.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -484,6 +488,36 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
     if (options_.sendNotice)
         SendBroadcast(QString::fromLatin1(broadcast::kDonePrinting));
     return result;
+}
+
+ImportConnection PrintModeImport(const ProgramContext& context, const std::string& fileName,
+                                 const std::string& templatePath)
+{
+    ImportConnection c;
+    c.fileName = fileName;
+    c.programDir = context.programDir;
+    c.mode = context.flags.crOnlyDataFiles ? ImportValueMode::Line : ImportValueMode::Comma;
+    c.unattended = true;
+    const QString name = fromCp1252(fileName);
+    if (!name.isEmpty() && QFileInfo(name).isRelative() && !QFileInfo(name).isFile()) {
+        const QString beside = QFileInfo(fromCp1252(templatePath)).dir().filePath(name);
+        if (QFileInfo(beside).isFile())
+            c.fileName = toCp1252(beside);
+    }
+    return c;
+}
+
+std::string ImportProblemText(const RunResult& run, const Reporter* reporter)
+{
+    if (!run.dataError)
+        return {};
+    for (const auto& [number, detail] : run.problems) {
+        if (number == kMsgUnknownCommand)
+            continue; // logged, but not an error
+        return (reporter ? reporter->GetMessageText(number) : "Import data error " + std::to_string(number) + ": ") +
+               detail;
+    }
+    return "The import data file has errors";
 }
 
 } // namespace sk

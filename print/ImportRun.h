@@ -10,7 +10,10 @@
 
 namespace sk {
 
+class Reporter;
 class TddbImportApi;
+struct ProgramContext;
+struct RunResult;
 struct VarDataContext;
 
 struct ImportConnection {
@@ -80,5 +83,15 @@ public:
 private:
     Bridge& bridge_;
 };
+
+// The connection of an unattended run to `fileName` (Windows-1252): line mode when the run
+// flags ask for it, and a relative name that does not exist as given is taken beside the
+// template when it is there (the bundled samples carry their data that way).
+ImportConnection PrintModeImport(const ProgramContext& context, const std::string& fileName,
+                                 const std::string& templatePath);
+
+// What went wrong with the data of a run, for an unattended run to report: the first import
+// error as catalogue text, detail and data line; empty when the data had no error.
+std::string ImportProblemText(const RunResult& run, const Reporter* reporter);
 
 } // namespace sk

@@ -11,6 +11,8 @@
 namespace sk {
 
 struct ProgramContext;
+class PrintStatusLog;
+class TddbImportApi;
 
 struct PrintModeResult {
     int exitStatus = 0;       // 0 printed; non-zero otherwise
@@ -24,7 +26,16 @@ struct PrintModeResult {
 // template is the settings' PROGRAM template, the label count and import file overrides come
 // from the flags). The PDF printer writes to `PdfOutput` of section PROGRAM when set, else to
 // the template's name with ".pdf" in the current directory.
-PrintModeResult RunPrintMode(ProgramContext& context);
+// What the program binds for a run with import: the data-access library for dBASE import files
+// and the status log (written only when the automation client forced the print log).
+struct PrintModeServices {
+    TddbImportApi* tddb = nullptr;
+    PrintStatusLog* statusLog = nullptr;
+};
+
+// A template connected to an import file (its own, or the command line's "template/data file")
+// prints with import: labels to print is the labels per record.
+PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& services = {});
 
 // Messages of an unattended run: nobody is there to answer, so each goes to standard error and
 // is answered OK; the run keeps every message for its exit status.

@@ -76,6 +76,19 @@ pFastRec rectangle(FieldType type, double left, double top, double width, double
     return f;
 }
 
+// Records the sample's import data file in the template, as the designer does for a connected
+// file.
+class SampleHost final : public FilectlHost {
+public:
+    std::optional<TemplateInfo> templateOptions() override
+    {
+        TemplateInfo info;
+        info.importFile = importFile;
+        return info;
+    }
+    std::string importFile;
+};
+
 class SampleWriter {
 public:
     SampleWriter(const fs::path& programDir, const fs::path& out) : out_(out)
@@ -88,8 +101,11 @@ public:
         context_.reporter = &reporter_;
     }
 
-    bool write(const std::string& name, const Stock& stock, std::vector<pFastRec> fields)
+    // `importFile`: the import data file the template is connected to (a name beside it).
+    bool write(const std::string& name, const Stock& stock, std::vector<pFastRec> fields,
+               const std::string& importFile = {})
     {
+        host_.importFile = importFile;
         files_.LoadStartupTemplate("");
         FormData form(work() / "formdata.dbf", &reporter_);
         form.setLabelWidth(stock.labelWidth);
@@ -146,7 +162,7 @@ private:
     ProgramContext context_;
     BDEDataUnit tables_{work(), &reporter_};
     WorkingSetTables templateTables_{work(), [this] { tables_.EnsureFieldColumns(); }};
-    FilectlHost host_;
+    SampleHost host_;
     TFileCtlForm files_{context_, templateTables_, host_};
 };
 
@@ -189,7 +205,8 @@ int main(int argc, char** argv)
     bool ok = true;
 
     // A 30-up address sheet: 2.625 x 1 in labels, 3 across and 10 down on US Letter. The name and
-    // the two address lines take imported data; a serial counts the labels.
+    // the two address lines take imported data from "addresses.txt" beside the template, one
+    // label per record; a serial counts the labels.
     {
         std::vector<pFastRec> f = {text(0.15, 0.08, "Customer Name", 14, StyleBold),
                                    text(0.15, 0.36, "Street Address", 11), text(0.15, 0.58, "City, ST 00000", 11),
@@ -197,7 +214,8 @@ int main(int argc, char** argv)
         for (int i = 0; i < 3; ++i)
             f[size_t(i)].attr.set(NotFixed);
         ok &= writer.write("address-sheet.lbz",
-                           {2.625, 1.0, 3, 10, 2.75, 1.0, 0.1875, 0.5, 1, 2159, 2794, 30}, std::move(f));
+                           {2.625, 1.0, 3, 10, 2.75, 1.0, 0.1875, 0.5, 1, 2159, 2794, 1}, std::move(f),
+                           "addresses.txt");
         writeText(out / "addresses.txt",
                   "\"Ada Lovelace\",\"12 Analytical Row\",\"London, UK\"\r\n"
                   "\"Grace Hopper\",\"1 Compiler Way\",\"Arlington, VA 22201\"\r\n"
