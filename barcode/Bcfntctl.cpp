@@ -89,24 +89,24 @@ void TBarcodeChoice::Load(FieldType type, int density, tOptsCtl& o, int pointSiz
     c_.upcSupplement = firstOf(o, NOSUP, SUP5, NOSUP);
     c_.hriUpc = o.has(hriUPC);
     if (o.has(std128)) {
-        c_.code128Mode = Code128Mode::Standard;
+        c_.code128Mode = Code128Choice::Standard;
         c_.subsetBOnly = o.has(SubSetA) || o.has(SubSetB) || o.has(SubSetC);
     } else {
         c_.subsetBOnly = false;
         if (o.has(UCCbot)) {
             o.reset(UCCbot);
             o.set(UCCtop);
-            c_.code128Mode = Code128Mode::SerialShipping;
+            c_.code128Mode = Code128Choice::SerialShipping;
         } else if (o.has(UCCtop)) {
-            c_.code128Mode = Code128Mode::SerialShipping;
+            c_.code128Mode = Code128Choice::SerialShipping;
         } else if (o.has(EAN128bot)) {
             o.reset(EAN128bot);
             o.set(EAN128top);
-            c_.code128Mode = Code128Mode::UccEan128;
+            c_.code128Mode = Code128Choice::UccEan128;
         } else if (o.has(EAN128top)) {
-            c_.code128Mode = Code128Mode::UccEan128;
+            c_.code128Mode = Code128Choice::UccEan128;
         } else if (o.has(SCC14)) {
-            c_.code128Mode = Code128Mode::ShippingContainer;
+            c_.code128Mode = Code128Choice::ShippingContainer;
         }
     }
     c_.upsShipping = !o.has(stdI25) && o.has(UPS) && type == FieldType::I2of5;

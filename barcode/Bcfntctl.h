@@ -18,7 +18,7 @@ struct HriChoice {
     HriAlignment alignment = HriAlignment::Left;
 };
 
-enum class Code128Mode { Standard, SerialShipping, UccEan128, ShippingContainer };
+enum class Code128Choice { Standard, SerialShipping, UccEan128, ShippingContainer };
 
 struct BarcodeChoices {
     FieldType symbology = FieldType::Code39;
@@ -33,7 +33,7 @@ struct BarcodeChoices {
     Option upcVariant = UPCA;
     Option upcSupplement = NOSUP;
     bool hriUpc = false;
-    Code128Mode code128Mode = Code128Mode::Standard;
+    Code128Choice code128Mode = Code128Choice::Standard;
     bool subsetBOnly = false;
     bool upsShipping = false; // I25 "UPC Shipping Container"
     Option msiMode = M0;

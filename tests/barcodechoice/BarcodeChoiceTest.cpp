@@ -35,7 +35,7 @@ Saved openAndOk(FieldType type, int density, std::initializer_list<Option> optio
 TEST(BarcodeChoice, SerialShippingModeIsStoredWithItsTopFlag)
 {
     const Saved s = openAndOk(FieldType::Code128, 2, {UCCbot, hri128bot, hri128rit});
-    EXPECT_EQ(s.shown.code128Mode, Code128Mode::SerialShipping);
+    EXPECT_EQ(s.shown.code128Mode, Code128Choice::SerialShipping);
     EXPECT_TRUE(s.options.has(UCCtop));
     EXPECT_FALSE(s.options.has(UCCbot));
     EXPECT_TRUE(s.options.has(SubSetABC));
