@@ -40,7 +40,9 @@ function(sk_test name)
   target_compile_definitions(${name} PRIVATE
     SK_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SK_PROGRAM_DIR="${SK_PROGRAM_DIR}"
     SK_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-  set(_env "QT_QPA_PLATFORM=offscreen;SK_PROGRAM_DIR=${SK_PROGRAM_DIR};ASAN_OPTIONS=detect_leaks=0")
+  # One variable only: a list would lose its separators on the way through the discovery
+  # script. The program directory is compiled in; sanitizer options come from scripts/test.sh.
+  set(_env "QT_QPA_PLATFORM=offscreen")
   if(ARG_DBUS)
     set(_launcher dbus-run-session --)
   else()

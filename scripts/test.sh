@@ -11,5 +11,8 @@ export CCACHE_MAXSIZE=5G
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSK_SANITIZE=ON -DSK_BUILD_TESTS=ON
 cmake --build "$BUILD" -j"$(nproc)"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+# Qt and fontconfig keep caches until exit that LeakSanitizer would report; every other check of
+# AddressSanitizer and UndefinedBehaviorSanitizer stays on.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 cd "$BUILD"
 ctest --output-on-failure -j"$(nproc)"
