@@ -89,6 +89,23 @@ void adoptDetectedClass(const ProgramContext& context, FormData& form, int detec
         SaveFieldListIntoTable(fields, table, context.reporter);
 }
 
+// TrueType mode needs the barcode font of every barcode field; when one cannot be loaded the
+// run draws Bitmap bars instead.
+bool loadBarcodeFonts(const ProgramContext& context, const PrintModeServices& services, int printerClass)
+{
+    if (!services.loadFont || !context.flags.loadBarcodeFonts)
+        return true;
+    dbf::DbfTable table;
+    if (!table.open(context.programDir / "savelbl.dbf"))
+        return true;
+    FieldList fields;
+    LoadTableIntoFieldList(table, fields, context.reporter);
+    for (const pFastRec& f : fields.entries())
+        if (isLinearBarcodeType(f.type) && !services.loadFont(int(f.type), int(f.density), printerClass))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool WaitForEmptyQueue(const QString& queue, int seconds)
@@ -151,7 +168,12 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     DrawState state;
     state.programDir = context.programDir;
     state.reporter = reporter;
-    state.bitmapBarcodes = !form.trueType();
+    const int printerClass = form.printerClass(detected);
+    state.printerClass = printerClass;
+    result.printerClass = printerClass;
+    if (services.textScalePercent)
+        state.printTextScale = services.textScalePercent(printerClass) / 100.0;
+    state.bitmapBarcodes = !form.trueType() || !loadBarcodeFonts(context, services, printerClass);
     state.templateVersion = files.CurrentTemplateVersion();
     TemplateBarcodeArtist artist(density);
     Pdf417Maker pdf417(reporter);

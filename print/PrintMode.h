@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace sk {
@@ -18,6 +19,7 @@ struct PrintModeResult {
     int exitStatus = 0;       // 0 printed; non-zero otherwise
     std::string message;      // what went wrong, for standard error
     int labelsPrinted = 0;
+    int printerClass = 0;
     QString printer;          // the printer used
     QString outputFile;       // the PDF printer's file, when it was used
 };
@@ -26,11 +28,14 @@ struct PrintModeResult {
 // template is the settings' PROGRAM template, the label count and import file overrides come
 // from the flags). The PDF printer writes to `PdfOutput` of section PROGRAM when set, else to
 // the template's name with ".pdf" in the current directory.
-// What the program binds for a run with import: the data-access library for dBASE import files
-// and the status log (written only when the automation client forced the print log).
+// What the program binds for print mode (each may be left empty): the data-access library for
+// dBASE import files, the status log (written only when the automation client forced the print
+// log), and the system-support library's text scale factors and barcode fonts.
 struct PrintModeServices {
     TddbImportApi* tddb = nullptr;
     PrintStatusLog* statusLog = nullptr;
+    std::function<int(int printerClass)> textScalePercent;                      // PrintTextScaleFactor
+    std::function<bool(int symbology, int density, int printerClass)> loadFont; // LoadFontIfNotAlready
 };
 
 // A template connected to an import file (its own, or the command line's "template/data file")

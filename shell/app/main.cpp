@@ -110,9 +110,16 @@ int main(int argc, char* argv[])
 
     if (flags.printMode) {
         presenter.setUnattended();
-        const sk::PrintModeResult result = sk::RunPrintMode(context);
+        sk::PrintModeServices services;
+        services.textScalePercent = [&kovsys](int printerClass) { return kovsys.PrintTextScaleFactor(printerClass); };
+        services.loadFont = [&kovsys](int symbology, int density, int printerClass) {
+            return kovsys.LoadFontIfNotAlready(symbology, density, printerClass, false);
+        };
+        const sk::PrintModeResult result = sk::RunPrintMode(context, services);
         if (result.exitStatus != 0)
             std::fprintf(stderr, "kov3_32: %s\n", result.message.c_str());
+        if (flags.loadBarcodeFonts)
+            kovsys.UnloadAllFonts(result.printerClass, false);
         return result.exitStatus;
     }
     // The main window comes with its own module; nothing more to do yet.
