@@ -3,7 +3,9 @@
 #include "barcode/BitmapBars.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
+#include "barcode/UpcDraw.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include <cmath>
@@ -37,6 +39,11 @@ void TemplateBarcodeArtist::draw(QPainter& canvas, const pFastRec& f, const Barc
                                  const DrawState& state)
 {
     const BarcodeDrawSetup setup = setupFor(table_, f, state);
+    if (f.type == FieldType::UpcEan) {
+        DrawUpcEan(canvas, setup, r.x, r.y, r.reverse, r.bitmap, r.printing, f.printData, r.widthValue,
+                   r.rotationTenths, r.hri, f.options.has(UPCE1) ? '1' : '0');
+        return;
+    }
     DrawBarcode(canvas, setup, r.x, r.y, r.reverse, r.bitmap, r.bearer, r.printing, f.printData, r.widthValue,
                 r.rotationTenths);
 }
@@ -46,6 +53,17 @@ QSize TemplateBarcodeArtist::measure(QPainter* canvas, const pFastRec& f, bool p
     const BarcodeDrawSetup setup = setupFor(table_, f, state);
     const double r = resolutionFor(canvas, printing, state);
     const int height = SymbolHeightDots(setup.sizePoints, r);
+    if (f.type == FieldType::UpcEan && canvas) {
+        // The routine measures as it lays the symbol out; drawing it reversed onto nothing.
+        QImage scratch(1, 1, QImage::Format_Mono);
+        const int dpm = int(std::lround(canvas->device()->logicalDpiX() / 0.0254));
+        scratch.setDotsPerMeterX(dpm);
+        scratch.setDotsPerMeterY(dpm);
+        QPainter probe(&scratch);
+        const UpcLayout layout = DrawUpcEan(probe, setup, 0, 0, true, state.bitmapBarcodes, printing, f.printData,
+                                            f.attr.width, 0, f.options.has(hriUPC), '0');
+        return {int(std::lround(layout.width)), int(std::lround(layout.height))};
+    }
     if (state.bitmapBarcodes && f.type != FieldType::Zip) {
         const CharacterMeasure m = MeasureBitmapCharacters(table_, f.type, state.printerClass, setup.density,
                                                            f.printData, printing, r);

@@ -33,7 +33,8 @@ FoundBarcode decodeOne(const QImage& image, const std::string& format)
     hints.setTryHarder(true);
     hints.setTryRotate(true);
     hints.setFormats(ZXing::BarcodeFormatFromString(format));
-    hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
+    hints.setEanAddOnSymbol(format == "EAN-13" || format == "UPC-A" ? ZXing::EanAddOnSymbol::Require
+                                                                 : ZXing::EanAddOnSymbol::Ignore);
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);
     FoundBarcode b;
     if (!r.isValid())

@@ -18,7 +18,8 @@ struct FoundBarcode {
     int left = 0;
 };
 
-// The one barcode of a kind ("Code128", "EAN-13", "Code39", "PDF417", ...) in `image`
+// The one barcode of a kind ("Code128", "EAN-13", "Code39", "PDF417", ...) in `image` (EAN-13
+// and UPC-A with their add-on)
 // (ZXing-C++); an empty text when none reads.
 FoundBarcode decodeOne(const QImage& image, const std::string& format);
 

@@ -78,7 +78,7 @@ TEST_F(SamplePrinting, ShippingLabelCarriesAnAdvancingSscc)
     }
 }
 
-TEST_F(SamplePrinting, DISABLED_ProductLabelsScanAsEan13WithTheirAddOn)
+TEST_F(SamplePrinting, ProductLabelsScanAsEan13WithTheirAddOn)
 {
     const PrintedSample s = print("product-label.lbz");
     ASSERT_EQ(s.result.exitStatus, 0) << s.result.message;
