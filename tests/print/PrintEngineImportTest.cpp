@@ -87,7 +87,9 @@ private:
 
 struct Cells final : PrintMonitor {
     std::vector<std::pair<int, int>> cells;
+    int stopAfter = -1;
     void labelDrawn(int row, int column) override { cells.emplace_back(row, column); }
+    bool stopRequested() override { return stopAfter >= 0 && int(cells.size()) >= stopAfter; }
 };
 
 struct ImportRig {
@@ -270,6 +272,38 @@ TEST(PrintEngineImport, CancelInTheRecordBoxStopsTheRun)
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(rig.preparer.drawn, (std::vector<std::string>{"Ada|London|001"}));
     EXPECT_TRUE(rig.rec.presenter.showed(kCancelled));
+}
+
+TEST(PrintEngineImport, CancelInAnyBoxStopsAfterTheCurrentLabelAndLogs29)
+{
+    ImportRig rig;
+    // A bad serial increment asks with Cancel while the second record is read.
+    rig.data({"\"Ada\",\"London\"", ":INCSTEP:abc", "\"Grace\",\"Arlington\"", "\"Alan\",\"Wilmslow\""});
+    rig.rec.presenter.script(BoxResult::Cancel);
+    PrintJob job;
+    job.scanFirst = false;
+    const RunResult r = rig.print(job);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(r.dataError);
+    EXPECT_EQ(rig.preparer.drawn, (std::vector<std::string>{"Ada|London|001", "Grace|Arlington|002"}));
+    EXPECT_EQ(rig.log.numbers(), (std::vector<int>{kPrinting, kCancelled}));
+    ASSERT_EQ(rig.spool.documents.size(), 1u);
+    EXPECT_TRUE(rig.spool.documents[0].finished);
+    EXPECT_EQ(rig.tmpl.fields.at(3).data, "!003!");
+}
+
+TEST(PrintEngineImport, StopButtonAbortsButKeepsTheSerialsPrinted)
+{
+    ImportRig rig;
+    rig.cells.stopAfter = 2;
+    rig.data(kThreeRecords);
+    PrintJob job;
+    const RunResult r = rig.print(job);
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.labelsPrinted, 2);
+    ASSERT_EQ(rig.spool.documents.size(), 1u);
+    EXPECT_TRUE(rig.spool.documents[0].aborted);
+    EXPECT_EQ(rig.tmpl.fields.at(3).data, "!003!");
 }
 
 TEST(PrintEngineImport, PageBreakEndsTheSheet)
