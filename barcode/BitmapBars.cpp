@@ -112,12 +112,11 @@ void DrawBitmapBars(QPainter& canvas, const DensityTable& table, FieldType type,
     canvas.translate(x, y);
     if (rotationTenths == 900 || rotationTenths == 1800 || rotationTenths == 2700)
         canvas.rotate(-rotationTenths / 10.0); // counter-clockwise on a y-down device
+    // Spaces: one rectangle under the whole symbol in the space colour; then the bars.
+    if (style.paintSpaces && measure.total > 0) canvas.fillRect(0, 0, measure.total, height, style.space);
     int cx = 0;
     auto element = [&](int width, bool bar) {
-        if (bar)
-            canvas.fillRect(cx, 0, width, height, style.bar);
-        else if (style.paintSpaces)
-            canvas.fillRect(cx, 0, width, height, style.space);
+        if (bar) canvas.fillRect(cx, 0, width, height, style.bar);
         cx += width;
     };
     bool any = false;

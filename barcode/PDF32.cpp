@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace sk {
 
@@ -32,6 +33,29 @@ int densityRow(int density)
     case 5: return 4;
     default: return 1; // Medium, also NoDensity and User
     }
+}
+
+// The encoder's 1-bit bitmap file as a picture, read directly (any other bitmap through Qt).
+QImage pictureFromStream(const QByteArray& stream)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(stream.constData());
+    auto u32 = [&](int at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+    auto u16 = [&](int at) { return uint16_t(b[at] | b[at + 1] << 8); };
+    if (stream.size() < 62 || b[0] != 'B' || b[1] != 'M' || u32(14) != 40 || u16(28) != 1 || u32(30) != 0) {
+        QImage picture;
+        picture.loadFromData(stream, "BMP");
+        return picture;
+    }
+    const int w = int(u32(18)), h = int(int32_t(u32(22)));
+    const uint32_t offset = u32(10);
+    const qsizetype stride = (w + 31) / 32 * 4;
+    if (w <= 0 || h <= 0 || offset + uint64_t(stride) * uint64_t(h) > uint64_t(stream.size())) return {};
+    QImage picture(w, h, QImage::Format_Mono);
+    picture.setColorTable({qRgb(b[56], b[55], b[54]), qRgb(b[60], b[59], b[58])});
+    const qsizetype copy = std::min<qsizetype>(stride, picture.bytesPerLine());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(picture.scanLine(y), b + offset + qsizetype(h - 1 - y) * stride, size_t(copy));
+    return picture;
 }
 
 } // namespace
@@ -148,8 +172,8 @@ void Pdf417Maker::DrawPdf417(QPainter& canvas, int x, int y, bool erase, bool pr
     if (!MakePdf417Image(eccValue, ratio, rowHeightValue, details, moduleSize, rotation, density,
                          printerClass, data, columns, rows))
         return;
-    QImage picture;
-    if (!picture.loadFromData(stream_, "BMP")) return;
+    const QImage picture = pictureFromStream(stream_);
+    if (picture.isNull()) return;
     const QRect target(x, y, int(std::lround(picture.width() * scale)),
                        int(std::lround(picture.height() * scale)));
     if (erase) {

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace sk {
@@ -92,6 +93,47 @@ QString digitsOf(std::string_view codes)
     return s;
 }
 
+// Digits are drawn from small pre-rendered pictures: text at label sizes is otherwise filled
+// as outlines on every label.
+struct DigitPictures {
+    QImage digit[10];
+    double advance = 0;
+    double ascent = 0;
+};
+
+const DigitPictures& digitPictures(const QFont& font, QRgb ink)
+{
+    static std::map<std::pair<int, QRgb>, DigitPictures> cache;
+    auto [it, fresh] = cache.try_emplace({font.pixelSize(), ink});
+    if (fresh) {
+        const QFontMetricsF fm(font);
+        DigitPictures& d = it->second;
+        d.advance = fm.horizontalAdvance(QChar('0'));
+        d.ascent = fm.ascent();
+        for (int i = 0; i < 10; ++i) {
+            QImage img(int(std::ceil(d.advance)) + 2, int(std::ceil(fm.height())) + 2, QImage::Format_ARGB32_Premultiplied);
+            img.fill(Qt::transparent);
+            QPainter p(&img);
+            p.setFont(font);
+            p.setPen(QColor::fromRgb(ink));
+            p.drawText(QPointF(1, 1 + d.ascent), QString(QChar('0' + i)));
+            d.digit[i] = img;
+        }
+    }
+    return it->second;
+}
+
+void drawDigitText(QPainter& canvas, const QFont& font, QRgb ink, const QString& text, double left, double baseline)
+{
+    const DigitPictures& d = digitPictures(font, ink);
+    double x = left;
+    for (QChar c : text) {
+        const int v = c.unicode() - '0';
+        if (v >= 0 && v <= 9) canvas.drawImage(QPointF(x - 1, baseline - d.ascent - 1), d.digit[v]);
+        x += d.advance;
+    }
+}
+
 } // namespace
 
 UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
@@ -117,17 +159,22 @@ UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int
 
     // Digit size: from the starting size down by a point while a digit is wider than its
     // share of the bars, but never below 11 points.
+    // Digit widths scale with the size: measured once at a large size, the shrinking is a
+    // division rather than a font per step.
+    static const double kDigitAdvancePerPixel = [] {
+        QFont f(QString::fromLatin1(kOcrDigitsFace));
+        f.setPixelSize(1000);
+        return QFontMetricsF(f).horizontalAdvance(QChar('0')) / 1000.0;
+    }();
     QFont digitFont(QString::fromLatin1(kOcrDigitsFace));
     double points = kStartDigitPoints;
     if (humanReadable) {
         double narrowest = 1e9;
         for (const Piece& p : pieces)
             if (p.kind == PieceKind::Digits) narrowest = std::min(narrowest, p.width / double(p.text.size()));
-        while (points > kSmallestDigitPoints) {
-            digitFont.setPixelSize(std::max(1, int(std::lround(points * r / 72.0))));
-            if (QFontMetricsF(digitFont).horizontalAdvance(QChar('0')) <= narrowest) break;
+        while (points > kSmallestDigitPoints &&
+               std::lround(points * r / 72.0) * kDigitAdvancePerPixel > narrowest)
             points -= 1;
-        }
         digitFont.setPixelSize(std::max(1, int(std::lround(points * r / 72.0))));
         layout.digitPoints = points;
     }
@@ -162,11 +209,10 @@ UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int
     canvas.save();
     canvas.translate(x, y);
     canvas.rotate(-rotationTenths / 10.0);
-    canvas.setPen(reverse ? Qt::white : Qt::black);
+    const QRgb ink = reverse ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     auto drawDigits = [&](const QString& text, double left, double width, double baseline, const QFont& f) {
-        canvas.setFont(f);
-        const double w = QFontMetricsF(f).horizontalAdvance(text);
-        canvas.drawText(QPointF(left + (width - w) / 2, baseline), text);
+        const double w = digitPictures(f, ink).advance * text.size();
+        drawDigitText(canvas, f, ink, text, left + (width - w) / 2, baseline);
     };
     const double below = barHeight + QFontMetricsF(digitFont).ascent();
     QFont small = digitFont;

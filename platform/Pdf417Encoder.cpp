@@ -323,17 +323,31 @@ void Pdf417Encoder::buildBitmap()
     // Palette: index 0 white, index 1 black.
     bitmap_[54] = bitmap_[55] = bitmap_[56] = 0xFF;
 
-    for (int y = 0; y < imageHeight_; ++y) {
-        unsigned char* line = bitmap_.data() + offset + size_t(imageHeight_ - 1 - y) * stride; // bottom-up
-        for (int x = 0; x < imageWidth_; ++x) {
-            int ux = x, uy = y;
-            switch (rotationCode_) {
-            case 256: ux = w0 - 1 - y; uy = x; break;          // 90°: the symbol reads upwards
-            case 512: ux = w0 - 1 - x; uy = h0 - 1 - y; break;
-            case 768: ux = y; uy = h0 - 1 - x; break;          // 270°: reads downwards
-            default: break;
+    auto line = [&](int y) { return bitmap_.data() + offset + size_t(imageHeight_ - 1 - y) * stride; }; // bottom-up
+    if (rotationCode_ == 0 || rotationCode_ == 512) {
+        // Upright or upside down: one scanline per symbol row, repeated for the row's height.
+        std::vector<unsigned char> scan(stride);
+        for (int r = 0; r < symbolRows_; ++r) {
+            std::fill(scan.begin(), scan.end(), 0);
+            for (int x = 0; x < imageWidth_; ++x) {
+                const int ux = rotationCode_ == 0 ? x : w0 - 1 - x;
+                const int uy = quiet + r * rowHeight;
+                if (dark(ux, uy)) scan[size_t(x >> 3)] |= uint8_t(0x80 >> (x & 7));
             }
-            if (dark(ux, uy)) line[x >> 3] |= uint8_t(0x80 >> (x & 7));
+            for (int k = 0; k < rowHeight; ++k) {
+                const int y0 = quiet + r * rowHeight + k;
+                const int y = rotationCode_ == 0 ? y0 : h0 - 1 - y0;
+                std::copy(scan.begin(), scan.end(), line(y));
+            }
+        }
+    } else {
+        for (int y = 0; y < imageHeight_; ++y) {
+            unsigned char* out = line(y);
+            for (int x = 0; x < imageWidth_; ++x) {
+                const int ux = rotationCode_ == 256 ? w0 - 1 - y : y;             // 90°: reads upwards
+                const int uy = rotationCode_ == 256 ? x : h0 - 1 - x;             // 270°: reads downwards
+                if (dark(ux, uy)) out[x >> 3] |= uint8_t(0x80 >> (x & 7));
+            }
         }
     }
 }

@@ -65,33 +65,40 @@ int narrowBarDots(FieldType type, int cls, int density)
     return t.M(int(type), cls, density)[0];
 }
 
-TEST(ScanProof, BitmapBarsDecodeInEveryDensityClassAndRotation)
+// One test per symbology case, so that they run side by side.
+class BitmapScan : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(BitmapScan, DecodesInEveryDensityClassAndRotation)
 {
+    const SymbolCase& c = symbolCases()[GetParam()];
+    const auto field = test::encodeField(c.type, c.options, c.data);
     int decoded = 0;
-    for (const auto& c : symbolCases()) {
-        const auto field = test::encodeField(c.type, c.options, c.data);
-        for (int density = 1; density <= 5; ++density)
-            for (int cls = 0; cls <= 5; ++cls)
-                for (int rotation : {0, 900, 1800, 2700}) {
-                    const auto d = test::drawPrinted(c.type, density, cls, field.encoded, rotation, true);
-                    const auto r = test::decodeImage(d.image, c.extended, c.addOn);
-                    const std::string where = std::string(c.name) + " density " + std::to_string(density) +
-                                              " class " + std::to_string(cls) + " rot " + std::to_string(rotation);
-                    EXPECT_TRUE(r.ok) << where;
-                    EXPECT_EQ(r.text, c.expected) << where;
-                    EXPECT_EQ(r.format, c.format) << where;
-                    decoded += r.ok;
-                    if (rotation == 0) {
-                        // The narrowest drawn bar is the table's narrow bar (or one module).
-                        const auto runs = test::runsAlong(d.image, d.margin + d.height / 2);
-                        int narrowest = 1 << 30;
-                        for (size_t i = 0; i < runs.size(); i += 2) narrowest = std::min(narrowest, runs[i]);
-                        EXPECT_EQ(narrowest, narrowBarDots(c.type, cls, density)) << where;
-                    }
+    for (int density = 1; density <= 5; ++density)
+        for (int cls = 0; cls <= 5; ++cls)
+            for (int rotation : {0, 900, 1800, 2700}) {
+                const auto d = test::drawPrinted(c.type, density, cls, field.encoded, rotation, true);
+                const auto r = test::decodeImage(d.image, c.extended, c.addOn);
+                const std::string where = std::string(c.name) + " density " + std::to_string(density) +
+                                          " class " + std::to_string(cls) + " rot " + std::to_string(rotation);
+                EXPECT_EQ(r.text, c.expected) << where;
+                EXPECT_EQ(r.format, c.format) << where;
+                decoded += r.ok;
+                if (rotation == 0) {
+                    // The narrowest drawn bar is the table's narrow bar (or one module).
+                    const int row = c.type == FieldType::UpcEan ? d.margin + d.height / 3 : d.margin + d.height / 2;
+                    const auto runs = test::runsAlong(d.image, row);
+                    int narrowest = 1 << 30;
+                    for (size_t i = 0; i < runs.size(); i += 2) narrowest = std::min(narrowest, runs[i]);
+                    EXPECT_EQ(narrowest, narrowBarDots(c.type, cls, density)) << where;
                 }
-    }
-    EXPECT_EQ(decoded, int(symbolCases().size()) * 5 * 6 * 4);
+            }
+    EXPECT_EQ(decoded, 5 * 6 * 4);
 }
+
+INSTANTIATE_TEST_SUITE_P(ScanProof, BitmapScan, ::testing::Range<size_t>(0, symbolCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(symbolCases()[info.param].name);
+                         });
 
 TEST(ScanProof, CheckCharactersAndFunctionCharactersReachTheSymbol)
 {
