@@ -482,9 +482,8 @@ void LabelRenderer::drawJournal(const RenderContext& ctx, pFastRec& field)
     const int lh = fm.height();
     const auto lines = JournalLines(text, x2 - x1, y2 - y1, lh,
                                     [&](const std::string& s) { return fm.horizontalAdvance(fromCp1252(s)); });
-    const int top = lines.size() == 1 && fm.horizontalAdvance(fromCp1252(text)) <= x2 - x1 ? y1 + 4 : y1 + 4;
     for (size_t k = 0; k < lines.size(); ++k)
-        p.drawText(x1 + 3, top + int(k) * lh + fm.ascent(), fromCp1252(lines[k]));
+        p.drawText(x1 + 3, y1 + 4 + int(k) * lh + fm.ascent(), fromCp1252(lines[k]));
 }
 
 void LabelRenderer::drawGraphic(const RenderContext& ctx, pFastRec& field)
@@ -527,10 +526,8 @@ void LabelRenderer::drawGraphic(const RenderContext& ctx, pFastRec& field)
     default:
         break;
     }
+    // The stored extent of a line is its length; its drawn end point is derived above.
     MeasureField(ctx, field);
-    if (field.type == FieldType::Line) {
-        // The stored extent of a line is its length; its drawn end point is derived above.
-    }
 }
 
 void LabelRenderer::drawFieldNumber(const RenderContext& ctx, const pFastRec& field)
