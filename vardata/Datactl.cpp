@@ -153,6 +153,18 @@ void Datactl::close()
     tddb_ = nullptr;
 }
 
+bool Datactl::editDbase(TddbImportApi& tddb)
+{
+    if (!isDbase())
+        return false;
+    close();
+    tddb.CloseDataBases();
+    const std::string error = tddb.ViewTable(fileName_);
+    if (!error.empty() && program_.reporter)
+        program_.reporter->ShowMessageBox(kMsgTableViewFailed, error);
+    return true;
+}
+
 int Datactl::percentRead() const { return source_ ? source_->percentRead() : 0; }
 
 bool Datactl::moreRecords() const

@@ -72,6 +72,11 @@ public:
     bool readRecord(FieldList& fields, FieldList* overlay, bool scan, ImportJob& job,
                     const VarDataContext& context);
 
+    // "Edit" of a dBASE connection: closes the tables and shows the table through the library
+    // (message 66 with the error when that fails). False for an ASCII connection, which the
+    // caller opens in the import data editor.
+    bool editDbase(TddbImportApi& tddb);
+
     int percentRead() const;
     bool moreRecords() const;
     bool endOfData() const { return !source_ || source_->endOfFile(); }

@@ -48,6 +48,8 @@ public:
     virtual bool SeekFirst() = 0;
     virtual bool SeekNext() = 0;
     virtual bool EOFxBASE() = 0;
+    // Shows the table in the library's maintenance window; the error text, empty on success.
+    virtual std::string ViewTable(const std::string& tableName) { return {}; }
 };
 
 inline constexpr std::string_view kGetFieldError = "GetFieldErrorTDS";

@@ -129,6 +129,19 @@ TEST(DbaseImport, FewerColumnsThanFieldsCancelledOrPadded)
     }
 }
 
+TEST(DbaseImport, EditShowsTheTableOrMessage66)
+{
+    DbaseFixture fx;
+    fx.datactl.connect(fx.dir.file("labels.dbf").string());
+    EXPECT_TRUE(fx.datactl.editDbase(fx.api));
+    EXPECT_EQ(fx.ui.viewed.size(), 1u);
+    fx.lib.setUi(nullptr); // no window can be shown
+    EXPECT_TRUE(fx.datactl.editDbase(fx.api));
+    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgTableViewFailed});
+    fx.datactl.connect(fx.dir.file("data.dat").string());
+    EXPECT_FALSE(fx.datactl.editDbase(fx.api));
+}
+
 TEST(DbaseImport, MissingFileShowsMessage31)
 {
     DbaseFixture fx;

@@ -75,6 +75,7 @@ struct LibraryImportApi final : TddbImportApi {
     bool SeekFirst() override { return lib.SeekFirst(); }
     bool SeekNext() override { return lib.SeekNext(); }
     bool EOFxBASE() override { return lib.EOFxBASE(); }
+    std::string ViewTable(const std::string& name) override { return lib.ViewTable(name); }
     Library& lib;
 };
 
