@@ -281,3 +281,49 @@ TEST(BitmapBars, SkippedCodesDrawNothing)
 
 } // namespace
 } // namespace sk
+
+namespace sk {
+namespace {
+
+TEST(TrueTypeRules, CharacterWidthAndHeightFollowTheDevice)
+{
+    // round(round(v × r / 96) / 2): W 21 at 600 dpi is 66 dots, on a 96-dpi screen at 200 % 21.
+    EXPECT_EQ(TrueTypeCharacterWidth(21, 600), 66);
+    EXPECT_EQ(TrueTypeCharacterWidth(21, 192), 21);
+    EXPECT_EQ(TrueTypeCharacterWidth(0, 600), 0);
+    EXPECT_EQ(SymbolHeightDots(36, 600), 300);
+    EXPECT_EQ(SymbolHeightDots(19, 203), 54);
+    // At the class's resolution a TrueType symbol is as wide as its Bitmap twin within a dot
+    // per character: the fonts carry the table's dots.
+    test::loadBuiltFonts();
+    const auto field = test::encodeField(FieldType::Code128, {std128}, "ABCDEF123456");
+    for (int density = 1; density <= 5; ++density) {
+        const auto tt = test::drawPrinted(FieldType::Code128, density, 0, field.encoded, 0, false);
+        const auto bm = test::drawPrinted(FieldType::Code128, density, 0, field.encoded, 0, true);
+        const auto runsTt = test::runsAlong(tt.image, tt.margin + 5);
+        const auto runsBm = test::runsAlong(bm.image, bm.margin + 5);
+        ASSERT_EQ(runsTt.size(), runsBm.size()) << density;
+        for (size_t i = 0; i < runsBm.size(); ++i) EXPECT_NEAR(runsTt[i], runsBm[i], 1) << density << " " << i;
+    }
+}
+
+TEST(TrueTypeRules, ReverseErasesWhatWasDrawn)
+{
+    const auto field = test::encodeField(FieldType::Code39, {}, "ERASE");
+    for (bool bitmap : {true, false}) {
+        test::loadBuiltFonts();
+        auto d = test::drawPrinted(FieldType::Code39, 2, 0, field.encoded, 0, bitmap);
+        BarcodeDrawSetup setup;
+        setup.table = &test::shippedDensityTable();
+        setup.type = FieldType::Code39;
+        setup.sizePoints = 18;
+        QPainter p(&d.image);
+        DrawBarcode(p, setup, d.margin, d.margin, true, bitmap, false, true, field.encoded,
+                    CharacterWidthValue(*setup.table, 2, 2, 0, bitmap), 0);
+        p.end();
+        EXPECT_TRUE(test::runsAlong(d.image, d.margin + d.height / 2).empty()) << bitmap;
+    }
+}
+
+} // namespace
+} // namespace sk
