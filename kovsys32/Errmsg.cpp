@@ -1,5 +1,6 @@
 #include "kovsys32/Errmsg.h"
 
+#include "model/MessageCatalogue.h"
 #include "platform/Cp1252.h"
 
 #include <fstream>
@@ -33,20 +34,12 @@ std::string abbreviatedLanguageName(const QLocale& locale)
 
 void LibraryCatalogue::loadText(std::string_view text)
 {
+    // The same file grammar as the program's catalogue, numbered from 1.
+    MessageCatalogue parsed;
+    parsed.loadText(text);
     entries_.assign(1, std::string());
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        pos = end + 1;
-        if (!line.empty() && line.front() == '{')
-            continue;
-        entries_.emplace_back(line.substr(0, 255));
-    }
+    for (int n = 0; n < parsed.size(); ++n)
+        entries_.push_back(parsed.text(n));
 }
 
 void LibraryCatalogue::load(const fs::path& programDir, const QLocale& locale)
