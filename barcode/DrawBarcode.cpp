@@ -96,7 +96,7 @@ void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, 
         if (reverse) style.bar = Qt::white;
         DrawBitmapBars(canvas, *setup.table, setup.type, setup.printerClass, setup.density, x, y,
                        SymbolHeightDots(setup.sizePoints, r), encoded, printing,
-                       printing ? r : r, rotationTenths, style, setup.barWidthAdjust);
+                       r, rotationTenths, style, setup.barWidthAdjust);
         return;
     }
 
