@@ -25,7 +25,7 @@ struct SerialFixture {
 };
 
 pFastRec makeField(FieldType type, std::string_view data, const VarDataContext& context,
-                   std::initializer_list<Attribute> attrs = {}, int incBy = 1, int incEvery = 1)
+                   const std::vector<Attribute>& attrs = {}, int incBy = 1, int incEvery = 1)
 {
     pFastRec f;
     f.type = type;
@@ -98,7 +98,7 @@ struct OutputCase {
     const char* name;
     FieldType type;
     const char* data;
-    std::initializer_list<Attribute> attrs;
+    std::vector<Attribute> attrs;
     const char* expected;
 };
 
