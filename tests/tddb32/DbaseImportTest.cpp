@@ -2,11 +2,14 @@
 
 #include "model/ProgramContext.h"
 #include "support/TestSupport.h"
+#include "tddb32/Ordinals.h"
 #include "tddb32/TddbBinding.h"
 #include "vardata/Datactl.h"
 #include "vardata/Serials.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 namespace sk {
 namespace {
@@ -147,6 +150,16 @@ TEST(DbaseImport, MissingFileShowsMessage31)
     DbaseFixture fx;
     EXPECT_FALSE(fx.open(fx.dir.file("nowhere/none.dbf")));
     EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgImportFileMissing});
+}
+
+TEST(TddbSharedLibrary, ExportsOnlyTheCFunctions)
+{
+    void* h = dlopen((sk::test::builtProgramDir() / "libTddb32.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(h, nullptr);
+    for (const auto& e : tddb::kExports)
+        EXPECT_NE(dlsym(h, std::string(e.name).c_str()), nullptr) << e.name;
+    EXPECT_EQ(dlsym(h, "_ZN2sk4tddb7Library12ClearFldDataEv"), nullptr); // the C++ class stays inside
+    dlclose(h);
 }
 
 // The shared library itself, bound by ordinal as the programs bind it.
