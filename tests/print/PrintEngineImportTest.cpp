@@ -469,3 +469,59 @@ TEST(PrintEngineImport, PreviewDrawsOneSheetOfDataAndKeepsNothing)
     EXPECT_EQ(rig.log.opened, 0);
     EXPECT_TRUE(rig.spool.documents.empty());
 }
+
+namespace {
+
+// A label base in memory, answering the data-access library's import calls: per record the
+// print mark, copies, increment columns, command, then the field values.
+class MemoryLabelBase final : public TddbImportApi {
+public:
+    std::vector<std::vector<std::string>> rows;
+    size_t at = 0;
+
+    void CloseDataBases() override { at = 0; }
+    std::string GetField(const std::string&, int column) override
+    {
+        if (at >= rows.size() || column < 1 || size_t(column) > rows[at].size())
+            return {};
+        return rows[at][size_t(column - 1)];
+    }
+    std::string InitImport(const std::string&, int, bool) override { return {}; }
+    bool SeekFirst() override
+    {
+        at = 0;
+        return !rows.empty();
+    }
+    bool SeekNext() override { return ++at < rows.size(); }
+    bool EOFxBASE() override { return at >= rows.size(); }
+};
+
+} // namespace
+
+TEST(PrintEngineImport, LabelBaseRecordsCarryTheirCopiesAndPageCopies)
+{
+    ImportRig rig;
+    rig.tmpl.layout.columns = 1;
+    rig.tmpl.layout.rows = 1;
+    MemoryLabelBase base;
+    base.rows = {{"", "2", "", "", "", "Ada", "London"}, {"", "-3", "", "", "", "Grace", "Arlington"}};
+    const std::string table = rig.dir.filePath(QStringLiteral("labels.dbf")).toStdString();
+    std::ofstream(table) << "";
+    rig.connection.fileName = table;
+    rig.connection.tddb = &base;
+    PrintJob job;
+    const RunResult r = rig.print(job);
+    EXPECT_FALSE(r.dataError) << ::testing::PrintToString(rig.log.numbers());
+    // The second record keeps two labels per record and asks for three copies of its pages.
+    EXPECT_EQ(rig.preparer.drawn, (std::vector<std::string>{"Ada|London|001", "Ada|London|002",
+                                                             "Grace|Arlington|003", "Grace|Arlington|004"}));
+    ASSERT_EQ(rig.spool.documents.size(), 2u);
+    EXPECT_EQ(rig.spool.documents[0].copies, 1);
+    EXPECT_EQ(rig.spool.documents[1].copies, 3);
+
+    ImportRig without;
+    std::ofstream(without.dir.filePath(QStringLiteral("labels.dbf")).toStdString()) << "";
+    without.connection.fileName = without.dir.filePath(QStringLiteral("labels.dbf")).toStdString();
+    EXPECT_TRUE(without.print(job).failed) << "a label base needs the data-access library";
+    EXPECT_EQ(without.rec.presenter.numbers(), (std::vector<int>{kMsgImportFileMissing}));
+}
