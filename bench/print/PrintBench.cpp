@@ -1,0 +1,267 @@
+// Printing speed and memory: a 30-up address sheet (2.625 x 1 in labels, 3 x 10 on US Letter),
+// each label with a merged name, a Code 128 of a merged 12-character value and a serial, printed
+// to PDF. One run per process, so the peak resident size belongs to that run alone.
+//
+//   bench_print engine <labels> <data.csv> <out.pdf>   the print engine onto the PDF printer
+//   bench_print writer <labels> <data.csv> <out.pdf>   the same page content drawn with nothing
+//                                                      but QPdfWriter and QPainter calls
+//
+// The data file has one record per line: name,value,serial (the serial column is for peers
+// that cannot count; the engine's serial field counts by itself). Records are read one at a
+// time as labels need them, as a merge from a file does.
+#include "barcode/DensCtl.h"
+#include "barcode/PDF32.h"
+#include "model/FieldList.h"
+#include "model/ProgramContext.h"
+#include "print/FieldPreparation.h"
+#include "print/Prtctl.h"
+#include "print/SysPrint.h"
+#include "render/Fldsbox.h"
+#include "render/TemplateBarcodeArtist.h"
+#include "vardata/Serials.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+using namespace sk;
+
+namespace {
+
+const SheetLayout kSheet{3, 10, 2.75, 1.0, 0.1875, 0.5, 2.625, 1.0};
+
+struct Record {
+    std::string name;
+    std::string value;
+    std::string serial;
+};
+
+// The data file, one record per call; wraps around at its end.
+class RecordReader {
+public:
+    explicit RecordReader(const std::string& path) : path_(path), in_(path) {}
+    bool ok() const { return bool(in_); }
+    const Record& next()
+    {
+        if (!std::getline(in_, line_)) {
+            in_.clear();
+            in_.seekg(0);
+            std::getline(in_, line_);
+        }
+        const size_t a = line_.find(',');
+        const size_t b = line_.find(',', a + 1);
+        record_.name.assign(line_, 0, a);
+        record_.value.assign(line_, a + 1, b - a - 1);
+        record_.serial.assign(line_, b + 1);
+        return record_;
+    }
+
+private:
+    std::string path_;
+    std::ifstream in_;
+    std::string line_;
+    Record record_;
+};
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+pFastRec textField(double left, double top, std::string_view data, int points)
+{
+    pFastRec f;
+    f.type = FieldType::Text;
+    f.left = left;
+    f.top = top;
+    setFieldData(f, data, VarDataContext{});
+    f.mainFont = {"DejaVu Sans", points, 0, kBlack, 0};
+    f.hriFont = f.mainFont;
+    f.attr.width = 0;
+    return f;
+}
+
+// The template of the run, held in memory: no tables to copy, nothing to save.
+class SheetTemplate final : public PrintTemplate {
+public:
+    SheetTemplate()
+    {
+        labels_.appendEntry(textField(0.12, 0.06, "", 10)); // merged name
+        pFastRec code;
+        code.type = FieldType::Code128;
+        code.density = Density::Medium;
+        code.left = 0.12;
+        code.top = 0.34;
+        code.mainFont = {"", 30, 0, kBlack, 0};
+        code.hriFont = {"DejaVu Sans Mono", 7, 0, kBlack, 0};
+        code.options.set(std128);
+        code.options.set(SubSetABC);
+        code.options.set(hri128bot);
+        labels_.appendEntry(code);                                      // merged value
+        labels_.appendEntry(textField(1.9, 0.06, "!000001!", 8));       // serial
+        int n = 0;
+        for (pFastRec& f : labels_.entries())
+            f.fieldNum = ++n;
+    }
+    SheetLayout sheet() override { return kSheet; }
+    int printerClass() override { return 0; }
+    void prepareWorkTables() override {}
+    FieldList loadLabelFields() override { return labels_; }
+    FieldList loadOverlayFields() override { return {}; }
+    void storeWorkFields(const FieldList&, const FieldList&) override {}
+    void keepSerials(const FieldList&, const FieldList&) override {}
+    bool setAutoFitting(bool) override { return false; }
+
+private:
+    FieldList labels_;
+};
+
+// The merge: each label takes the next record's name and value into its first two fields, then
+// the program's own preparation runs (serials, check characters, font strings).
+class MergingPreparer final : public FieldPreparer {
+public:
+    MergingPreparer(FieldPreparer& inner, RecordReader& records, const VarDataContext& vars)
+        : inner_(inner), records_(records), vars_(vars)
+    {
+    }
+    void startRun(FieldList& fields) override { inner_.startRun(fields); }
+    void refresh(FieldList& fields) override
+    {
+        if (fields.entries().size() >= 2) {
+            if (needRecord_) {
+                const Record& r = records_.next();
+                setFieldData(fields.entries()[0], r.name, vars_);
+                setFieldData(fields.entries()[1], r.value, vars_);
+                needRecord_ = false;
+            }
+        }
+        inner_.refresh(fields);
+    }
+    void advance(FieldList& fields) override
+    {
+        inner_.advance(fields);
+        if (!fields.entries().empty())
+            needRecord_ = true;
+    }
+
+private:
+    FieldPreparer& inner_;
+    RecordReader& records_;
+    const VarDataContext& vars_;
+    bool needRecord_ = true;
+};
+
+int runEngine(int labels, RecordReader& records, const QString& out)
+{
+    ProgramContext context;
+    context.programDir = QCoreApplication::applicationDirPath().toStdString();
+    DensityTable density;
+    if (!LoadDensityTable(density, context)) {
+        std::fprintf(stderr, "no density table beside the program\n");
+        return 1;
+    }
+    DrawState state;
+    state.programDir = context.programDir;
+    state.bitmapBarcodes = true;
+    TemplateBarcodeArtist artist(density);
+    Pdf417Maker pdf417(nullptr);
+    LabelRenderer renderer(state, &artist, &pdf417);
+
+    VarDataContext vars;
+    TemplateFieldPreparer program(vars);
+    MergingPreparer preparer(program, records, vars);
+    SheetTemplate tmpl;
+    PrintEngine engine(tmpl, preparer, renderer, nullptr);
+    EngineOptions options;
+    options.sendNotice = false;
+    options.statusLog = false;
+    engine.setOptions(options);
+
+    TSysPrinter printer(nullptr);
+    printer.pdf().setOutputFile(out);
+    printer.printerIndex();
+    PrintJob job;
+    job.labelsToPrint = labels;
+    const RunResult run = engine.Print(printer, job);
+    if (run.failed || run.labelsPrinted != labels) {
+        std::fprintf(stderr, "run failed: %s (%d labels)\n", run.error.c_str(), run.labelsPrinted);
+        return 1;
+    }
+    return 0;
+}
+
+// The floor: the same page content with nothing but the PDF writer's own calls. Each label gets
+// its name and serial as text and 46 bars (a 12-character Code 128: 15 symbols of 3 bars, plus
+// the stop's extra bar) from the value's bytes.
+int runWriter(int labels, RecordReader& records, const QString& out)
+{
+    constexpr int dpi = 600;
+    QPdfWriter writer(out);
+    writer.setResolution(dpi);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    QPainter p(&writer);
+    QFont nameFont(QStringLiteral("DejaVu Sans"));
+    nameFont.setPointSizeF(10);
+    QFont serialFont(QStringLiteral("DejaVu Sans"));
+    serialFont.setPointSizeF(8);
+    const double module = 0.01 * dpi; // 10 mil
+    for (int i = 0; i < labels; ++i) {
+        const int onSheet = i % (kSheet.columns * kSheet.rows);
+        if (i > 0 && onSheet == 0)
+            writer.newPage();
+        const double x = (kSheet.leftMargin + (onSheet % kSheet.columns) * kSheet.colOffset) * dpi;
+        const double y = (kSheet.topMargin + (onSheet / kSheet.columns) * kSheet.rowOffset) * dpi;
+        const Record& r = records.next();
+        p.setFont(nameFont);
+        p.drawText(QPointF(x + 0.12 * dpi, y + 0.2 * dpi), QString::fromLatin1(r.name.c_str()));
+        p.setFont(serialFont);
+        p.drawText(QPointF(x + 1.9 * dpi, y + 0.2 * dpi), QString::fromLatin1(r.serial.c_str()));
+        double bx = x + 0.12 * dpi;
+        for (int bar = 0; bar < 46; ++bar) {
+            const int b = static_cast<unsigned char>(r.value[size_t(bar) % r.value.size()]);
+            const double w = (1 + b % 4) * module;
+            p.fillRect(QRectF(bx, y + 0.34 * dpi, w, 0.42 * dpi), Qt::black);
+            bx += w + (1 + (b / 4) % 4) * module;
+        }
+    }
+    return p.end() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: bench_print engine|writer <labels> <data.csv> <out.pdf>\n");
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const int labels = std::atoi(argv[2]);
+    RecordReader records(argv[3]);
+    if (!records.ok() || labels <= 0) {
+        std::fprintf(stderr, "cannot read %s\n", argv[3]);
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[4]);
+    QElapsedTimer timer;
+    timer.start();
+    const int status = mode == "writer" ? runWriter(labels, records, out) : runEngine(labels, records, out);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    std::printf("%-8s labels=%d seconds=%.2f labels_per_second=%.0f peak_rss_mb=%.1f\n", mode.c_str(), labels,
+                seconds, labels / seconds, peakResidentKb() / 1024.0);
+    return status;
+}
