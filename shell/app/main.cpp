@@ -7,9 +7,11 @@
 #include "model/Registry.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
+#include "print/ImportRun.h"
 #include "print/PrintMode.h"
 #include "shell/CommandLine.h"
 #include "shell/KovsysBridge.h"
+#include "shell/TddbImport.h"
 #include "shell/ui/MessageDlg.h"
 
 #include <QApplication>
@@ -110,7 +112,14 @@ int main(int argc, char* argv[])
 
     if (flags.printMode) {
         presenter.setUnattended();
+        sk::tddb::TddbBinding tddb;
+        tddb.load(programDir / "libTddb32.so");
+        sk::TddbBindingImport tddbImport(tddb);
+        sk::KovsysBridge bridge(kovsys, context);
+        sk::BridgeStatusLog<sk::KovsysBridge> statusLog(bridge);
         sk::PrintModeServices services;
+        services.tddb = tddb.loaded() ? &tddbImport : nullptr;
+        services.statusLog = &statusLog;
         services.textScalePercent = [&kovsys](int printerClass) { return kovsys.PrintTextScaleFactor(printerClass); };
         services.loadFont = [&kovsys](int symbology, int density, int printerClass) {
             return kovsys.LoadFontIfNotAlready(symbology, density, printerClass, false);
