@@ -196,6 +196,7 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
         if (isImportableField(f, incVal_))
             importable.push_back(f.fieldNum);
     bool readAny = false;
+    bool readData = false; // a field took a value from this record
     std::string value;
     for (size_t k = 0; k < importable.size(); ++k) {
         pFastRec& field = fields.at(importable[k]);
@@ -218,8 +219,10 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
                 break;
             }
             step = handleValue(value, fields, overlay, scan, job, context);
-            if (step == Step::Data)
+            if (step == Step::Data) {
+                readData = true;
                 storeValue(field, value, scan, job, context);
+            }
             // The data ran out before the record's last field had its value.
             if (source_->endOfFile() && !last && !partial_ && !job.pageBreak && !incomplete_) {
                 incomplete_ = true;
@@ -246,7 +249,8 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
             log_.statusAdd(kMsgCheckDataFile, {}, source_->lineNumber());
         job.hasError = true;
     }
-    const bool ok = readAny && !incomplete_ && !readFailed_;
+    // Commands or comments after the last record are no record: nothing new to print.
+    const bool ok = readAny && (readData || partial_ || job.pageBreak) && !incomplete_ && !readFailed_;
     lastIncomplete_ = incomplete_;
     if (ok && onRecordFilled)
         onRecordFilled(fields);

@@ -154,6 +154,17 @@ TEST(Import, CommandAtTheVeryEndIsAnIncompleteRecord)
     EXPECT_EQ(fx.log.numbers(), (std::vector<int>{kMsgIncompleteRecord, kMsgCheckDataFile}));
 }
 
+TEST(Import, CommandAfterTheLastRecordOfOneFieldIsNoRecord)
+{
+    ImportFixture fx;
+    fx.add(FieldType::Text, "");
+    ASSERT_TRUE(fx.open("a\r\nb\r\n:COPIES:2"));
+    ASSERT_TRUE(fx.read());
+    ASSERT_TRUE(fx.read());
+    EXPECT_EQ(fx.data(), Texts{"b"});
+    EXPECT_FALSE(fx.read()) << "no third label with the second record's data";
+}
+
 struct CommandCase {
     const char* name;
     std::string bytes;
