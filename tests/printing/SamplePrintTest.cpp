@@ -4,6 +4,7 @@
 
 #include "model/ProgramContext.h"
 #include "model/Settings.h"
+#include "platform/Broadcast.h"
 #include "print/PrintMode.h"
 #include "support/TestSupport.h"
 
@@ -67,7 +68,11 @@ std::string fiveDigits(int n)
 
 TEST_F(SamplePrinting, ShippingLabelCarriesAnAdvancingSscc)
 {
+    BroadcastListener done(QString::fromLatin1(broadcast::kDonePrinting));
+    BroadcastListener loaded(QString::fromLatin1(broadcast::kDoneLoadingTemplate));
     const PrintedSample s = print("shipping-label.lbz");
+    EXPECT_TRUE(done.wait(std::chrono::seconds(10))) << "other programs learn that printing is done";
+    EXPECT_TRUE(loaded.wait(std::chrono::seconds(10))) << "and that the template was opened";
     ASSERT_EQ(s.result.exitStatus, 0) << s.result.message;
     EXPECT_EQ(s.result.labelsPrinted, 3);
     ASSERT_EQ(s.pages.size(), 3u);
