@@ -33,7 +33,7 @@ constexpr int kDpi = 300;
 constexpr double kLabelWidth = 4.0; // inches
 constexpr double kLabelHeight = 6.0;
 // Share of pixels that may differ (font hinting or rounding in another Qt build).
-constexpr double kTolerance = 0.003;
+constexpr double kTolerance = 0.0005;
 
 pFastRec text(double left, double top, std::string data, int points, uint8_t style = 0)
 {
@@ -59,6 +59,7 @@ pFastRec barcode(FieldType type, double left, double top, std::string data, int 
     f.data = std::move(data);
     f.mainFont = {"", points, 0, kBlack, 0};
     f.hriFont = {"DejaVu Sans Mono", 8, 0, kBlack, 0};
+    f.attr.width = 0; // character width value: 0 in Bitmap mode and for PostNet (the font's own)
     for (Option o : options)
         f.options.set(o);
     return f;
