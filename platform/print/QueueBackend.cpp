@@ -2,6 +2,8 @@
 #include "platform/print/PaperSizes.h"
 #include "platform/print/PrinterBackend.h"
 
+#include <QFile>
+#include <QLibrary>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -12,6 +14,33 @@
 
 namespace sk {
 namespace {
+
+// The driver's "*DefaultResolution" from its PPD, fetched through the CUPS client library that
+// Qt's print support already loads. `lpoptions` cannot fetch a driver from a server on a unix
+// socket (CUPS_SERVER=/path/cups.sock); this can. 0 when unknown.
+int ppdDefaultResolution(const QString& queue)
+{
+    using GetPpd = const char* (*)(const char*);
+    QLibrary cups(QStringLiteral("cups"), 2);
+    const auto getPpd = reinterpret_cast<GetPpd>(cups.resolve("cupsGetPPD"));
+    if (!getPpd)
+        return 0;
+    const char* fetched = getPpd(queue.toUtf8().constData());
+    if (!fetched)
+        return 0;
+    const QString path = QString::fromLocal8Bit(fetched);
+    QFile ppd(path);
+    int dpi = 0;
+    if (ppd.open(QIODevice::ReadOnly)) {
+        static const QRegularExpression def(QStringLiteral("^\\*DefaultResolution:\\s*(\\d+)(x\\d+)?dpi"),
+                                            QRegularExpression::MultilineOption);
+        const auto m = def.match(QString::fromLatin1(ppd.readAll()));
+        if (m.hasMatch())
+            dpi = m.captured(1).toInt();
+    }
+    QFile::remove(path); // a temporary copy made for us
+    return dpi;
+}
 
 // Qt reports 1200 dpi for every queue; the driver's own default resolution is what the device
 // really prints at. `lpoptions -l` marks the default of each option with "*".
@@ -26,6 +55,8 @@ int driverResolution(const QPrinterInfo& info)
         if (m.hasMatch())
             return m.captured(1).toInt();
     }
+    if (const int fromDriver = ppdDefaultResolution(info.printerName()); fromDriver > 0)
+        return fromDriver;
     const QList<int> supported = info.supportedResolutions();
     return supported.isEmpty() ? 300 : supported.first();
 }

@@ -87,13 +87,7 @@ TEST(PrivateCupsServer, PrinterObjectListsQueuesWithDriverResolutionAndClass)
         ASSERT_TRUE(printer.setPrinter(QString::fromLatin1(q.name), {}, {}));
         EXPECT_EQ(printer.device(), QString::fromLatin1(q.name));
         EXPECT_EQ(printer.driver(), QString::fromLatin1(q.driver));
-        // One the driver offers. The driver's default is read with `lpoptions -l`, which cannot
-        // fetch a driver from a server on a unix socket; the LaserJet then reports the first one
-        // Qt lists (150), not its default of 300. The Zebra's default is also its first.
-        EXPECT_NE(std::find(q.resolutions.begin(), q.resolutions.end(), printer.resolution()), q.resolutions.end())
-            << printer.resolution();
-        if (std::string_view(q.name) == "label-zebra")
-            EXPECT_EQ(printer.resolution(), 203);
+        EXPECT_EQ(printer.resolution(), q.resolutions.front()) << "the driver's default";
         EXPECT_EQ(DetectPrinterClass(printer.driver(), printer.resolution()), q.printerClass);
         const PageGeometry page = printer.pageGeometry();
         EXPECT_GT(page.physicalWidth, 0);
