@@ -13,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <string_view>
-#include <vector>
 
 namespace fs = std::filesystem;
 using namespace sk;
@@ -63,13 +60,13 @@ TEST(PrivateCupsServer, PrinterObjectListsQueuesWithDriverResolutionAndClass)
         const char* name;
         const char* model;
         const char* driver;
-        std::vector<int> resolutions; // the driver's, its default first
+        int resolution; // the driver's default (Qt lists 150, 300, 600 or 203, 300, 600)
         int printerClass;
     };
     const Queue queues[] = {
-        {"office-laser", "drv:///sample.drv/laserjet.ppd", "HP LaserJet Series PCL 4/5", {300, 150, 600}, 1},
-        {"label-zebra", "drv:///sample.drv/zebra.ppd", "Zebra ZPL Label Printer", {203, 300, 600}, 4},
-        {"desk-inkjet", "drv:///sample.drv/deskjet.ppd", "HP DeskJet Series", {300, 150, 600}, 2},
+        {"office-laser", "drv:///sample.drv/laserjet.ppd", "HP LaserJet Series PCL 4/5", 300, 1},
+        {"label-zebra", "drv:///sample.drv/zebra.ppd", "Zebra ZPL Label Printer", 203, 4},
+        {"desk-inkjet", "drv:///sample.drv/deskjet.ppd", "HP DeskJet Series", 300, 2},
     };
     for (const Queue& q : queues) {
         const auto added = cups.addQueue(QString::fromLatin1(q.name), QString::fromLatin1(q.model),
@@ -87,7 +84,7 @@ TEST(PrivateCupsServer, PrinterObjectListsQueuesWithDriverResolutionAndClass)
         ASSERT_TRUE(printer.setPrinter(QString::fromLatin1(q.name), {}, {}));
         EXPECT_EQ(printer.device(), QString::fromLatin1(q.name));
         EXPECT_EQ(printer.driver(), QString::fromLatin1(q.driver));
-        EXPECT_EQ(printer.resolution(), q.resolutions.front()) << "the driver's default";
+        EXPECT_EQ(printer.resolution(), q.resolution);
         EXPECT_EQ(DetectPrinterClass(printer.driver(), printer.resolution()), q.printerClass);
         const PageGeometry page = printer.pageGeometry();
         EXPECT_GT(page.physicalWidth, 0);
