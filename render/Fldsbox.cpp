@@ -281,7 +281,8 @@ void LabelRenderer::drawBarcode(const RenderContext& ctx, pFastRec& field)
     r.bitmap = state_.bitmapBarcodes;
     r.bearer = field.type == FieldType::I2of5 && field.density == Density::Low && field.options.has(UPS);
     r.printing = ctx.printing;
-    r.widthValue = field.attr.width;
+    // The drawing width follows density and printer class (0 in Bitmap mode), whatever is stored.
+    r.widthValue = barcodes_->characterWidthValue(field, state_);
     r.rotationTenths = field.rotation * 10;
     MeasureField(ctx, field);
     if (designOnly) {

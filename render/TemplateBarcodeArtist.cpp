@@ -61,7 +61,7 @@ QSize TemplateBarcodeArtist::measure(QPainter* canvas, const pFastRec& f, bool p
         scratch.setDotsPerMeterY(dpm);
         QPainter probe(&scratch);
         const UpcLayout layout = DrawUpcEan(probe, setup, 0, 0, true, state.bitmapBarcodes, printing, f.printData,
-                                            f.attr.width, 0, f.options.has(hriUPC), '0');
+                                            characterWidthValue(f, state), 0, f.options.has(hriUPC), '0');
         return {int(std::lround(layout.width)), int(std::lround(layout.height))};
     }
     if (state.bitmapBarcodes && f.type != FieldType::Zip) {
@@ -71,13 +71,15 @@ QSize TemplateBarcodeArtist::measure(QPainter* canvas, const pFastRec& f, bool p
     }
     if (!canvas)
         return {0, height};
-    const int width = int(std::lround(TrueTypeStringWidth(*canvas, setup, printing, f.printData, f.attr.width)));
+    const int width = int(std::lround(
+        TrueTypeStringWidth(*canvas, setup, printing, f.printData, characterWidthValue(f, state))));
     return {width, height};
 }
 
 int TemplateBarcodeArtist::characterWidthValue(const pFastRec& f, const DrawState& state)
 {
-    return CharacterWidthValue(table_, int(f.type), int(f.density), state.printerClass, state.bitmapBarcodes);
+    const int density = EffectiveDensity(int(f.type), int(f.density), f.options.has(UPS));
+    return CharacterWidthValue(table_, int(f.type), density, state.printerClass, state.bitmapBarcodes);
 }
 
 } // namespace sk

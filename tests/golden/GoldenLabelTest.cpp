@@ -8,6 +8,7 @@
 #include "barcode/Bcfntctl.h"
 #include "barcode/DensCtl.h"
 #include "barcode/PDF32.h"
+#include "model/FieldFactory.h"
 #include "model/FieldList.h"
 #include "model/ProgramContext.h"
 #include "render/FieldContents.h"
@@ -37,45 +38,20 @@ constexpr double kTolerance = 0.0005;
 
 pFastRec text(double left, double top, std::string data, int points, uint8_t style = 0)
 {
-    pFastRec f;
-    f.type = FieldType::Text;
-    f.left = left;
-    f.top = top;
-    f.data = std::move(data);
-    f.mainFont = {"DejaVu Sans", points, style, kBlack, 0};
-    f.hriFont = {"DejaVu Sans", 10, 0, kBlack, 0};
-    f.attr.width = 0;
-    return f;
+    return MakeTextField(left, top, std::move(data), {"DejaVu Sans", points, style, kBlack, 0});
 }
 
 pFastRec barcode(FieldType type, double left, double top, std::string data, int points,
                  std::initializer_list<Option> options)
 {
-    pFastRec f;
-    f.type = type;
-    f.density = Density::Medium;
-    f.left = left;
-    f.top = top;
-    f.data = std::move(data);
-    f.mainFont = {"", points, 0, kBlack, 0};
-    f.hriFont = {"DejaVu Sans Mono", 8, 0, kBlack, 0};
-    f.attr.width = 0; // character width value: 0 in Bitmap mode and for PostNet (the font's own)
-    for (Option o : options)
-        f.options.set(o);
-    return f;
+    return MakeBarcodeField(type, Density::Medium, left, top, std::move(data), points, options,
+                            {"DejaVu Sans Mono", 8, 0, kBlack, 0});
 }
 
 pFastRec shape(FieldType type, double left, double top, double width, double height, int pen = 2)
 {
-    pFastRec f;
-    f.type = type;
-    f.left = left;
-    f.top = top;
-    f.width = width;
-    f.height = height;
-    f.attr.width = pen;
+    pFastRec f = MakeRectangleField(type, left, top, width, height, pen);
     f.attr.fillColor = kBlack;
-    f.placeSecondCorner();
     return f;
 }
 

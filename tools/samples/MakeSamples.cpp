@@ -2,6 +2,7 @@
 //   make_samples <program dir> <output dir>
 // The output holds the templates (.lbz), their import data and their picture.
 #include "model/BDEDataUnit.h"
+#include "model/FieldFactory.h"
 #include "model/FieldRow.h"
 #include "model/Filectl.h"
 #include "model/FormData.h"
@@ -36,44 +37,19 @@ struct Stock {
 
 pFastRec text(double left, double top, std::string data, int height, uint8_t style = 0)
 {
-    pFastRec f;
-    f.type = FieldType::Text;
-    f.left = left;
-    f.top = top;
-    f.data = std::move(data);
-    f.mainFont = {"DejaVu Sans", height, style, kBlack, 0};
-    f.hriFont = {"DejaVu Sans", 10, 0, kBlack, 0};
-    f.attr.width = 0;
-    return f;
+    return MakeTextField(left, top, std::move(data), {"DejaVu Sans", height, style, kBlack, 0});
 }
 
 pFastRec barcode(FieldType type, Density density, double left, double top, std::string data, int points,
                  std::initializer_list<Option> options)
 {
-    pFastRec f;
-    f.type = type;
-    f.density = density;
-    f.left = left;
-    f.top = top;
-    f.data = std::move(data);
-    f.mainFont = {"", points, 0, kBlack, 0};
-    f.hriFont = {"DejaVu Sans Mono", 10, 0, kBlack, 0};
-    for (Option o : options)
-        f.options.set(o);
-    return f;
+    return MakeBarcodeField(type, density, left, top, std::move(data), points, options,
+                            {"DejaVu Sans Mono", 10, 0, kBlack, 0});
 }
 
 pFastRec rectangle(FieldType type, double left, double top, double width, double height, int pen = 2)
 {
-    pFastRec f;
-    f.type = type;
-    f.left = left;
-    f.top = top;
-    f.width = width;
-    f.height = height;
-    f.attr.width = pen;
-    f.placeSecondCorner();
-    return f;
+    return MakeRectangleField(type, left, top, width, height, pen);
 }
 
 // Records the sample's import data file in the template, as the designer does for a connected
