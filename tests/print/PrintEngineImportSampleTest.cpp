@@ -81,8 +81,8 @@ TEST_F(AddressSheetImport, PrintsEveryImportedAddressOnceInOrder)
 TEST_F(AddressSheetImport, DataFileNamedOnTheCommandLineWins)
 {
     const fs::path data = dir.path() / "other.txt";
-    test::writeFile(data, "\"Niklaus Wirth\",\"1 Pascal Street\",\"Zurich\"\r\n"
-                          "\"Frances Allen\",\"2 Optimizer Road\",\"Yorktown\"\r\n");
+    test::writeFile(data, "\"Niklaus Wirth\",\"1 Pascal Street\",\"Zurich\",\"C2001\"\r\n"
+                          "\"Frances Allen\",\"2 Optimizer Road\",\"Yorktown\",\"C2002\"\r\n");
     const PrintModeResult r = print(data.string());
     ASSERT_EQ(r.exitStatus, 0) << r.message;
     EXPECT_EQ(r.labelsPrinted, 2);
@@ -95,7 +95,7 @@ TEST_F(AddressSheetImport, DataFileNamedOnTheCommandLineWins)
 TEST_F(AddressSheetImport, BadDataFailsWithTheImportMessageAndPrintsNothing)
 {
     const fs::path data = dir.path() / "short.txt";
-    test::writeFile(data, "\"Niklaus Wirth\",\"1 Pascal Street\",\"Zurich\"\r\n\"Frances Allen\"\r\n");
+    test::writeFile(data, "\"Niklaus Wirth\",\"1 Pascal Street\",\"Zurich\",\"C2001\"\r\n\"Frances Allen\"\r\n");
     const PrintModeResult r = print(data.string());
     EXPECT_NE(r.exitStatus, 0);
     EXPECT_FALSE(r.message.empty());

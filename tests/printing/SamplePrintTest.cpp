@@ -108,3 +108,17 @@ TEST_F(SamplePrinting, AssetTagsCarryCode39SerialsAndPdf417)
         ++i;
     }
 }
+
+TEST_F(SamplePrinting, AddressSheetCarriesTheImportedCustomerNumbersInOrder)
+{
+    const PrintedSample s = print("address-sheet.lbz");
+    ASSERT_EQ(s.result.exitStatus, 0) << s.result.message;
+    EXPECT_EQ(s.result.labelsPrinted, 6);
+    ASSERT_EQ(s.pages.size(), 1u);
+    const std::vector<QImage> labels =
+        test::cutLabels(s.pages[0], grid(300, 0.1875, 0.5, 2.75, 1.0, 2.625, 1.0, 3, 10));
+    for (int i = 0; i < 30; ++i) {
+        const std::string expected = i < 6 ? "C100" + std::to_string(i + 1) : "";
+        EXPECT_EQ(test::decodeOne(labels[size_t(i)], "Code128").text, expected) << "label " << i + 1;
+    }
+}

@@ -180,25 +180,26 @@ int main(int argc, char** argv)
     SampleWriter writer(programDir, out);
     bool ok = true;
 
-    // A 30-up address sheet: 2.625 x 1 in labels, 3 across and 10 down on US Letter. The name and
-    // the two address lines take imported data from "addresses.txt" beside the template, one
-    // label per record; a serial counts the labels.
+    // A 30-up address sheet: 2.625 x 1 in labels, 3 across and 10 down on US Letter. The name,
+    // the two address lines and a Code 128 of the customer number take imported data from
+    // "addresses.txt" beside the template, one label per record; a serial counts the labels.
     {
-        std::vector<pFastRec> f = {text(0.15, 0.08, "Customer Name", 14, StyleBold),
+        std::vector<pFastRec> f = {text(0.15, 0.08, "Customer Name", 12, StyleBold),
                                    text(0.15, 0.36, "Street Address", 11), text(0.15, 0.58, "City, ST 00000", 11),
+                                   barcode(FieldType::Code128, Density::Medium, 1.62, 0.12, "C0000", 20, {std128, SubSetABC}),
                                    text(2.05, 0.78, "!0001!", 8)};
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             f[size_t(i)].attr.set(NotFixed);
         ok &= writer.write("address-sheet.lbz",
                            {2.625, 1.0, 3, 10, 2.75, 1.0, 0.1875, 0.5, 1, 2159, 2794, 1}, std::move(f),
                            "addresses.txt");
         writeText(out / "addresses.txt",
-                  "\"Ada Lovelace\",\"12 Analytical Row\",\"London, UK\"\r\n"
-                  "\"Grace Hopper\",\"1 Compiler Way\",\"Arlington, VA 22201\"\r\n"
-                  "\"Alan Turing\",\"32 Bletchley Lane\",\"Milton Keynes, UK\"\r\n"
-                  "\"Katherine Johnson\",\"100 Orbit Street\",\"Hampton, VA 23666\"\r\n"
-                  "\"Edsger Dijkstra\",\"7 Shortest Path\",\"Austin, TX 78712\"\r\n"
-                  "\"Barbara Liskov\",\"545 Substitution Ave\",\"Cambridge, MA 02139\"\r\n");
+                  "\"Ada Lovelace\",\"12 Analytical Row\",\"London, UK\",\"C1001\"\r\n"
+                  "\"Grace Hopper\",\"1 Compiler Way\",\"Arlington, VA 22201\",\"C1002\"\r\n"
+                  "\"Alan Turing\",\"32 Bletchley Lane\",\"Milton Keynes, UK\",\"C1003\"\r\n"
+                  "\"Katherine Johnson\",\"100 Orbit Street\",\"Hampton, VA 23666\",\"C1004\"\r\n"
+                  "\"Edsger Dijkstra\",\"7 Shortest Path\",\"Austin, TX 78712\",\"C1005\"\r\n"
+                  "\"Barbara Liskov\",\"545 Substitution Ave\",\"Cambridge, MA 02139\",\"C1006\"\r\n");
     }
 
     // A 4 x 6 in shipping label: SSCC-18 in Code 128 (serial), ship date, carton serial.
