@@ -1,6 +1,8 @@
 #pragma once
-// A print queue that records what the engine sends it: documents, pages and copies.
+// A print queue that records what the engine sends it (documents, pages and copies), a monitor
+// that records where labels were drawn, and the sheet the engine tests print on.
 #include "platform/print/PrinterBackend.h"
+#include "print/PrintJob.h"
 
 #include <QImage>
 #include <QPainter>
@@ -88,5 +90,26 @@ public:
 private:
     Spool& spool_;
 };
+
+// Records the position of every label drawn; presses the stop button after `stopAfter` labels.
+struct CellMonitor final : PrintMonitor {
+    std::vector<std::pair<int, int>> cells;
+    int stopAfter = -1;
+    void labelDrawn(int row, int column) override { cells.emplace_back(row, column); }
+    bool stopRequested() override { return stopAfter >= 0 && int(cells.size()) >= stopAfter; }
+};
+
+// Three labels across and two down, 2.75 x 1 in apart.
+inline SheetLayout threeByTwoSheet()
+{
+    SheetLayout s;
+    s.columns = 3;
+    s.rows = 2;
+    s.colOffset = 2.75;
+    s.rowOffset = 1.0;
+    s.leftMargin = 0.25;
+    s.topMargin = 0.5;
+    return s;
+}
 
 } // namespace sk::test

@@ -85,22 +85,10 @@ private:
     TemplateFieldPreparer inner_;
 };
 
-struct Cells final : PrintMonitor {
-    std::vector<std::pair<int, int>> cells;
-    int stopAfter = -1;
-    void labelDrawn(int row, int column) override { cells.emplace_back(row, column); }
-    bool stopRequested() override { return stopAfter >= 0 && int(cells.size()) >= stopAfter; }
-};
-
 struct ImportRig {
     ImportRig()
     {
-        tmpl.layout.columns = 3;
-        tmpl.layout.rows = 2;
-        tmpl.layout.colOffset = 2.75;
-        tmpl.layout.rowOffset = 1.0;
-        tmpl.layout.leftMargin = 0.25;
-        tmpl.layout.topMargin = 0.5;
+        tmpl.layout = test::threeByTwoSheet();
         // Name and city take imported data; the third field counts the labels.
         tmpl.fields.appendEntry(textField("Name", true));
         tmpl.fields.appendEntry(textField("City", true));
@@ -136,7 +124,7 @@ struct ImportRig {
     WatchingPreparer preparer{vars};
     DrawState state;
     LabelRenderer renderer{state, nullptr, nullptr};
-    Cells cells;
+    test::CellMonitor cells;
     RecordingStatusLog log;
     ImportConnection connection;
     PrintEngine engine{tmpl, preparer, renderer, &rec.reporter};

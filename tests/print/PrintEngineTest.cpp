@@ -68,22 +68,10 @@ public:
     }
 };
 
-struct Positions final : PrintMonitor {
-    std::vector<std::pair<int, int>> cells;
-    int stopAfter = -1;
-    void labelDrawn(int row, int column) override { cells.emplace_back(row, column); }
-    bool stopRequested() override { return stopAfter >= 0 && int(cells.size()) >= stopAfter; }
-};
-
 struct Rig {
     Rig()
     {
-        tmpl.layout.columns = 3;
-        tmpl.layout.rows = 2;
-        tmpl.layout.colOffset = 2.75;
-        tmpl.layout.rowOffset = 1.0;
-        tmpl.layout.leftMargin = 0.25;
-        tmpl.layout.topMargin = 0.5;
+        tmpl.layout = test::threeByTwoSheet();
         engine.setMonitor(&monitor);
         EngineOptions o;
         o.sendNotice = false;
@@ -95,7 +83,7 @@ struct Rig {
     CountingPreparer preparer;
     DrawState state;
     LabelRenderer renderer{state, nullptr, nullptr};
-    Positions monitor;
+    test::CellMonitor monitor;
     PrintEngine engine{tmpl, preparer, renderer, nullptr};
 };
 
