@@ -73,7 +73,12 @@ struct Rig {
     {
         tmpl.layout = test::threeByTwoSheet();
         engine.setMonitor(&monitor);
+        setRespool(false);
+    }
+    void setRespool(bool on)
+    {
         EngineOptions o;
+        o.respool = on;
         o.sendNotice = false;
         engine.setOptions(o);
     }
@@ -119,10 +124,7 @@ TEST(PrintEngine, StartBeyondTheSheetUsesTheLastRow)
 TEST(PrintEngine, RespoolingEveryThirdPageGivesThreeDocumentsForSevenSheets)
 {
     Rig rig;
-    EngineOptions o;
-    o.respool = true;
-    o.sendNotice = false;
-    rig.engine.setOptions(o);
+    rig.setRespool(true);
     PrintJob job;
     job.labelsToPrint = 7 * 6;
     rig.engine.Print(rig.printer, job);
@@ -138,10 +140,7 @@ TEST(PrintEngine, DotMatrixClassesAreNeverRespooled)
 {
     Rig rig;
     rig.tmpl.cls = 4;
-    EngineOptions o;
-    o.respool = true;
-    o.sendNotice = false;
-    rig.engine.setOptions(o);
+    rig.setRespool(true);
     PrintJob job;
     job.labelsToPrint = 7 * 6;
     rig.engine.Print(rig.printer, job);
@@ -206,10 +205,7 @@ TEST(PrintEngine, ThePdfPrinterIsNeverRespooled)
     Rig rig;
     TSysPrinter pdf(nullptr);
     pdf.pdf().setOutputFile(dir.filePath(QStringLiteral("run.pdf")));
-    EngineOptions o;
-    o.respool = true;
-    o.sendNotice = false;
-    rig.engine.setOptions(o);
+    rig.setRespool(true);
     PrintJob job;
     job.labelsToPrint = 4 * 6;
     rig.engine.Print(pdf, job);
