@@ -43,6 +43,9 @@
 // round(round(W × dpi / 96) / 2)): a Code 39 character with its gap, a Code 93 (9 modules),
 // Code 128 (11 modules) or UPC/EAN digit (7 modules), an Interleaved 2 of 5 digit pair, an MSI
 // digit, a Codabar digit with its gap. The barcode fonts use the same reference characters.
+// These formulas live in barcode/DensityFormulas.h, shared with the custom density installer.
+#include "barcode/DensityFormulas.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -57,7 +60,7 @@ constexpr int kTypes = 18;
 constexpr int kClasses = 9;
 constexpr int kDensities = 7;
 constexpr int kRecordSize = 882;
-constexpr std::array<int, 6> kClassDpi = {600, 300, 300, 120, 180, 1200};
+constexpr auto kClassDpi = sk::density::kClassReferenceDpi;
 
 struct Symbology {
     int type;
@@ -100,29 +103,13 @@ struct Entry {
 
 Entry entryFor(const Symbology& s, int cls, int density)
 {
-    Entry e;
     const int dpi = kClassDpi[size_t(cls)];
-    const double mils = s.mils[size_t(densityRow(density))];
-    const long x = std::max(1L, std::lround(mils * dpi / 1000.0));
-    const long spread = (cls == 2 && x >= 3 && s.ratio == 0) ? 1 : 0;
-    long reference = 0;
-    if (s.ratio > 0) {
-        const long wide = std::lround(s.ratio * double(x));
-        e.n = {byte(x - spread), byte(x + spread), byte(wide - spread), byte(wide + spread), byte(x + spread)};
-        switch (s.type) {
-        case 2: reference = 3 * wide + 7 * x; break; // 3 wide, 6 narrow, gap
-        case 5: reference = 4 * wide + 6 * x; break; // digit pair
-        case 6: reference = 4 * (wide + x); break;   // one BCD digit
-        case 7: reference = 2 * wide + 6 * x; break; // digit with its narrow space
-        }
-    } else {
-        for (int k = 1; k <= 4; ++k) {
-            e.m[size_t(k - 1)] = byte(k * x - spread);
-            e.m[size_t(k + 3)] = byte(k * x + spread);
-        }
-        reference = (s.type == 4 ? 11 : s.type == 8 ? 9 : 7) * x;
-    }
-    e.w = byte(std::lround(2.0 * double(reference) * 96.0 / dpi));
+    const long x = sk::density::dotsFromMils(s.mils[size_t(densityRow(density))], dpi);
+    const sk::density::EntryWidths d = sk::density::deriveEntry(s.type, cls, x, s.ratio);
+    Entry e;
+    e.w = byte(d.w);
+    for (size_t i = 0; i < 8; ++i) e.m[i] = byte(d.m[i]);
+    for (size_t i = 0; i < 5; ++i) e.n[i] = byte(d.n[i]);
     return e;
 }
 
