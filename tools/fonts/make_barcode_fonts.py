@@ -134,8 +134,8 @@ def build_currency(dejavu_dir, out_dir):
 
 # --- Symbol fonts -------------------------------------------------------------------------------
 # Each map is a list of runs (first byte, code points of DejaVu Sans, what they are); the code
-# points of a run ("2701-2704 2706") take consecutive bytes from the first byte on. Every byte
-# 0x21..0xFF is filled; build_symbol_font checks that no two runs share a byte.
+# points of a run ("2701-2704 2706") take consecutive bytes from the first byte on. The runs of a
+# map fill every byte 0x21..0xFF exactly once (symbol_layout checks it).
 
 SYMBOLS_MAP = (
     (0x21, "21C8 2191 2193 21CA 2602 2614 2744 2746 2600 263C 2668 2615 2601 2603",
@@ -218,7 +218,7 @@ def parse_code_points(text):
 
 
 def symbol_layout(runs, file_name):
-    """byte -> code point of a map; a byte outside 0x21..0xFF or used twice is an error."""
+    """byte -> code point of a map; every byte 0x21..0xFF once, or an error."""
     layout = {}
     for first, points, _ in runs:
         for offset, point in enumerate(parse_code_points(points)):
@@ -229,6 +229,9 @@ def symbol_layout(runs, file_name):
                 raise FontSourceError("%s: byte 0x%02X holds both U+%04X and U+%04X"
                                       % (file_name, byte, layout[byte], point))
             layout[byte] = point
+    empty = [b for b in range(FIRST_SYMBOL_BYTE, LAST_SYMBOL_BYTE + 1) if b not in layout]
+    if empty:
+        raise FontSourceError("%s: no symbol at byte(s) %s" % (file_name, " ".join("0x%02X" % b for b in empty)))
     return layout
 
 
