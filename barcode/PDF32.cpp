@@ -1,5 +1,6 @@
 #include "barcode/PDF32.h"
 
+#include "barcode/RasterTarget.h"
 #include "model/Reporter.h"
 
 #include <QImage>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace sk {
 
@@ -35,27 +37,87 @@ int densityRow(int density)
     }
 }
 
-// The encoder's 1-bit bitmap file as a picture, read directly (any other bitmap through Qt).
-QImage pictureFromStream(const QByteArray& stream)
+// The lines of an uncompressed one-bit bitmap file (as the encoder writes it), top first.
+struct MonoLines {
+    int width = 0, height = 0;
+    QRgb colours[2]{};
+    const unsigned char* top = nullptr;
+    qsizetype step = 0; // from a line to the one below: negative, the file stores them bottom-up
+    const unsigned char* line(int y) const { return top + y * step; }
+};
+
+std::optional<MonoLines> monoLines(const QByteArray& stream)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(stream.constData());
     auto u32 = [&](int at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
     auto u16 = [&](int at) { return uint16_t(b[at] | b[at + 1] << 8); };
-    if (stream.size() < 62 || b[0] != 'B' || b[1] != 'M' || u32(14) != 40 || u16(28) != 1 || u32(30) != 0) {
+    if (stream.size() < 62 || b[0] != 'B' || b[1] != 'M' || u32(14) != 40 || u16(28) != 1 || u32(30) != 0)
+        return std::nullopt;
+    MonoLines m;
+    m.width = int(u32(18));
+    m.height = int(int32_t(u32(22)));
+    const uint32_t offset = u32(10);
+    const qsizetype stride = (qsizetype(m.width) + 31) / 32 * 4;
+    if (m.width <= 0 || m.height <= 0 || offset + uint64_t(stride) * uint64_t(m.height) > uint64_t(stream.size()))
+        return std::nullopt;
+    m.colours[0] = qRgb(b[56], b[55], b[54]);
+    m.colours[1] = qRgb(b[60], b[59], b[58]);
+    m.top = b + offset + qsizetype(m.height - 1) * stride;
+    m.step = -stride;
+    return m;
+}
+
+// The encoder's bitmap file as a picture (any other bitmap through Qt's reader).
+QImage pictureFromStream(const QByteArray& stream)
+{
+    const auto lines = monoLines(stream);
+    if (!lines) {
         QImage picture;
         picture.loadFromData(stream, "BMP");
         return picture;
     }
-    const int w = int(u32(18)), h = int(int32_t(u32(22)));
-    const uint32_t offset = u32(10);
-    const qsizetype stride = (w + 31) / 32 * 4;
-    if (w <= 0 || h <= 0 || offset + uint64_t(stride) * uint64_t(h) > uint64_t(stream.size())) return {};
-    QImage picture(w, h, QImage::Format_Mono);
-    picture.setColorTable({qRgb(b[56], b[55], b[54]), qRgb(b[60], b[59], b[58])});
-    const qsizetype copy = std::min<qsizetype>(stride, picture.bytesPerLine());
-    for (int y = 0; y < h; ++y)
-        std::memcpy(picture.scanLine(y), b + offset + qsizetype(h - 1 - y) * stride, size_t(copy));
+    QImage picture(lines->width, lines->height, QImage::Format_Mono);
+    picture.setColorTable({lines->colours[0], lines->colours[1]});
+    const size_t copy = size_t(std::min<qsizetype>(-lines->step, picture.bytesPerLine()));
+    for (int y = 0; y < lines->height; ++y) std::memcpy(picture.scanLine(y), lines->line(y), copy);
     return picture;
+}
+
+// Writes a one-bit bitmap straight into the image, one dot per pixel; false when its colours
+// are not opaque. Equal neighbouring lines (a symbol row's height) are expanded once.
+bool drawMonoDirect(const RasterTarget& target, int x, int y, const MonoLines& bitmap)
+{
+    const QRgb* colours = bitmap.colours;
+    if (!IsOpaque(colours[0]) || !IsOpaque(colours[1])) return false;
+    const int w = bitmap.width, h = bitmap.height;
+    const size_t lineBytes = size_t(w + 7) / 8;
+    // Eight pixels per source byte, looked up.
+    static thread_local struct {
+        QRgb colours[2] = {0, 0};
+        std::array<std::array<QRgb, 8>, 256> pixels{};
+    } expansion;
+    if (expansion.colours[0] != colours[0] || expansion.colours[1] != colours[1]) { // opaque: never the initial zeros
+        for (int b = 0; b < 256; ++b)
+            for (int k = 0; k < 8; ++k) expansion.pixels[size_t(b)][size_t(k)] = colours[(b >> (7 - k)) & 1];
+        expansion.colours[0] = colours[0];
+        expansion.colours[1] = colours[1];
+    }
+    static thread_local std::vector<QRgb> row;
+    row.resize(lineBytes * 8);
+    const int X = target.originX() + x, Y = target.originY() + y;
+    const unsigned char* expanded = nullptr; // the source line `row` holds
+    int from = 0;                            // first line showing `row`
+    for (int py = 0; py <= h; ++py) {
+        const unsigned char* src = py < h ? bitmap.line(py) : nullptr;
+        if (src && expanded && std::memcmp(src, expanded, lineBytes) == 0) continue;
+        if (expanded) target.copyRow(row.data(), X, w, Y + from, Y + py);
+        if (!src) break;
+        for (size_t i = 0; i < lineBytes; ++i)
+            std::memcpy(row.data() + 8 * i, expansion.pixels[src[i]].data(), 8 * sizeof(QRgb));
+        expanded = src;
+        from = py;
+    }
+    return true;
 }
 
 } // namespace
@@ -115,6 +177,15 @@ bool Pdf417Maker::MakePdf417Image(int eccValue, int ratio, int rowHeightValue, P
                                   int& moduleSize, int rotation, int density, int printerClass,
                                   const std::string& data, int columns, int rows)
 {
+    // Sizing a field and drawing it ask for the same symbol in turn: the last one is kept.
+    const LastSymbol asked{eccValue, ratio, rowHeightValue, rotation, density, printerClass, columns, rows, data};
+    if (last_ && *last_ == asked) {
+        details = lastDetails_;
+        moduleSize = lastModuleSize_;
+        return true;
+    }
+    last_.reset();
+    picture_ = QImage();
     stream_.clear();
     details = {};
     const int moduleWidth = Pdf417ModuleWidth(density, printerClass);
@@ -147,7 +218,7 @@ bool Pdf417Maker::MakePdf417Image(int eccValue, int ratio, int rowHeightValue, P
         return false;
     }
     enc.PDFGetDetails(details);
-    buffer_.assign(size_t(std::lround(1.5 * details.imageBytes)), 0);
+    buffer_.resize(size_t(std::lround(1.5 * details.imageBytes))); // the encoder writes every byte it reports
     PdfMemoryObject output;
     Pdf417Encoder::MakeMemoryObject(output, 2, buffer_);
     int length = 0;
@@ -156,6 +227,9 @@ bool Pdf417Maker::MakePdf417Image(int eccValue, int ratio, int rowHeightValue, P
         return false;
     }
     stream_ = QByteArray(reinterpret_cast<const char*>(buffer_.data()), length);
+    last_ = asked;
+    lastDetails_ = details;
+    lastModuleSize_ = moduleSize;
     return true;
 }
 
@@ -172,7 +246,11 @@ void Pdf417Maker::DrawPdf417(QPainter& canvas, int x, int y, bool erase, bool pr
     if (!MakePdf417Image(eccValue, ratio, rowHeightValue, details, moduleSize, rotation, density,
                          printerClass, data, columns, rows))
         return;
-    const QImage picture = pictureFromStream(stream_);
+    if (printing && !preview && !erase)
+        if (const auto direct = RasterTarget::of(canvas))
+            if (const auto lines = monoLines(stream_); lines && drawMonoDirect(*direct, x, y, *lines)) return;
+    if (picture_.isNull()) picture_ = pictureFromStream(stream_);
+    const QImage& picture = picture_;
     if (picture.isNull()) return;
     const QRect target(x, y, int(std::lround(picture.width() * scale)),
                        int(std::lround(picture.height() * scale)));

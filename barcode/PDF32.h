@@ -4,6 +4,9 @@
 #include "platform/Pdf417Encoder.h"
 
 #include <QByteArray>
+#include <QImage>
+
+#include <optional>
 
 #include <string>
 
@@ -59,6 +62,17 @@ private:
     Pdf417Encoder* encoder_;
     QByteArray stream_;
     std::vector<unsigned char> buffer_;
+
+    // The arguments of the last symbol made; asked again, its image is still in the stream.
+    struct LastSymbol {
+        int eccValue, ratio, rowHeightValue, rotation, density, printerClass, columns, rows;
+        std::string data;
+        bool operator==(const LastSymbol&) const = default;
+    };
+    std::optional<LastSymbol> last_;
+    PdfDetails lastDetails_{};
+    int lastModuleSize_ = 0;
+    QImage picture_; // the stream's image as a picture, made on first drawing
 };
 
 } // namespace sk

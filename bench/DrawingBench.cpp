@@ -106,14 +106,24 @@ void Ours_Ean13(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// Each label's symbol differs (a serial in its last characters): the maker keeps only the last
+// symbol, so a repeat of the same data would not be encoded again.
+void nextLabel(std::string& data, unsigned& serial)
+{
+    const std::string digits = std::to_string(100000 + serial++ % 900000);
+    data.replace(data.size() - digits.size(), digits.size(), digits);
+}
+
 void Ours_Pdf417(benchmark::State& state)
 {
     Pdf417Maker maker(nullptr);
-    const std::string data = pdfData();
+    std::string data = pdfData();
+    unsigned serial = 0;
     PdfDetails details;
     int size = 0;
     maker.MakePdf417Image(1003, 20, 1003, details, size, 0, 2, 0, data, 0, 0); // the image's size
     for (auto _ : state) {
+        nextLabel(data, serial);
         QImage img = canvas(details.imageWidth, details.imageHeight, false); // the picture covers it
         QPainter p(&img);
         maker.DrawPdf417(p, 0, 0, false, false, true, data, 0, 0, 1003, 20, 1003, 0, 2, 0);
@@ -125,9 +135,12 @@ void Ours_Pdf417(benchmark::State& state)
 
 // zint at the same module widths: 6 dots (Code 128 and EAN-13 Medium at 600 dpi is 6 and 8;
 // zint's raster scale s gives 2 × s pixels per module) and 5 dots for PDF417.
-void Zint(benchmark::State& state, int symbology, const std::string& data, float scale, float height)
+void Zint(benchmark::State& state, int symbology, std::string data, float scale, float height,
+          bool varying = false)
 {
+    unsigned serial = 0;
     for (auto _ : state) {
+        if (varying) nextLabel(data, serial);
         zint_symbol* s = ZBarcode_Create();
         s->symbology = symbology;
         s->scale = scale;
@@ -141,7 +154,7 @@ void Zint(benchmark::State& state, int symbology, const std::string& data, float
 
 void Zint_Code128(benchmark::State& state) { Zint(state, BARCODE_CODE128, kCode128Data, 3.0f, 50); }
 void Zint_Ean13(benchmark::State& state) { Zint(state, BARCODE_EANX, kEan13Data, 4.0f, 37.5f); }
-void Zint_Pdf417(benchmark::State& state) { Zint(state, BARCODE_PDF417, pdfData(), 2.5f, 0); }
+void Zint_Pdf417(benchmark::State& state) { Zint(state, BARCODE_PDF417, pdfData(), 2.5f, 0, true); }
 
 } // namespace
 

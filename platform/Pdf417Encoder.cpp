@@ -295,14 +295,6 @@ void Pdf417Encoder::buildBitmap()
     imageWidth_ = sideways ? h0 : w0;
     imageHeight_ = sideways ? w0 : h0;
 
-    // Is the unrotated pixel (x, y) dark?
-    auto dark = [&](int x, int y) {
-        x -= quiet;
-        y -= quiet;
-        if (x < 0 || y < 0 || x >= symbolWidth_ * mw || y >= symbolRows_ * rowHeight) return false;
-        return modules_[size_t(y / rowHeight) * size_t(symbolWidth_) + size_t(x / mw)] != 0;
-    };
-
     const uint32_t stride = uint32_t((imageWidth_ + 31) / 32 * 4);
     const uint32_t pixelBytes = stride * uint32_t(imageHeight_);
     const uint32_t offset = 14 + 40 + 8;
@@ -323,31 +315,60 @@ void Pdf417Encoder::buildBitmap()
     // Palette: index 0 white, index 1 black.
     bitmap_[54] = bitmap_[55] = bitmap_[56] = 0xFF;
 
-    auto line = [&](int y) { return bitmap_.data() + offset + size_t(imageHeight_ - 1 - y) * stride; }; // bottom-up
+    unsigned char* const pixels = bitmap_.data() + offset;
+    auto line = [&](int y) { return pixels + size_t(imageHeight_ - 1 - y) * stride; }; // bottom-up
+    // Sets the dots [from, to) of a line, leftmost dot in the high bit; whole bytes at once.
+    auto setDots = [](unsigned char* out, int from, int to) {
+        if (from >= to) return;
+        int i = from >> 3;
+        const int last = (to - 1) >> 3;
+        const auto head = uint8_t(0xFF >> (from & 7));
+        const auto tail = uint8_t(0xFF << (7 - ((to - 1) & 7)));
+        if (i == last) {
+            out[i] |= head & tail;
+            return;
+        }
+        out[i] |= head;
+        for (++i; i < last; ++i) out[i] = 0xFF;
+        out[last] |= tail;
+    };
+    auto module = [&](int r, int c) { return modules_[size_t(r) * size_t(symbolWidth_) + size_t(c)] != 0; };
+
     if (rotationCode_ == 0 || rotationCode_ == 512) {
-        // Upright or upside down: one scanline per symbol row, repeated for the row's height.
-        std::vector<unsigned char> scan(stride);
+        // Upright or upside down: one line per symbol row, repeated for the row's height.
+        const bool flipped = rotationCode_ == 512;
         for (int r = 0; r < symbolRows_; ++r) {
-            std::fill(scan.begin(), scan.end(), 0);
-            for (int x = 0; x < imageWidth_; ++x) {
-                const int ux = rotationCode_ == 0 ? x : w0 - 1 - x;
-                const int uy = quiet + r * rowHeight;
-                if (dark(ux, uy)) scan[size_t(x >> 3)] |= uint8_t(0x80 >> (x & 7));
+            const int first = quiet + r * rowHeight;
+            unsigned char* out = line(flipped ? h0 - 1 - first : first);
+            for (int c = 0; c < symbolWidth_; ++c) {
+                if (!module(r, c)) continue;
+                int end = c + 1; // a bar of several modules is one run of dots
+                while (end < symbolWidth_ && module(r, end)) ++end;
+                const int ux = quiet + c * mw, ux1 = quiet + end * mw;
+                if (flipped) setDots(out, w0 - ux1, w0 - ux);
+                else setDots(out, ux, ux1);
+                c = end;
             }
-            for (int k = 0; k < rowHeight; ++k) {
-                const int y0 = quiet + r * rowHeight + k;
-                const int y = rotationCode_ == 0 ? y0 : h0 - 1 - y0;
-                std::copy(scan.begin(), scan.end(), line(y));
+            for (int k = 1; k < rowHeight; ++k) {
+                const int y0 = first + k;
+                std::memcpy(line(flipped ? h0 - 1 - y0 : y0), out, stride);
             }
         }
     } else {
-        for (int y = 0; y < imageHeight_; ++y) {
-            unsigned char* out = line(y);
-            for (int x = 0; x < imageWidth_; ++x) {
-                const int ux = rotationCode_ == 256 ? w0 - 1 - y : y;             // 90°: reads upwards
-                const int uy = rotationCode_ == 256 ? x : h0 - 1 - x;             // 270°: reads downwards
-                if (dark(ux, uy)) out[x >> 3] |= uint8_t(0x80 >> (x & 7));
+        // Turned a quarter: one line per module column, repeated for the module's width; along
+        // the line the symbol rows follow upwards (90°, reading up) or downwards (270°).
+        const bool up = rotationCode_ == 256;
+        for (int c = 0; c < symbolWidth_; ++c) {
+            const int ux = quiet + c * mw; // the unrotated column
+            const int first = up ? w0 - ux - mw : ux;
+            unsigned char* out = line(first);
+            for (int r = 0; r < symbolRows_; ++r) {
+                if (!module(r, c)) continue;
+                const int uy = quiet + r * rowHeight;
+                if (up) setDots(out, uy, uy + rowHeight);
+                else setDots(out, h0 - uy - rowHeight, h0 - uy);
             }
+            for (int k = 1; k < mw; ++k) std::memcpy(line(first + k), out, stride);
         }
     }
 }

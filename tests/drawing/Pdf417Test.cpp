@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <tuple>
 
 namespace sk {
 namespace {
@@ -79,6 +80,30 @@ TEST(Pdf417Settings, ReachTheEncoderAsTheFieldHoldsThem)
                               c.columns, c.rows);
         EXPECT_EQ(enc.calls, c.expected) << c.ecc << " " << c.rowHeight;
     }
+}
+
+TEST(Pdf417Settings, SizingAndDrawingTheSameSymbolEncodeItOnce)
+{
+    test::RecordingReporter r;
+    RecordingEncoder enc;
+    Pdf417Maker maker(&r.reporter, &enc);
+    auto make = [&](const std::string& data, int rotation, int columns, int rows) {
+        enc.calls.clear();
+        PdfDetails details;
+        int size = 0;
+        const bool ok = maker.MakePdf417Image(1002, 20, 3, details, size, rotation, 2, 0, data, columns, rows);
+        return std::make_tuple(ok, !enc.calls.empty(), details.imageWidth, maker.imageStream().size());
+    };
+    const auto first = make("LABEL 1", 0, 3, 10);
+    EXPECT_TRUE(std::get<1>(first));
+    EXPECT_EQ(make("LABEL 1", 0, 3, 10), std::make_tuple(true, false, std::get<2>(first), std::get<3>(first)));
+    EXPECT_TRUE(std::get<1>(make("LABEL 2", 0, 3, 10)));  // new data
+    EXPECT_TRUE(std::get<1>(make("LABEL 2", 90, 3, 10))); // new rotation
+    // A failure is never kept: asked again, the encoder runs and the text shows again.
+    const std::string tooLong = sampleText(400, 1);
+    EXPECT_FALSE(std::get<0>(make(tooLong, 0, 1, 3)));
+    EXPECT_EQ(make(tooLong, 0, 1, 3), std::make_tuple(false, true, uint16_t(0), qsizetype(0)));
+    EXPECT_EQ(r.presenter.shown.size(), 2u);
 }
 
 TEST(Pdf417Settings, ModuleWidthAndSizeFollowDensityAndClass)
@@ -182,6 +207,10 @@ TEST(Pdf417Symbols, BinaryDataAndEveryRotationDecode)
         EXPECT_EQ(m.moduleSize, 2); // Low on class 1: 6 dots, 2 hundredths
         const auto d = test::decodeImage(m.image);
         EXPECT_EQ(d.text, data) << rotation;
+        // Dot for dot the upright picture turned counter-clockwise.
+        const QImage expected = upright.image.transformed(QTransform().rotate(-rotation));
+        EXPECT_TRUE(m.image.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32))
+            << rotation;
     }
     // A quarter turn is counter-clockwise: the start pattern, on the left when upright, ends
     // up at the bottom at 90 degrees.
@@ -255,6 +284,17 @@ TEST(Pdf417Drawing, PrintingDrawsOnePixelPerDotAndTheScreenScales)
         maker.DrawPdf417(p, 20, 20, false, false, true, data, 0, 0, 1003, 20, 1003, 0, 2, 0);
     }
     EXPECT_EQ(test::decodeImage(page).text, data);
+    // Written into the image's pixels or drawn by a (clipped) painter: the same dots.
+    for (int rotation : {0, 90, 180, 270}) {
+        QImage direct = test::blankImage(page.width() + 200, page.height() + 200, 600);
+        QImage general = direct.copy();
+        for (QImage* img : {&direct, &general}) {
+            QPainter p(img);
+            if (img == &general) p.setClipRect(img->rect());
+            maker.DrawPdf417(p, -15, 30, false, false, true, data, 0, 0, 1003, 20, 1003, rotation, 2, 0);
+        }
+        EXPECT_TRUE(direct == general) << rotation;
+    }
     // The first dark pixel of the middle row is at the quiet zone's end.
     const int y = 20 + details.imageHeight / 2;
     int x = 0;
