@@ -25,9 +25,11 @@ std::filesystem::path libraryFolder(const void* anyFunctionOfThisLibrary)
     Dl_info info{};
     if (dladdr(anyFunctionOfThisLibrary, &info) == 0 || info.dli_fname == nullptr || info.dli_fname[0] == '\0')
         return {};
+    // The path it was loaded by, not where a link to it points: the density file is the one
+    // in the program directory the caller loaded it from.
     std::error_code ec;
-    const std::filesystem::path library = std::filesystem::weakly_canonical(info.dli_fname, ec);
-    return ec ? std::filesystem::path{} : library.parent_path();
+    const std::filesystem::path library = std::filesystem::absolute(info.dli_fname, ec);
+    return ec ? std::filesystem::path{} : library.lexically_normal().parent_path();
 }
 
 } // namespace
