@@ -150,7 +150,9 @@ QWidget* TCustomDensityDlg::makeXDimension()
     ratio_->setRange(1.0, 10.0);
     ratio_->setDecimals(2);
     ratio_->setSingleStep(0.05);
-    form->addRow("&X-dimension:", xRow);
+    auto* xLabel = new QLabel("&X-dimension:", box);
+    xLabel->setBuddy(xDimension_);
+    form->addRow(xLabel, xRow);
     form->addRow("&Wide-to-narrow ratio:", ratio_);
     connect(xDimension_, &QSpinBox::valueChanged, this, &TCustomDensityDlg::deriveWidths);
     connect(ratio_, &QDoubleSpinBox::valueChanged, this, &TCustomDensityDlg::deriveWidths);
