@@ -96,10 +96,28 @@ QString digitsOf(std::string_view codes)
 // Digits are drawn from small pre-rendered pictures: text at label sizes is otherwise filled
 // as outlines on every label.
 struct DigitPictures {
-    QImage digit[10];
+    QImage digit[10];   // cut to the digit's ink
+    QPoint offset[10];  // of the ink from the picture's origin
     double advance = 0;
     double ascent = 0;
 };
+
+// The smallest rectangle holding every pixel that is not fully transparent.
+QRect inkBounds(const QImage& img)
+{
+    int left = img.width(), right = -1, top = img.height(), bottom = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x])) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 const DigitPictures& digitPictures(const QFont& font, QRgb ink)
 {
@@ -117,7 +135,10 @@ const DigitPictures& digitPictures(const QFont& font, QRgb ink)
             p.setFont(font);
             p.setPen(QColor::fromRgb(ink));
             p.drawText(QPointF(1, 1 + d.ascent), QString(QChar('0' + i)));
-            d.digit[i] = img;
+            p.end();
+            const QRect ink = inkBounds(img);
+            d.digit[i] = img.copy(ink);
+            d.offset[i] = ink.topLeft();
         }
     }
     return it->second;
@@ -129,7 +150,7 @@ void drawDigitText(QPainter& canvas, const QFont& font, QRgb ink, const QString&
     double x = left;
     for (QChar c : text) {
         const int v = c.unicode() - '0';
-        if (v >= 0 && v <= 9) canvas.drawImage(QPointF(x - 1, baseline - d.ascent - 1), d.digit[v]);
+        if (v >= 0 && v <= 9) canvas.drawImage(QPointF(x - 1, baseline - d.ascent - 1) + d.offset[v], d.digit[v]);
         x += d.advance;
     }
 }
