@@ -25,10 +25,6 @@ struct ZintDeleter {
 };
 using ZintSymbol = std::unique_ptr<zint_symbol, ZintDeleter>;
 
-bool moduleSet(const zint_symbol& s, int row, int col)
-{
-    return (s.encoded_data[row][col >> 3] >> (col & 7)) & 1;
-}
 
 // zint's own choice when no level is given, used only to estimate the layout.
 int recommendedLevel(int dataCodewords)
@@ -237,10 +233,11 @@ int16_t Pdf417Encoder::encodeWith(const std::string& data, int level, int column
     symbolWidth_ = symbol->width;
     usedColumns_ = (symbolWidth_ - 69) / 17;
     usedLevel_ = symbol->option_1 >= 0 ? symbol->option_1 : level;
-    modules_.assign(size_t(symbolRows_) * size_t(symbolWidth_), 0);
+    // zint's rows as they are: module c of a row in bit c % 8 of byte c / 8.
+    rowBytes_ = size_t(symbolWidth_ + 7) / 8;
+    modules_.resize(size_t(symbolRows_) * rowBytes_);
     for (int r = 0; r < symbolRows_; ++r)
-        for (int c = 0; c < symbolWidth_; ++c)
-            modules_[size_t(r) * size_t(symbolWidth_) + size_t(c)] = moduleSet(*symbol, r, c);
+        std::memcpy(modules_.data() + size_t(r) * rowBytes_, symbol->encoded_data[r], rowBytes_);
     return pdf417result::kSuccess;
 }
 
@@ -332,7 +329,7 @@ void Pdf417Encoder::buildBitmap()
         for (++i; i < last; ++i) out[i] = 0xFF;
         out[last] |= tail;
     };
-    auto module = [&](int r, int c) { return modules_[size_t(r) * size_t(symbolWidth_) + size_t(c)] != 0; };
+    auto module = [&](int r, int c) { return (modules_[size_t(r) * rowBytes_ + size_t(c >> 3)] >> (c & 7)) & 1; };
 
     if (rotationCode_ == 0 || rotationCode_ == 512) {
         // Upright or upside down: one line per symbol row, repeated for the row's height.

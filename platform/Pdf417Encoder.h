@@ -112,7 +112,8 @@ private:
     int symbolWidth_ = 0;  // modules
     int usedColumns_ = 0;
     int usedLevel_ = 0;
-    std::vector<uint8_t> modules_; // symbolRows_ × symbolWidth_, 1 = bar
+    std::vector<uint8_t> modules_; // symbolRows_ rows of rowBytes_ bytes, one bit per module, 1 = bar
+    size_t rowBytes_ = 0;
     std::vector<unsigned char> bitmap_;
     int imageWidth_ = 0;
     int imageHeight_ = 0;
