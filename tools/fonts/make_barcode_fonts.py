@@ -64,13 +64,13 @@ def rect_glyph(rects):
     return pen.glyph()
 
 
-def build_barcode_font(spec, out_dir):
-    upem = spec["upem"]
+def build_barcode_font(font_def, out_dir):
+    upem = font_def["upem"]
     order = [".notdef", "space"]
     cmap = {32: "space"}
     glyphs = {".notdef": rect_glyph([]), "space": rect_glyph([])}
-    metrics = {".notdef": (0, 0), "space": (spec["avg"], 0)}
-    for code, advance, rects in spec["glyphs"]:
+    metrics = {".notdef": (0, 0), "space": (font_def["avg"], 0)}
+    for code, advance, rects in font_def["glyphs"]:
         name = "c%03d" % code
         order.append(name)
         cmap[code] = name
@@ -83,13 +83,13 @@ def build_barcode_font(spec, out_dir):
     fb.setupGlyf(glyphs)
     fb.setupHorizontalMetrics(metrics)
     fb.setupHorizontalHeader(ascent=upem, descent=0)
-    fb.setupNameTable({"familyName": spec["face"], "styleName": "Regular",
-                       "uniqueFontIdentifier": spec["file"], "fullName": spec["face"],
-                       "psName": spec["file"]})
+    fb.setupNameTable({"familyName": font_def["face"], "styleName": "Regular",
+                       "uniqueFontIdentifier": font_def["file"], "fullName": font_def["face"],
+                       "psName": font_def["file"]})
     fb.setupOS2(sTypoAscender=upem, sTypoDescender=0, sTypoLineGap=0, usWinAscent=upem,
-                usWinDescent=0, xAvgCharWidth=spec["avg"], fsType=0)
+                usWinDescent=0, xAvgCharWidth=font_def["avg"], fsType=0)
     fb.setupPost()
-    fb.save(os.path.join(out_dir, spec["file"] + ".ttf"))
+    fb.save(os.path.join(out_dir, font_def["file"] + ".ttf"))
 
 
 def rename(font, family):
@@ -328,8 +328,8 @@ def main(argv):
         return 2
     table, out_dir, dejavu_dir, stamp = argv[1:]
     os.makedirs(out_dir, exist_ok=True)
-    for spec in read_table(table):
-        build_barcode_font(spec, out_dir)
+    for font_def in read_table(table):
+        build_barcode_font(font_def, out_dir)
     build_ocr_digits(dejavu_dir, out_dir)
     build_currency(dejavu_dir, out_dir)
     try:
