@@ -3,6 +3,7 @@
 #include "barcode/BitmapBars.h"
 #include "barcode/CharacterContract.h"
 #include "barcode/FontFace.h"
+#include "platform/FaceFont.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -183,11 +184,11 @@ UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int
     // Digit widths scale with the size: measured once at a large size, the shrinking is a
     // division rather than a font per step.
     static const double kDigitAdvancePerPixel = [] {
-        QFont f(QString::fromLatin1(kOcrDigitsFace));
+        QFont f = FaceFont(QString::fromLatin1(kOcrDigitsFace));
         f.setPixelSize(1000);
         return QFontMetricsF(f).horizontalAdvance(QChar('0')) / 1000.0;
     }();
-    QFont digitFont(QString::fromLatin1(kOcrDigitsFace));
+    QFont digitFont = FaceFont(QString::fromLatin1(kOcrDigitsFace));
     double points = kStartDigitPoints;
     if (humanReadable) {
         double narrowest = 1e9;

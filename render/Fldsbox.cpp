@@ -3,6 +3,7 @@
 #include "barcode/PDF32.h"
 #include "model/Reporter.h"
 #include "platform/Cp1252.h"
+#include "platform/FaceFont.h"
 #include "render/FontMetrics.h"
 #include "render/HriPlacement.h"
 
@@ -22,7 +23,7 @@ int iround(double v) { return int(std::lround(v)); }
 
 QFont makeFont(const FieldFont& f, int pixelHeight)
 {
-    QFont font(fromCp1252(f.name.empty() ? std::string("Arial") : f.name));
+    QFont font = FaceFont(fromCp1252(f.name.empty() ? std::string("Arial") : f.name));
     font.setPixelSize(std::max(1, pixelHeight));
     font.setBold(f.style & StyleBold);
     font.setItalic(f.style & StyleItalic);

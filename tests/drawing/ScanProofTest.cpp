@@ -218,6 +218,29 @@ TEST(ScanProof, TrueTypeFontsDecodeAt600Dpi)
             }
 }
 
+// Every printer class has its own faces ("Code 128 High LJ2,3", "UPC/EAN Low Inkjet"): each
+// must be the generated font, not a stand-in drawing boxes.
+TEST(ScanProof, TrueTypeFontsDecodeOnEveryPrinterClass)
+{
+    test::loadBuiltFonts();
+    for (const char* name : {"Code128Auto", "Code39Mod43", "UpcA", "I2of5", "Code93FullAscii", "Codabar"}) {
+        const auto& c = *std::find_if(symbolCases().begin(), symbolCases().end(),
+                                      [&](const SymbolCase& s) { return std::string(s.name) == name; });
+        const auto field = test::encodeField(c.type, c.options, c.data);
+        for (int cls = 0; cls <= 5; ++cls)
+            for (int density : {1, 3, 4}) {
+                // The 180-dpi class draws with the faces of the 300-dpi classes. Code 93 High
+                // there has 18-dot characters, a width no W value draws at 300 dpi, so its face is
+                // made for the 19 dots W gives; at 180 dpi its 1-dot modules then come out 18/19
+                // of a dot and do not scan. Bitmap mode draws that entry (the Bitmap scan proof).
+                if (cls == 4 && c.type == FieldType::Code93 && density == 1) continue;
+                const auto d = test::drawPrinted(c.type, density, cls, field.encoded, 0, false);
+                EXPECT_EQ(test::decodeImage(d.image, c.extended).text, c.expected)
+                    << c.name << " class " << cls << " density " << density;
+            }
+    }
+}
+
 TEST(ScanProof, TrueTypeBearerBarsFrameTheUpsSymbol)
 {
     test::loadBuiltFonts();
