@@ -48,11 +48,18 @@ constexpr long referenceCharacterDots(int type, long narrow, long wide)
     }
 }
 
-// W: the reference character's width in 1/192 inch (the drawing turns it back into dots as
-// round(round(W × dpi / 96) / 2)).
+// The character width in dots the drawing makes of W on a device of `dpi`.
+inline long drawnCharacterDots(long w, int dpi) { return std::lround(double(std::lround(double(w) * dpi / 96.0)) / 2.0); }
+
+// W: the reference character's width in 1/192 inch. Of the values next to the nearest one, the
+// one the drawing turns back into exactly the reference width at the class's resolution is
+// taken: at 180 dpi, 11 dots are W 11 (the nearest, 12, draws 12 dots and no longer scans).
 inline long characterWidthValue(long referenceDots, int dpi)
 {
-    return std::lround(2.0 * double(referenceDots) * 96.0 / double(dpi));
+    const long nearest = std::lround(2.0 * double(referenceDots) * 96.0 / double(dpi));
+    for (long step : {0L, -1L, 1L, -2L, 2L})
+        if (nearest + step > 0 && drawnCharacterDots(nearest + step, dpi) == referenceDots) return nearest + step;
+    return nearest;
 }
 
 // On the ink-jet class, module symbologies print bars one dot thinner and spaces one dot wider

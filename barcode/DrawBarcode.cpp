@@ -2,6 +2,8 @@
 
 #include "barcode/BitmapBars.h"
 #include "barcode/FontFace.h"
+#include "barcode/RasterTarget.h"
+#include "platform/FaceFont.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -10,6 +12,8 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace sk {
 
@@ -30,9 +34,9 @@ QString fontText(std::string_view bytes)
 
 QFont barcodeFont(const BarcodeDrawSetup& setup, bool printing)
 {
-    QFont font(setup.faceName.isEmpty()
-                   ? QString::fromLatin1(BarcodeFaceName(int(setup.type), setup.density, setup.printerClass))
-                   : setup.faceName);
+    QFont font = FaceFont(setup.faceName.isEmpty()
+                              ? QString::fromLatin1(BarcodeFaceName(int(setup.type), setup.density, setup.printerClass))
+                              : setup.faceName);
     font.setPixelSize(kLayoutPixelSize);
     font.setStyleStrategy(QFont::StyleStrategy((printing ? QFont::NoAntialias : QFont::PreferDefault) |
                                                QFont::NoFontMerging));
@@ -55,6 +59,45 @@ TextScale textScale(const QFont& font, const BarcodeDrawSetup& setup, double r, 
     const int width = TrueTypeCharacterWidth(charWidthValue, r);
     if (width > 0 && fm.averageCharWidth() > 0) s.sx = width / fm.averageCharWidth();
     return s;
+}
+
+// The rectangle a closed outline draws when it is one on the device's axes.
+std::optional<QRectF> axisRectangle(const QPolygonF& outline)
+{
+    qsizetype n = outline.size();
+    if (n == 5 && outline.front() == outline.back()) n = 4;
+    if (n != 4) return std::nullopt;
+    constexpr double kExact = 1e-7;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF a = outline[i], b = outline[(i + 1) % n];
+        if (std::abs(a.x() - b.x()) > kExact && std::abs(a.y() - b.y()) > kExact) return std::nullopt;
+    }
+    return outline.boundingRect();
+}
+
+// Fills outlines that are all rectangles on the device's axes, turning the same way, straight
+// into the image as the painter fills them without antialiasing: the dots whose centres lie
+// inside (past the left and top edges, up to and on the right and bottom ones). Nothing is
+// drawn and false returned for any other outline.
+bool fillRectanglesDirect(const RasterTarget& target, const QPainterPath& path, const QTransform& toDevice, QRgb ink)
+{
+    static thread_local std::vector<QRect> dots;
+    dots.clear();
+    int turn = 0; // every outline must turn the same way: one turning back would cut a hole
+    for (const QPolygonF& outline : path.toSubpathPolygons(toDevice)) {
+        const auto r = axisRectangle(outline);
+        if (!r) return false;
+        const QPointF a = outline[0], b = outline[1], c = outline[2];
+        const int sense = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x()) > 0 ? 1 : -1;
+        if (turn && sense != turn) return false;
+        turn = sense;
+        // The first dot whose centre lies past the edge, the edge taken to 1/64 dot as the
+        // painter's outline filler takes it.
+        auto first = [](double edge) { return int(std::floor(std::round(edge * 64) / 64 - 0.5)) + 1; };
+        dots.emplace_back(QPoint(first(r->left()), first(r->top())), QPoint(first(r->right()) - 1, first(r->bottom()) - 1));
+    }
+    for (const QRect& d : dots) target.fill(d.left(), d.top(), d.right() + 1, d.bottom() + 1, ink);
+    return true;
 }
 
 } // namespace
@@ -104,6 +147,8 @@ void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, 
     const QFont metricsFont = barcodeFont(setup, false);
     const TextScale s = textScale(metricsFont, setup, r, charWidthValue);
     const double ascent = QFontMetricsF(metricsFont).ascent();
+    // Printed on a plain image, the bars' outlines are filled as the rectangles they are.
+    const auto direct = printing ? RasterTarget::of(canvas) : std::nullopt;
     canvas.save();
     canvas.setRenderHint(QPainter::Antialiasing, !printing);
     canvas.translate(x, y);
@@ -123,7 +168,8 @@ void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, 
     if (bearer && encoded.size() > 1)
         path.addText(QPointF(0, ascent), font, QString(qsizetype(encoded.size() - 1), QChar(0xF000 + 169)));
     canvas.setPen(Qt::NoPen);
-    canvas.fillPath(path, ink);
+    if (!direct || !IsOpaque(ink.rgba()) || !fillRectanglesDirect(*direct, path, canvas.deviceTransform(), ink.rgba()))
+        canvas.fillPath(path, ink);
     canvas.restore();
 }
 

@@ -7,6 +7,7 @@
 #include "barcode/DensCtl.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/Encodation.h"
+#include "barcode/FontFace.h"
 #include "barcode/PDF32.h"
 #include "barcode/UpcDraw.h"
 
@@ -89,6 +90,30 @@ void Ours_Code128(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// The same Code 128 in TrueType mode: the string set in the generated barcode font.
+void Ours_Code128_TrueType(benchmark::State& state)
+{
+    BarcodeDrawSetup setup;
+    setup.table = &table();
+    setup.type = FieldType::Code128;
+    const int v = CharacterWidthValue(table(), int(FieldType::Code128), 2, 0, false);
+    for (auto _ : state) {
+        const std::string encoded = encode(FieldType::Code128, {std128, SubSetABC}, kCode128Data);
+        QImage img = canvas(1, 1, false);
+        int width = 0;
+        {
+            QPainter probe(&img);
+            width = int(TrueTypeStringWidth(probe, setup, true, encoded, v)) + 1;
+        }
+        img = canvas(width, SymbolHeightDots(36, kDpi), true);
+        QPainter p(&img);
+        DrawBarcode(p, setup, 0, 0, false, false, false, true, encoded, v, 0);
+        p.end();
+        benchmark::DoNotOptimize(img.constBits());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void Ours_Ean13(benchmark::State& state)
 {
     BarcodeDrawSetup setup;
@@ -160,6 +185,7 @@ void Zint_Pdf417(benchmark::State& state) { Zint(state, BARCODE_PDF417, pdfData(
 
 BENCHMARK(Ours_Code128);
 BENCHMARK(Zint_Code128);
+BENCHMARK(Ours_Code128_TrueType);
 BENCHMARK(Ours_Ean13);
 BENCHMARK(Zint_Ean13);
 BENCHMARK(Ours_Pdf417);
@@ -170,6 +196,9 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     QFontDatabase::addApplicationFont(QString::fromLatin1(SK_PROGRAM_DIR "/OCRBMARG.ttf"));
+    QFontDatabase::addApplicationFont(QString::fromLatin1(SK_PROGRAM_DIR "/") +
+                                      QString::fromStdString(BarcodeFontFileName(int(FieldType::Code128), 2, 0)) +
+                                      QStringLiteral(".ttf"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,8 @@
 // rectangles give: each case is drawn twice on the same image format, once directly and once
 // through a clipped painter (which always takes the general path), and compared dot for dot.
 #include "barcode/BitmapBars.h"
+#include "barcode/DrawBarcode.h"
+#include "barcode/FontFace.h"
 #include "barcode/RasterTarget.h"
 #include "drawing/Symbols.h"
 
@@ -67,6 +69,57 @@ TEST(DirectBars, SameDotsAsThePaintersRectangles)
                                 << rotation << (printing ? " printing" : " screen") << " adjust " << adjust;
                         }
     }
+}
+
+// TrueType mode printed on an image fills the glyph outlines (rectangles) straight into it;
+// the painter fills the same outlines without antialiasing.
+TEST(DirectBars, TrueTypeOutlinesFillTheSameDotsAsThePainter)
+{
+    test::loadBuiltFonts();
+    const auto& table = test::shippedDensityTable();
+    const BarsCase cases[] = {
+        {FieldType::Code128, {std128, SubSetABC}, "AB12345678CD"},
+        {FieldType::Code39, {MOD43}, "CODE39"},
+        {FieldType::I2of5, {UPS}, "1234567890123"},
+        {FieldType::Codabar, {}, "1234-5678"},
+        {FieldType::Msi, {}, "123456"},
+        {FieldType::Code93, {}, "CODE 93"},
+        {FieldType::Zip, {}, "12345"},
+    };
+    int compared = 0;
+    for (const auto& c : cases) {
+        const std::string encoded = test::encodeField(c.type, c.options, c.data).encoded;
+        for (int dpi : {600, 300, 203})
+            for (int density : {1, 2, 5})
+                for (double points : {6.0, 19.0, 36.5})
+                    for (int rotation : {0, 900, 1800, 2700})
+                        for (bool reverse : {false, true}) {
+                            BarcodeDrawSetup setup;
+                            setup.table = &table;
+                            setup.type = c.type;
+                            setup.density = density;
+                            setup.sizePoints = points;
+                            setup.printerClass = dpi == 300 ? 1 : 0;
+                            const int v = CharacterWidthValue(table, int(c.type), density, setup.printerClass, false);
+                            const bool bearer = c.type == FieldType::I2of5;
+                            QImage images[2];
+                            for (int general = 0; general < 2; ++general) {
+                                QImage& img = images[general];
+                                img = QImage(900, 900, QImage::Format_RGB32);
+                                img.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+                                img.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+                                img.fill(qRgb(40, 120, 200));
+                                QPainter p(&img);
+                                if (general) p.setClipRect(img.rect());
+                                DrawBarcode(p, setup, 450, 450, reverse, false, bearer, true, encoded, v, rotation);
+                            }
+                            ASSERT_TRUE(images[0] == images[1])
+                                << int(c.type) << " dpi " << dpi << " density " << density << " size " << points
+                                << " rot " << rotation << (reverse ? " reversed" : "");
+                            ++compared;
+                        }
+    }
+    EXPECT_EQ(compared, 7 * 3 * 3 * 3 * 4 * 2);
 }
 
 TEST(DirectBars, OnlyPlainWholeDotPaintersWriteDirectly)
