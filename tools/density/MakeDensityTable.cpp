@@ -42,7 +42,9 @@
 // W is the width of one reference character in 1/192 inch (the drawing turns it into dots as
 // round(round(W × dpi / 96) / 2)): a Code 39 character with its gap, a Code 93 (9 modules),
 // Code 128 (11 modules) or UPC/EAN digit (7 modules), an Interleaved 2 of 5 digit pair, an MSI
-// digit, a Codabar digit with its gap. The barcode fonts use the same reference characters.
+// digit, a Codabar digit with its gap. Where a value next to the nearest one draws the exact
+// width at the class's resolution, that one is taken. The barcode fonts use the same reference
+// characters.
 // These formulas live in barcode/DensityFormulas.h, shared with the custom density installer.
 #include "barcode/DensityFormulas.h"
 
