@@ -215,6 +215,30 @@ bool ImportReader::fill()
 
 bool ImportReader::atEnd() { return pos_ >= len_ && !fill(); }
 
+bool ImportReader::moreAfter()
+{
+    if (pos_ + 1 < len_)
+        return true;
+    if (fileDone_ || fd_ < 0)
+        return false;
+    // The byte ends the block: the next block is read in behind it, so it stays to be read.
+    buf_[0] = buf_[pos_];
+    consumedBefore_ += pos_;
+    pos_ = 0;
+    len_ = 1;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf_.data() + 1, buf_.size() - 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            fileDone_ = true;
+            return false;
+        }
+        len_ += size_t(n);
+        return true;
+    }
+}
+
 void ImportReader::settleEnd()
 {
     // Line feeds are ignored in every state, so consuming them now changes no value; it only
@@ -225,13 +249,11 @@ void ImportReader::settleEnd()
             ++pos_;
             continue;
         }
-        if (c == kEofChar) {
+        if (c == kEofChar && !moreAfter()) {
             ++pos_;
-            if (atEnd())
-                break;
-            --pos_; // not the last byte: an ordinary value terminator
+            break;
         }
-        return;
+        return; // a 26 before other bytes is an ordinary value terminator
     }
     eof_ = true;
 }

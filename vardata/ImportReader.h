@@ -62,6 +62,7 @@ private:
 
     bool fill();                 // next block; false at the end of the file
     bool atEnd();                // no byte left (fills when needed)
+    bool moreAfter();            // a byte follows the one at pos_ (which stays in the buffer)
     void settleEnd();            // consume trailing line feeds / final 26; set eof_
     void readComma(std::string& value);
     void readLine(std::string& value);

@@ -144,6 +144,34 @@ TEST(ImportReader, ValuesAcrossBlockBoundaries)
     EXPECT_EQ(r.values, expected);
 }
 
+// Inputs found by fuzzing, each read as it stands and again behind line feeds (which no mode
+// gives any meaning) that put byte `atBlockEnd` on the last byte of the reader's first block.
+struct BlockEndCase {
+    std::string_view bytes;
+    size_t atBlockEnd;
+    ImportValueMode mode;
+};
+
+TEST(ImportReader, BlockEndChangesNoValue)
+{
+    const BlockEndCase cases[] = {
+        {"a,\x1a" "b", 2, ImportValueMode::Comma}, // a 26 ending the block, more data after it
+        {"a,\x1a" "b\r\nc", 2, ImportValueMode::Comma},
+        {"a\r\x1a" "b", 2, ImportValueMode::Line},
+        {"a,\x1a", 2, ImportValueMode::Comma},     // a final 26 ending the block
+    };
+    for (const BlockEndCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        const ReadAll plain = readAll(c.bytes, c.mode);
+        const std::string feeds(ImportReader::kBlockSize - 1 - c.atBlockEnd, '\n');
+        const ReadAll shifted = readAll(feeds + std::string(c.bytes), c.mode);
+        EXPECT_EQ(shifted.values, plain.values);
+        EXPECT_EQ(shifted.lines, plain.lines);
+        EXPECT_EQ(shifted.bad, plain.bad);
+        EXPECT_TRUE(shifted.eof);
+    }
+}
+
 TEST(ImportReader, Utf8FileIsConverted)
 {
     const ReadAll r = readAll("Stra\xc3\x9f" "e,\xe2\x82\xac" "5,\xe4\xb8\xad\r\n");
