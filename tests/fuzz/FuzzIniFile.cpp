@@ -1,4 +1,5 @@
-// libFuzzer harness for the ini module: the input is "section NUL key NUL value NUL file". The
+// libFuzzer harness for the ini module: the input is a first line "section TAB key TAB value"
+// followed by the file (without a first line, fixed names and the whole input as the file). The
 // file is read (values, integers, booleans, key lists), then the key is written as a string, an
 // integer and a boolean, and deleted again, each time re-reading the file.
 //
@@ -71,14 +72,28 @@ std::map<std::string, std::string> otherKeys(const sk::IniFile& ini, std::string
     return out;
 }
 
-std::string_view nextPart(std::string_view& rest, std::string_view fallback)
+struct Request {
+    std::string section = "Options";
+    std::string key = "Name";
+    std::string value = " \"quoted value\" ";
+    std::string_view file;
+};
+
+Request split(std::string_view input)
 {
-    const size_t nul = rest.find('\0');
-    if (nul == std::string_view::npos)
-        return fallback;
-    const std::string_view part = rest.substr(0, nul);
-    rest.remove_prefix(nul + 1);
-    return part;
+    Request r;
+    r.file = input;
+    const size_t eol = input.find('\n');
+    const std::string_view head = input.substr(0, eol);
+    const size_t tab1 = head.find('\t');
+    const size_t tab2 = tab1 == std::string_view::npos ? tab1 : head.find('\t', tab1 + 1);
+    if (eol == std::string_view::npos || tab2 == std::string_view::npos)
+        return r;
+    r.section = std::string(head.substr(0, tab1));
+    r.key = std::string(head.substr(tab1 + 1, tab2 - tab1 - 1));
+    r.value = std::string(head.substr(tab2 + 1));
+    r.file = input.substr(eol + 1);
+    return r;
 }
 
 void check(bool ok)
@@ -91,11 +106,11 @@ void check(bool ok)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::string_view rest = sk::fuzz::asText(data, size);
-    const std::string section(nextPart(rest, "Options"));
-    const std::string key(nextPart(rest, "Name"));
-    const std::string value(nextPart(rest, " \"quoted value\" "));
-    const sk::IniFile ini(sk::fuzz::writeScratch("fuzz.ini", rest));
+    const Request request = split(sk::fuzz::asText(data, size));
+    const std::string& section = request.section;
+    const std::string& key = request.key;
+    const std::string& value = request.value;
+    const sk::IniFile ini(sk::fuzz::writeScratch("fuzz.ini", request.file));
 
     // Reading.
     (void)ini.value(section, key);
