@@ -2,7 +2,8 @@
 // programs load it, then a Code 128 and an EAN-13 (with its digits) are drawn in Bitmap mode
 // with the loaded widths onto a small 600-dpi image, printed and on the screen, upright and
 // turned. The first bytes of the file (record 0, which the load skips) choose the density, the
-// printer class and the bar-width adjustment.
+// printer class and the bar-width adjustment. An input shorter than the file is also repeated
+// (after those three bytes) into a whole file, so that short inputs set every width.
 //
 // Checks: every element is at least one dot wide; the measured width is the sum of the
 // characters; drawing a symbol wider than the image stays inside it; nothing crashes and
@@ -111,20 +112,33 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+void drawWith(const std::filesystem::path& file, int density, int printerClass, int adjust)
 {
-    const auto file = sk::fuzz::writeScratch("_KOV.DNS", sk::fuzz::asText(data, size));
     DensityTable table;
     table.load(file);
-    const int density = size > 0 ? data[0] % kDensitySlots : 2;
-    const int printerClass = size > 1 ? data[1] % kDensityClassSlots : 0;
-    const int adjust = size > 2 ? int(int8_t(data[2])) % 8 : 0;
-
     static const std::string code128 = encode(FieldType::Code128, {std128, SubSetABC}, "AB12345678CD");
     static const std::string ean13 = encode(FieldType::UpcEan, {EAN13, NOSUP}, "590123412345");
     measure(table, FieldType::Code128, printerClass, density, adjust, code128);
     measure(table, FieldType::UpcEan, printerClass, density, adjust, ean13);
     draw(table, FieldType::Code128, printerClass, density, adjust, code128, false);
     draw(table, FieldType::UpcEan, printerClass, density, adjust, ean13, true);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes = sk::fuzz::asText(data, size);
+    const int density = size > 0 ? data[0] % kDensitySlots : 2;
+    const int printerClass = size > 1 ? data[1] % kDensityClassSlots : 0;
+    const int adjust = size > 2 ? int(int8_t(data[2])) % 8 : 0;
+    drawWith(sk::fuzz::writeScratch("_KOV.DNS", bytes), density, printerClass, adjust);
+
+    // A short input also fills a whole file, repeated, so that every width it holds is used.
+    constexpr size_t kWholeFile = size_t(kLastDensityRecord + 1) * kDensityRecordSize;
+    if (size > 3 && size < kWholeFile) {
+        std::string whole;
+        while (whole.size() < kWholeFile)
+            whole.append(bytes.substr(3));
+        drawWith(sk::fuzz::writeScratch("_KOV.DNS", whole), density, printerClass, adjust);
+    }
     return 0;
 }
