@@ -13,7 +13,6 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -57,25 +56,9 @@ constexpr unsigned char kSoftHyphen = 0xAD;
 
 QString text1252(std::string_view bytes) { return sk::fromCp1252(bytes); }
 
-// Dark pixels of `bytes` drawn as a text field draws them: the face by name, no fallback to
-// another font (a missing glyph draws this font's empty .notdef).
 int inkOf(const QString& family, std::string_view bytes)
 {
-    QImage image(int(bytes.size()) * 110 + 20, 160, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    QFont font(family);
-    font.setPixelSize(80);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoAntialias));
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(10, 110, text1252(bytes));
-    p.end();
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128;
-    return dark;
+    return inkedPixels(family, text1252(bytes));
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "KovsysTestSupport.h"
 
+#include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 
 #include <fstream>
@@ -102,6 +105,25 @@ fb.save(out)
     if (!python.waitForStarted(10000) || !python.waitForFinished(60000))
         return false;
     return python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0 && fs::exists(file);
+}
+
+int inkedPixels(const QString& family, const QString& text)
+{
+    QImage image(int(text.size()) * 110 + 20, 160, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QFont font(family);
+    font.setPixelSize(80);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoAntialias));
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(10, 110, text);
+    p.end();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 128;
+    return dark;
 }
 
 } // namespace sk::kovsys::test

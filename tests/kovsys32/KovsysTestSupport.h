@@ -4,6 +4,7 @@
 #include "kovsys32/FontRegistry.h"
 #include "kovsys32/Folders.h"
 
+#include <QString>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -50,5 +51,9 @@ private:
 bool writeBarFontFixture(const std::filesystem::path& file, const std::string& family);
 
 std::string readText(const std::filesystem::path& file);
+
+// Dark pixels of `text` drawn at 80 pixels the way a text field draws it: the face by name, no
+// fallback to another font (a glyph the font lacks draws its empty .notdef), no antialiasing.
+int inkedPixels(const QString& family, const QString& text);
 
 } // namespace sk::kovsys::test

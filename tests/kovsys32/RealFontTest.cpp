@@ -53,25 +53,6 @@ protected:
     }
 };
 
-int inkedPixels(const QString& family, const QString& text)
-{
-    QImage image(400, 120, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p(&image);
-    QFont font(family);
-    font.setPixelSize(80);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::NoAntialias));
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(10, 100, text);
-    p.end();
-    int dark = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            dark += qGray(image.pixel(x, y)) < 128;
-    return dark;
-}
-
 } // namespace
 
 TEST(RegisteredBarcodeFont, IsFoundByItsFaceNameDrawsAndIsGoneAfterRemoval)
