@@ -210,7 +210,7 @@ TEST(ScanProof, TrueTypeFontsDecodeAt600Dpi)
     test::loadBuiltFonts();
     for (const auto& c : symbolCases())
         for (int density = 1; density <= 5; ++density)
-            for (int rotation : {0, 900}) {
+            for (int rotation : {0, 900, 1800, 2700}) {
                 const auto field = test::encodeField(c.type, c.options, c.data);
                 const auto d = test::drawPrinted(c.type, density, 0, field.encoded, rotation, false);
                 const auto r = test::decodeImage(d.image, c.extended, c.addOn);
