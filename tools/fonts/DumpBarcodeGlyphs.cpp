@@ -7,9 +7,12 @@
 //   font <file base name>\t<face name>\t<units per em>\t<average char width>
 //   glyph <code> <advance> [<x0> <y0> <x1> <y1>]...   (rectangles, y up from the baseline)
 //
-// Geometry: the em is the bar height; bars stand on the baseline and reach the ascender. One
-// dot of the class's reference resolution is unitsPerEm / (0.5 × dpi) units, so a font at its
-// default size of 36 points draws the table's dots even without a width value. The average
+// Geometry: the em is the bar height; bars stand on the baseline and reach the ascender. At its
+// default size of 36 points the em is 0.5 × dpi dots of the class's reference resolution, so a
+// font draws the table's dots even without a width value. Each font's units per em is the
+// largest whole multiple of that dot count the format allows (16384 at most): every bar edge and
+// advance is then a whole number of dots, and a long symbol cannot drift by the rounding of its
+// characters' widths. The average
 // character width is the reference character the density table's W entry describes.
 #include "barcode/CharacterContract.h"
 #include "barcode/DensCtl.h"
@@ -27,7 +30,14 @@ using namespace sk;
 
 namespace {
 
-constexpr int kUnitsPerEm = 16384;
+constexpr int kMaxUnitsPerEm = 16384;
+
+// Units per em for a class: a whole number of units to the dot.
+int unitsPerEmFor(int printerClass)
+{
+    const int emDots = ClassReferenceDpi(printerClass) / 2;
+    return emDots * (kMaxUnitsPerEm / emDots);
+}
 
 struct Rect {
     long x0, y0, x1, y1;
@@ -48,7 +58,7 @@ struct FileClass {
 class GlyphMaker {
 public:
     GlyphMaker(const DensityTable& t, FieldType type, int cls, int density)
-        : type_(type), unitsPerDot_(kUnitsPerEm / (0.5 * ClassReferenceDpi(cls)))
+        : type_(type), unitsPerEm_(unitsPerEmFor(cls)), unitsPerDot_(unitsPerEm_ / (ClassReferenceDpi(cls) / 2))
     {
         if (elementKind(type) == ElementKind::WideNarrow) {
             const auto& n = t.N(int(type), cls, density);
@@ -64,7 +74,8 @@ public:
         }
     }
 
-    long units(long dots) const { return std::lround(double(dots) * unitsPerDot_); }
+    int unitsPerEm() const { return unitsPerEm_; }
+    long units(long dots) const { return dots * unitsPerDot_; }
 
     Glyph make(unsigned char code) const
     {
@@ -75,7 +86,7 @@ public:
         bool bar = !p.startsWithSpace;
         for (uint8_t i = 0; i < p.count; ++i) {
             const long w = bar ? bar_[p.widths[i]] : space_[p.widths[i]];
-            if (bar) g.bars.push_back({units(dots), 0, units(dots + w), kUnitsPerEm});
+            if (bar) g.bars.push_back({units(dots), 0, units(dots + w), unitsPerEm_});
             dots += w;
             bar = !bar;
         }
@@ -84,7 +95,7 @@ public:
                           (type_ == FieldType::Code93 && code == contract::kCode93Stop);
         if (stop) {
             const long w = bar_[size_t(terminationBarModules(type_))];
-            g.bars.push_back({units(dots), 0, units(dots + w), kUnitsPerEm});
+            g.bars.push_back({units(dots), 0, units(dots + w), unitsPerEm_});
             dots += w;
         }
         g.advance = units(dots);
@@ -113,23 +124,24 @@ public:
         Glyph g;
         g.code = 169;
         g.advance = units(2 * bar_[2] + 3 * bar_[1] + 2 * space_[2] + 3 * space_[1]);
-        const long band = kUnitsPerEm * 6 / 100;
+        const long band = unitsPerEm_ * 6 / 100;
         g.bars.push_back({0, 0, g.advance, band});
-        g.bars.push_back({0, kUnitsPerEm - band, g.advance, kUnitsPerEm});
+        g.bars.push_back({0, unitsPerEm_ - band, g.advance, unitsPerEm_});
         return g;
     }
 
 private:
     FieldType type_;
-    double unitsPerDot_;
+    int unitsPerEm_;
+    long unitsPerDot_;
     std::array<long, 5> bar_{}, space_{};
     long gap_ = 0;
 };
 
-void writeFont(std::ostream& out, const std::string& file, const std::string& face, long avg,
+void writeFont(std::ostream& out, const std::string& file, const std::string& face, int unitsPerEm, long avg,
                const std::vector<Glyph>& glyphs)
 {
-    out << "font " << file << '\t' << face << '\t' << kUnitsPerEm << '\t' << avg << '\n';
+    out << "font " << file << '\t' << face << '\t' << unitsPerEm << '\t' << avg << '\n';
     for (const Glyph& g : glyphs) {
         out << "glyph " << g.code << ' ' << g.advance;
         for (const Rect& r : g.bars) out << ' ' << r.x0 << ' ' << r.y0 << ' ' << r.x1 << ' ' << r.y1;
@@ -143,7 +155,7 @@ void writeFont(std::ostream& out, const std::string& file, const std::string& fa
 std::vector<Glyph> postnetGlyphs()
 {
     const double em = 19.0 / 72.0; // inches
-    auto u = [&](double inches) { return std::lround(inches / em * kUnitsPerEm); };
+    auto u = [&](double inches) { return std::lround(inches / em * kMaxUnitsPerEm); };
     const long pitch = u(0.0455), width = u(0.020), full = u(0.125), half = u(0.050);
     std::vector<Glyph> glyphs;
     for (int code = 0; code < 256; ++code) {
@@ -200,11 +212,12 @@ int main(int argc, char** argv)
                 const int w = table.W(type, fc.printerClass, density);
                 const int dots = TrueTypeCharacterWidth(w, ClassReferenceDpi(fc.printerClass));
                 const long average = dots > 0 ? maker.units(dots) : maker.referenceWidth();
-                writeFont(out, file, BarcodeFaceName(type, density, fc.printerClass), average, glyphs);
+                writeFont(out, file, BarcodeFaceName(type, density, fc.printerClass), maker.unitsPerEm(), average,
+                          glyphs);
             }
     const auto postnet = postnetGlyphs();
-    writeFont(out, "ZIP", kZipFace, postnet.front().advance, postnet);
-    writeFont(out, "ZIP4dpbc", kZipFace, postnet.front().advance, postnet);
+    writeFont(out, "ZIP", kZipFace, kMaxUnitsPerEm, postnet.front().advance, postnet);
+    writeFont(out, "ZIP4dpbc", kZipFace, kMaxUnitsPerEm, postnet.front().advance, postnet);
     if (!out) {
         std::cerr << "dump_barcode_glyphs: cannot write " << argv[2] << "\n";
         return 1;
