@@ -1,7 +1,14 @@
 // The density file the build writes, its loading, and the face names and widths taken from it.
+#include "barcode/BitmapBars.h"
 #include "barcode/DensCtl.h"
+#include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
+#include "drawing/Decode.h"
+#include "drawing/Symbols.h"
 #include "support/TestSupport.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +80,37 @@ TEST(DensityFile, MissingOrShortFilesReportAndKeepWhatWasRead)
     EXPECT_TRUE(LoadDensityTable(t, ctx));
     EXPECT_EQ(r.presenter.shown.size(), 2u);
     EXPECT_GT(t.W(8, 0, 2), 0);
+}
+
+// Without a density file every entry is zero: Bitmap elements (and the Code 39 gap) fall back
+// to one dot, and TrueType mode sets the font at its own width.
+TEST(DensityFile, UnreadEntriesDrawOneDotElementsAndTheFontsOwnWidth)
+{
+    test::loadBuiltFonts();
+    const DensityTable empty;
+    const auto field = test::encodeField(FieldType::Code39, {}, "AB");
+    const auto measured = MeasureBitmapCharacters(empty, FieldType::Code39, 0, 2, field.encoded, true, 600);
+    EXPECT_EQ(measured.total, int(field.encoded.size()) * 10); // 9 elements and the gap
+    QImage image = test::blankImage(measured.total + 40, 60, 600);
+    QPainter p(&image);
+    BarcodeDrawSetup setup;
+    setup.table = &empty;
+    setup.type = FieldType::Code39;
+    setup.sizePoints = 4;
+    DrawBarcode(p, setup, 20, 10, false, true, false, true, field.encoded, 0, 0);
+    p.end();
+    const auto runs = test::runsAlong(image, 20);
+    EXPECT_EQ(runs.size(), size_t(measured.total - 1));
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), long(runs.size()));
+
+    EXPECT_EQ(CharacterWidthValue(empty, 2, 2, 0), 0);
+    QImage probe = test::blankImage(1, 1, 600);
+    QPainter q(&probe);
+    setup.sizePoints = 36;
+    QFont face(QString::fromStdString(BarcodeFaceName(2, 2, 0)));
+    face.setPixelSize(300); // 36 points at 600 dpi
+    EXPECT_NEAR(TrueTypeStringWidth(q, setup, true, field.encoded, 0),
+                QFontMetricsF(face).horizontalAdvance(QString::fromLatin1(field.encoded.c_str())), 0.5);
 }
 
 TEST(DensityFile, RecordLayoutIsClassMajorWithThreeArrays)
