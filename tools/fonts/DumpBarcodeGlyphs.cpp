@@ -12,8 +12,8 @@
 // font draws the table's dots even without a width value. Each font's units per em is the
 // largest whole multiple of that dot count the format allows (16384 at most): every bar edge and
 // advance is then a whole number of dots, and a long symbol cannot drift by the rounding of its
-// characters' widths. The average
-// character width is the reference character the density table's W entry describes.
+// characters' widths. The average character width is the reference character the density
+// table's W entry describes.
 #include "barcode/CharacterContract.h"
 #include "barcode/DensCtl.h"
 #include "barcode/DrawBarcode.h"
