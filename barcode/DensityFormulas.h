@@ -15,6 +15,27 @@ namespace sk::density {
 inline constexpr std::array<int, 6> kClassReferenceDpi = {600, 300, 300, 120, 180, 1200};
 inline constexpr int kInkJetClass = 2;
 
+// Row of the per-density tables: High, Medium, B3, B4, Low (NoDensity and User are Medium).
+constexpr int densityRow(int density)
+{
+    switch (density) {
+    case 1: return 0;
+    case 3: return 2;
+    case 4: return 3;
+    case 5: return 4;
+    default: return 1;
+    }
+}
+
+// PDF417 module widths in dots by density row and printer class 0..5.
+inline constexpr std::array<std::array<int, 6>, 5> kPdf417ModuleWidths = {{
+    {4, 2, 2, 1, 1, 8},
+    {5, 3, 3, 2, 2, 10},
+    {8, 4, 4, 2, 2, 16},
+    {6, 5, 5, 2, 2, 12},
+    {10, 6, 6, 3, 3, 20},
+}};
+
 // Which widths a field type's drawing takes from the table.
 enum class WidthKind { None, WideNarrow, Modules };
 

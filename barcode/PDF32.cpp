@@ -1,5 +1,6 @@
 #include "barcode/PDF32.h"
 
+#include "barcode/DensityFormulas.h"
 #include "barcode/RasterTarget.h"
 #include "model/Reporter.h"
 
@@ -16,26 +17,6 @@
 namespace sk {
 
 namespace {
-
-// Module widths in dots by density row (High, Medium, B3, B4, Low) and class 0..5.
-constexpr std::array<std::array<int, 6>, 5> kModuleWidths = {{
-    {4, 2, 2, 1, 1, 8},
-    {5, 3, 3, 2, 2, 10},
-    {8, 4, 4, 2, 2, 16},
-    {6, 5, 5, 2, 2, 12},
-    {10, 6, 6, 3, 3, 20},
-}};
-
-int densityRow(int density)
-{
-    switch (density) {
-    case 1: return 0;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 4;
-    default: return 1; // Medium, also NoDensity and User
-    }
-}
 
 // The lines of an uncompressed one-bit bitmap file (as the encoder writes it), top first.
 struct MonoLines {
@@ -125,7 +106,8 @@ bool drawMonoDirect(const RasterTarget& target, int x, int y, const MonoLines& b
 int Pdf417ModuleWidth(int density, int printerClass)
 {
     if (printerClass < 0 || printerClass > 5) return 3;
-    return kModuleWidths[size_t(densityRow(density))][size_t(printerClass)];
+    const int row = sk::density::densityRow(density);
+    return sk::density::kPdf417ModuleWidths[size_t(row)][size_t(printerClass)];
 }
 
 int Pdf417ModuleSize(int moduleWidth, int printerClass)

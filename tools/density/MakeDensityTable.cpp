@@ -80,21 +80,6 @@ constexpr std::array<Symbology, 7> kSymbologies = {{
     {8, {7.5, 10, 10, 13, 20}, 0},      // Code 93
 }};
 
-// PDF417 module widths by density row (High, Medium, B3, B4, Low) and class 0..5.
-constexpr std::array<std::array<int, 6>, 5> kPdfModules = {{
-    {4, 2, 2, 1, 1, 8}, {5, 3, 3, 2, 2, 10}, {8, 4, 4, 2, 2, 16}, {6, 5, 5, 2, 2, 12}, {10, 6, 6, 3, 3, 20}}};
-
-int densityRow(int density)
-{
-    switch (density) {
-    case 1: return 0;
-    case 3: return 2;
-    case 4: return 3;
-    case 5: return 4;
-    default: return 1;
-    }
-}
-
 uint8_t byte(long v) { return uint8_t(std::clamp(v, 0L, 255L)); }
 
 struct Entry {
@@ -106,7 +91,7 @@ struct Entry {
 Entry entryFor(const Symbology& s, int cls, int density)
 {
     const int dpi = kClassDpi[size_t(cls)];
-    const long x = sk::density::dotsFromMils(s.mils[size_t(densityRow(density))], dpi);
+    const long x = sk::density::dotsFromMils(s.mils[size_t(sk::density::densityRow(density))], dpi);
     const sk::density::EntryWidths d = sk::density::deriveEntry(s.type, cls, x, s.ratio);
     Entry e;
     e.w = byte(d.w);
@@ -143,7 +128,7 @@ int main(int argc, char** argv)
     for (int cls = 0; cls < int(kClassDpi.size()); ++cls)
         for (int d = 0; d < kDensities; ++d) {
             Entry e;
-            const int mw = kPdfModules[size_t(densityRow(d))][size_t(cls)];
+            const int mw = sk::density::kPdf417ModuleWidths[size_t(sk::density::densityRow(d))][size_t(cls)];
             for (int k = 1; k <= 4; ++k) e.m[size_t(k - 1)] = e.m[size_t(k + 3)] = byte(k * mw);
             put(pdf, cls, d, e);
         }
