@@ -118,6 +118,18 @@ bool KovsysBinding::UpdateGauge(int position)
     return fn && fn(position);
 }
 
+void AddAuxiliaryFonts(KovsysBinding& kovsys)
+{
+    for (const char* name : kAuxiliaryFontFiles)
+        kovsys.AddFontName(name);
+}
+
+void UnloadAuxiliaryFonts(KovsysBinding& kovsys)
+{
+    for (const char* name : kAuxiliaryFontFiles)
+        kovsys.UnloadFontName(name);
+}
+
 KovsysStartupOptions ReadStartupOptions(KovsysBinding& kovsys)
 {
     KovsysStartupOptions o;

@@ -84,6 +84,11 @@ std::string StoredCommandLine(KovsysBinding& kovsys);
 // The names of the nine auxiliary font files loaded beside the barcode fonts.
 inline constexpr const char* kAuxiliaryFontFiles[] = {"OCRBMARG", "APPECNRG", "APPECSRG", "APPECWRG", "ZIP4dpbc",
                                                        "THINGDNG", "Apperg__", "Appezrg_", "Currency"};
+// Registers them by name, as the barcode dialog does when it is created (the UPC/EAN digits,
+// the currency and the symbol faces of text fields need them), and unloads them at the end of
+// the run.
+void AddAuxiliaryFonts(KovsysBinding& kovsys);
+void UnloadAuxiliaryFonts(KovsysBinding& kovsys);
 
 // The status log and progress wrappers of the designer.
 class KovsysBridge {

@@ -124,11 +124,15 @@ int main(int argc, char* argv[])
         services.loadFont = [&kovsys](int symbology, int density, int printerClass) {
             return kovsys.LoadFontIfNotAlready(symbology, density, printerClass, false);
         };
+        if (flags.loadBarcodeFonts)
+            sk::AddAuxiliaryFonts(kovsys);
         const sk::PrintModeResult result = sk::RunPrintMode(context, services);
         if (result.exitStatus != 0)
             std::fprintf(stderr, "kov3_32: %s\n", result.message.c_str());
-        if (flags.loadBarcodeFonts)
+        if (flags.loadBarcodeFonts) {
             kovsys.UnloadAllFonts(result.printerClass, false);
+            sk::UnloadAuxiliaryFonts(kovsys);
+        }
         return result.exitStatus;
     }
     // The main window comes with its own module; nothing more to do yet.

@@ -86,11 +86,12 @@ TEST(AuxiliaryFonts, AllNineShipRegisterByNameUnderTheirFacesDrawAndUnload)
         EXPECT_EQ(registry.families(file), std::vector<std::string>{f.face});
         EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(f.face)));
         EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(f.face))).family(), QString::fromLatin1(f.face));
-        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(f.face))).family(), QString::fromLatin1(f.face));
         EXPECT_GT(inkOf(QString::fromLatin1(f.face), f.sample), 300);
-        for (int b = 0x21; f.symbolsEveryByte && b <= 0xFF; ++b)
-            if (b != kSoftHyphen)
+        for (int b = 0x21; f.symbolsEveryByte && b <= 0xFF; ++b) {
+            if (b != kSoftHyphen) {
                 EXPECT_GT(inkOf(QString::fromLatin1(f.face), std::string(1, char(b))), 20) << "byte " << b;
+            }
+        }
     }
     for (const AuxiliaryFont& f : kAuxiliaryFonts) {
         SCOPED_TRACE(f.file);

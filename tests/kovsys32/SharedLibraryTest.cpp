@@ -10,6 +10,9 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QWidget>
 
@@ -189,4 +192,30 @@ TEST(KovsysBridge, AnUnboundLibraryGivesTheDefaultsAndDoesNothing)
     EXPECT_EQ(kovsys.PrintTextScaleFactor(0), 100);
     EXPECT_FALSE(kovsys.UpdateGauge(3));
     kovsys.OpenImportStatus();
+}
+
+// Print mode registers the nine auxiliary fonts by name through the library, as the barcode
+// dialog does, and unloads them at the end: without them the UPC/EAN digits and text fields in
+// the currency or symbol faces would print in a stand-in font.
+TEST(KovsysBridge, AuxiliaryFontsComeByNameAndGoAtTheEnd)
+{
+    const TempFolders& dirs = libraryFolders();
+    for (const char* name : sk::kAuxiliaryFontFiles) {
+        const fs::path file = sk::test::builtProgramDir() / (std::string(name) + ".ttf");
+        ASSERT_TRUE(fs::exists(file)) << file;
+        fs::copy_file(file, dirs.fontSource() / file.filename(), fs::copy_options::overwrite_existing);
+    }
+    sk::KovsysBinding kovsys(sk::test::builtProgramDir());
+    ASSERT_TRUE(kovsys.loaded()) << kovsys.errorString().toStdString();
+    const QStringList faces = {"OCRBMatrixA", "VidarovuCurrency", "Stikora Symbols", "Stikora Shapes"};
+    for (const QString& face : faces) ASSERT_FALSE(QFontDatabase::families().contains(face)) << face.toStdString();
+
+    sk::AddAuxiliaryFonts(kovsys);
+    for (const QString& face : faces) {
+        EXPECT_TRUE(QFontDatabase::families().contains(face)) << face.toStdString();
+        EXPECT_EQ(QFontInfo(QFont(face)).family(), face);
+    }
+    sk::UnloadAuxiliaryFonts(kovsys);
+    for (const QString& face : faces) EXPECT_FALSE(QFontDatabase::families().contains(face)) << face.toStdString();
+    EXPECT_EQ(dirs.readLog(), "");
 }
