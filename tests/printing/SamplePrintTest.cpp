@@ -2,12 +2,17 @@
 // decoder: what is on paper must scan to what the template says.
 #include "PageDecoder.h"
 
+#include "barcode/FontFace.h"
+#include "model/BDEDataUnit.h"
+#include "model/Filectl.h"
+#include "model/FormData.h"
 #include "model/ProgramContext.h"
 #include "model/Settings.h"
 #include "platform/Broadcast.h"
 #include "print/PrintMode.h"
 #include "support/TestSupport.h"
 
+#include <QFontDatabase>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,7 +31,7 @@ struct PrintedSample {
 
 class SamplePrinting : public ::testing::Test {
 protected:
-    PrintedSample print(const std::string& sample, int dpi = 300)
+    PrintedSample print(const std::string& sample, int dpi = 300, const PrintModeServices& services = {})
     {
         const fs::path samples = test::builtProgramDir() / "samples";
         fs::create_directories(dir.path() / "samples");
@@ -42,9 +47,34 @@ protected:
         context.reporter = &rec.reporter;
         context.flags.printMode = true;
         PrintedSample out;
-        out.result = RunPrintMode(context);
+        out.result = RunPrintMode(context, services);
         out.pages = test::rasterisePdf(QString::fromStdString(pdf.string()), dpi);
         return out;
+    }
+
+    // The sample saved again with the form's TrueType bar-code flag set, as "<name>-truetype.lbz".
+    std::string trueTypeVariant(const std::string& sample)
+    {
+        const fs::path work = dir.path() / "variant";
+        fs::create_directories(work);
+        for (const char* name : {"null.kov", "ledgras.new", "KOV3.MSG", "_KOV.DNS"})
+            fs::copy_file(dir.file(name), work / name, fs::copy_options::overwrite_existing);
+        Settings settings(work);
+        ProgramContext context;
+        context.programDir = work;
+        context.settings = &settings;
+        context.reporter = &rec.reporter;
+        BDEDataUnit tables(work, &rec.reporter);
+        WorkingSetTables templateTables(work, [&tables] { tables.EnsureFieldColumns(); });
+        FilectlHost host;
+        TFileCtlForm files(context, templateTables, host);
+        const fs::path from = test::builtProgramDir() / "samples" / sample;
+        EXPECT_EQ(files.OpenTemplate(from.string(), true), OpenResult::Opened);
+        EXPECT_TRUE(FormData(work / "formdata.dbf", &rec.reporter).setTrueType(true));
+        const std::string name = from.stem().string() + "-truetype.lbz";
+        fs::create_directories(dir.path() / "samples");
+        EXPECT_TRUE(files.SaveTemplateAs((dir.path() / "samples" / name).string()));
+        return name;
     }
 
     test::TempProgramDir dir;
@@ -105,6 +135,31 @@ TEST_F(SamplePrinting, AssetTagsCarryCode39SerialsAndPdf417)
         EXPECT_EQ(test::decodeOne(image, "PDF417").text,
                   "ASSET TAG|Stikora Demo|Building 7|Property of the Stikora demo lab")
             << "label " << i;
+        ++i;
+    }
+}
+
+// In TrueType bar-code mode the run asks for each barcode field's font and sets the symbols in
+// it (into the label image, so the PDF carries pixels, not the face); what is printed scans.
+TEST_F(SamplePrinting, AssetTagsInTrueTypeModeSetTheBarcodeFontAndScan)
+{
+    const std::string sample = trueTypeVariant("asset-tags.lbz");
+    std::vector<std::string> asked;
+    PrintModeServices services;
+    services.loadFont = [&asked](int symbology, int density, int printerClass) {
+        const std::string file = BarcodeFontFileName(symbology, density, printerClass);
+        asked.push_back(BarcodeFaceName(symbology, density, printerClass));
+        const fs::path ttf = test::builtProgramDir() / (file + ".ttf");
+        return QFontDatabase::addApplicationFont(QString::fromStdString(ttf.string())) >= 0;
+    };
+    const PrintedSample s = print(sample, 300, services);
+    ASSERT_EQ(s.result.exitStatus, 0) << s.result.message;
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NE(asked.front().find("Code 39"), std::string::npos) << asked.front();
+    ASSERT_EQ(s.pages.size(), 1u);
+    int i = 0;
+    for (const QImage& image : test::cutLabels(s.pages[0], grid(300, 0.1, 0.5, 2.75, 1.0, 2.5, 1.0, 3, 10))) {
+        EXPECT_EQ(test::decodeOne(image, "Code39").text, "AT" + fiveDigits(100 + i)) << "label " << i;
         ++i;
     }
 }
