@@ -1,6 +1,7 @@
 #include "barcode/Encodation.h"
 
 #include "barcode/CharacterContract.h"
+#include "barcode/CheckChars.h"
 
 #include <algorithm>
 
@@ -170,6 +171,16 @@ std::string EncodeForFont(std::string_view data, const tAutoIncRec& serial, Fiel
     std::string out;
     EncodeForFont(data, serial, type, fontName, options, attributes, env, out);
     return out;
+}
+
+std::string EncodePlainData(FieldType type, const tOptsCtl& options, std::string data)
+{
+    std::string hri;
+    const AttributeSet attributes;
+    AddCheckCharacters(data, hri, type, CheckForm::Symbol, options, attributes);
+    CodabarMemory memory;
+    EncodeEnvironment env{memory, nullptr};
+    return EncodeForFont(data, tAutoIncRec{}, type, "", options, attributes, env);
 }
 
 } // namespace sk

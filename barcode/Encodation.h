@@ -46,6 +46,10 @@ void EncodeForFont(std::string_view data, const tAutoIncRec& serial, FieldType t
                    std::string_view fontName, const tOptsCtl& options,
                    const AttributeSet& attributes, EncodeEnvironment& env, std::string& out);
 
+// The encoded string of plain data as a field without serial or attributes draws it: its
+// check characters in symbol form, then the encodation for the symbology's own font.
+std::string EncodePlainData(FieldType type, const tOptsCtl& options, std::string data);
+
 // The pieces, each over data already framed and padded as EncodeForFont does:
 // UPC/EAN: the n data digits, the check digit, then the add-on digits.
 void encodeUpcEan(std::string_view data, const tOptsCtl& options, std::string& out);

@@ -3,7 +3,6 @@
 // Ours: check characters, encodation and Bitmap bars (PDF417: encoder calls, bitmap, picture)
 // drawn onto a fresh image the size of the symbol, as one label's barcode is drawn.
 #include "barcode/BitmapBars.h"
-#include "barcode/CheckChars.h"
 #include "barcode/DensCtl.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/Encodation.h"
@@ -54,12 +53,7 @@ std::string encode(FieldType type, std::initializer_list<Option> options, const 
 {
     tOptsCtl opts;
     for (Option o : options) opts.set(o);
-    AttributeSet attrs;
-    std::string d = data, hri;
-    AddCheckCharacters(d, hri, type, CheckForm::Symbol, opts, attrs);
-    static CodabarMemory memory;
-    EncodeEnvironment env{memory, nullptr};
-    return EncodeForFont(d, tAutoIncRec{}, type, "", opts, attrs, env);
+    return EncodePlainData(type, opts, data);
 }
 
 std::string pdfData()

@@ -29,9 +29,7 @@ EncodedField encodeField(FieldType type, const std::vector<Option>& options, con
     std::string hri;
     AddCheckCharacters(f.symbolData, hri, type, CheckForm::Symbol, opts, attrs);
     AddCheckCharacters(f.readable, hri, type, CheckForm::Readable, opts, attrs);
-    CodabarMemory memory;
-    EncodeEnvironment env{memory, nullptr};
-    f.encoded = EncodeForFont(f.symbolData, tAutoIncRec{}, type, "", opts, attrs, env);
+    f.encoded = EncodePlainData(type, opts, data);
     return f;
 }
 

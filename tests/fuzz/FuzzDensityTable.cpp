@@ -11,7 +11,6 @@
 #include "FuzzScratch.h"
 
 #include "barcode/BitmapBars.h"
-#include "barcode/CheckChars.h"
 #include "barcode/DensCtl.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/Encodation.h"
@@ -42,14 +41,8 @@ void check(bool ok)
 std::string encode(FieldType type, std::initializer_list<Option> options, const std::string& data)
 {
     tOptsCtl opts;
-    for (Option o : options)
-        opts.set(o);
-    AttributeSet attrs;
-    std::string d = data, hri;
-    AddCheckCharacters(d, hri, type, CheckForm::Symbol, opts, attrs);
-    static CodabarMemory memory;
-    EncodeEnvironment env{memory, nullptr};
-    return EncodeForFont(d, tAutoIncRec{}, type, "", opts, attrs, env);
+    for (Option o : options) opts.set(o);
+    return EncodePlainData(type, opts, data);
 }
 
 QImage smallImage()
