@@ -5,6 +5,7 @@
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
+#include "model/WorkingSetLock.h"
 #include "platform/Broadcast.h"
 #include "platform/Cp1252.h"
 #include "platform/dbase/DbfTable.h"
@@ -308,6 +309,11 @@ OpenResult TFileCtlForm::conversionOffer(const std::string& path)
 
 OpenResult TFileCtlForm::OpenTemplate(const std::string& path, bool silent)
 {
+    const WorkingSetLock lock(ctx_.programDir, ReportedWorkingSetWait(ctx_.reporter));
+    if (!lock.held()) {
+        ctx_.reporter->ShowText(lock.error());
+        return OpenResult::FailedNoRetry;
+    }
     host_.setBusy(true);
     const Extracted extracted = extractChecked(path, TemplateOpenPatterns(), TemplateRequiredMembers(), true);
 
@@ -443,6 +449,16 @@ bool TFileCtlForm::SaveTemplate()
         currentPath_ = *chosen;
         setCaption();
     }
+    const WorkingSetLock lock(ctx_.programDir, ReportedWorkingSetWait(ctx_.reporter));
+    if (!lock.held()) {
+        ctx_.reporter->ShowText(lock.error());
+        return false;
+    }
+    if (const std::string problem = SaveProblem(); !problem.empty()) {
+        reportArchiveError(ZipStatus::failure(ZipError::Write, problem), currentPath_);
+        return false;
+    }
+    RemoveStaleReplacements(toFs(currentPath_));
     // Rewriting the settings file (a synced replace) only when the value changes keeps a save fast.
     if (ctx_.settings && ctx_.settings->get(setting::program::templatePath) != currentPath_)
         ctx_.settings->set(setting::program::templatePath, currentPath_);
@@ -461,6 +477,13 @@ bool TFileCtlForm::SaveTemplate()
     info_.setIncData = info.setIncData;
     info_.setIncParms = info.setIncParms;
     return true;
+}
+
+std::string TFileCtlForm::SaveProblem() const
+{
+    if (currentPath_.empty() || currentPath_ == kNoName)
+        return {};
+    return ReplacementProblem(toFs(currentPath_));
 }
 
 bool TFileCtlForm::SaveTemplateAs(const std::string& path)

@@ -175,6 +175,10 @@ public:
     // Writes the working set into the current template file. A template that has no file yet
     // ("noname" or empty) asks the host for one. True when the archive was written.
     bool SaveTemplate();
+    // Why SaveTemplate could not write the current template file (a read-only file or folder,
+    // no room beside it); empty when it can, or when the template has no file yet. A print run
+    // asks before its first label, so serials it advances are never left unsaved.
+    std::string SaveProblem() const;
     // Save under `path` (chosen by the caller's dialog), carrying the record table along.
     bool SaveTemplateAs(const std::string& path);
     // PDF417 settings of templates saved before version 3.41.

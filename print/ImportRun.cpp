@@ -96,8 +96,8 @@ private:
 class PrintEngine::ImportPass {
 public:
     ImportPass(PrintEngine& engine, Datactl& data, RunLog& log, const VarDataContext& vars, const PrintJob& job,
-               bool scanning)
-        : e_(engine), data_(data), log_(log), vars_(vars), job_(job)
+               bool scanning, RunResult& result)
+        : e_(engine), data_(data), log_(log), vars_(vars), job_(job), result_(result)
     {
         s_.scanning = scanning;
         ij_.labelsToPrint = job.labelsToPrint;
@@ -108,6 +108,9 @@ public:
     void scan();
     // Onto the printer, or onto `previewPainter` (one sheet) when the printer is null.
     void print(TSysPrinter* printer, QPainter* previewPainter, double previewScale);
+    // True when the serials of a document could not be kept: it was dropped and the pass ended
+    // (the reason is in the run's result).
+    bool failed() const { return failed_; }
 
     int printed = 0;
     int pages = 0;
@@ -125,6 +128,11 @@ private:
     Fetch fetch();
     void drawSheet(bool firstSheet);
     void startPage();
+    bool handOverDocument()
+    {
+        failed_ = !e_.handOver(s_, *printer_, result_);
+        return !failed_;
+    }
     bool exhausted() const { return data_.endOfData() || !data_.moreRecords(); }
     bool useLimitReached() const
     {
@@ -141,12 +149,14 @@ private:
     RunLog& log_;
     const VarDataContext& vars_;
     const PrintJob& job_;
+    RunResult& result_;
     ImportJob ij_;
     Sheet s_;
     TSysPrinter* printer_ = nullptr;
     int remaining_ = 0; // labels still to print for the current record
     NextPage next_ = NextPage::None;
     bool done_ = false;
+    bool failed_ = false;
 };
 
 void PrintEngine::ImportPass::loadLists()
@@ -247,22 +257,33 @@ void PrintEngine::ImportPass::print(TSysPrinter* printer, QPainter* previewPaint
     }
     loadLists();
     skipToStart();
-    bool first = true;
-    while (!done_) {
-        drawSheet(first);
-        first = false;
-        if (s_.preview)
-            break;
+    try {
+        bool first = true;
+        while (!done_ && !failed_) {
+            drawSheet(first);
+            first = false;
+            if (s_.preview)
+                break;
+        }
+    } catch (const PrinterError&) {
+        // Labels of documents already handed over (or partly printed) keep their numbers: a
+        // gap is safe, a reissued serial is not.
+        if (printed > 0) {
+            RunResult ignored;
+            e_.keepSerials(s_, ignored);
+        }
+        throw;
     }
     e_.tmpl_.storeWorkFields(s_.labels, s_.overlay);
-    if (printer_ && printer_->printing()) {
-        if (stopped && !printer_->aborted())
-            printer_->abort();
-        else
-            printer_->endDocument();
+    if (s_.preview || failed_)
+        return;
+    if (printer_ && printer_->printing() && !stopped) {
+        failed_ = !e_.handOver(s_, *printer_, result_);
+        return;
     }
-    if (!s_.preview)
-        e_.tmpl_.keepSerials(s_.labels, s_.overlay);
+    if (printer_ && printer_->printing() && !printer_->aborted())
+        printer_->abort();
+    failed_ = !e_.keepSerials(s_, result_);
 }
 
 // Documents and sheets begin only once they have a label to carry: data that ends at a sheet's
@@ -288,12 +309,14 @@ void PrintEngine::ImportPass::startPage()
     e_.monitor_->pageStarted(pages);
     if (copiesChanged) {
         // The data changed the page copies: they apply from a new document on.
-        printer_->endDocument();
+        if (!handOverDocument())
+            return;
         printer_->setCopies(std::max(1, ij_.pageCopies));
         printer_->beginDocument(QStringLiteral("KOV3"));
         s_.painter = printer_->surface()->painter();
     } else if (pages % 3 == 0 && e_.options_.respool && printer_->spools()) {
-        printer_->endDocument();
+        if (!handOverDocument())
+            return;
         printer_->beginDocument(QStringLiteral("KOV3"));
         s_.painter = printer_->surface()->painter();
     } else {
@@ -322,6 +345,10 @@ void PrintEngine::ImportPass::drawSheet(bool firstSheet)
             }
             if (!drew)
                 startPage();
+            if (failed_) {
+                done_ = true;
+                return;
+            }
             drew = true;
             const QPointF at = LabelPosition(s_.layout, s_.margins, row, column);
             e_.drawLabel(s_, at.x(), at.y(), true);
@@ -425,6 +452,8 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
             result.failed = true;
         } else if (!preview && data.fieldCount(labels) == 0) {
             noImportableField();
+        } else if (!preview && !serialsCanBeKept(result)) {
+            // Nothing is printed whose serials could not be saved.
         } else {
             log.open();
             bool scanning = job.scanFirst && !preview;
@@ -436,8 +465,13 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
                         break;
                     }
                 }
-                if (emptyAsciiFile(data))
+                if (emptyAsciiFile(data)) {
+                    // Nothing to print is worth saying: an unattended run ends with an error.
+                    log.statusAdd(kMsgNoDbaseRecords, data.fileName(), 0);
+                    result.dataError = true;
+                    result.noRecords = true;
                     break;
+                }
                 if (scanning) {
                     log.note(kMsgScanning);
                     log.startGauge();
@@ -445,7 +479,7 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
                     log.closeGauge();
                     log.note(kMsgPrinting);
                 }
-                ImportPass p(*this, data, log, vars, job, scanning);
+                ImportPass p(*this, data, log, vars, job, scanning, result);
                 if (scanning) {
                     p.scan();
                 } else {
@@ -461,7 +495,8 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
                 result.stopped = result.stopped || p.stopped;
                 result.cancelled = result.cancelled || p.cancelled;
                 result.scanCancelled = result.scanCancelled || p.scanCancelled;
-                const bool printAfterScan = scanning && !p.errorSeen && !p.stopped && !p.cancelled && !p.scanCancelled;
+                const bool printAfterScan = scanning && !p.errorSeen && !p.stopped && !p.cancelled &&
+                                            !p.scanCancelled && !p.failed();
                 if (!printAfterScan)
                     break;
                 scanning = false;

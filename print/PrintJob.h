@@ -33,6 +33,12 @@ public:
     // Copies the advanced serials back into the template's tables (unless "Auto-Inc Reset") and
     // saves the template file.
     virtual void keepSerials(const FieldList& labels, const FieldList& overlay) = 0;
+    // Why the last keepSerials did not reach the template file; empty when it did.
+    virtual std::string keepSerialsError() const { return {}; }
+    // Why serials a run advances could not be kept (the template file cannot be written);
+    // empty when they can, or when the template has no serial to keep. Asked before the first
+    // label, so a run never prints numbers it cannot record.
+    virtual std::string serialsCannotBeKept() { return {}; }
     // Switches auto fitting of the form setup; returns whether it was on.
     virtual bool setAutoFitting(bool on) = 0;
 };

@@ -10,6 +10,7 @@
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
+#include "model/WorkingSetLock.h"
 #include "platform/Cp1252.h"
 #include "print/FieldPreparation.h"
 #include "print/ImportRun.h"
@@ -26,6 +27,9 @@
 
 namespace sk {
 namespace {
+
+constexpr int kMsgArchiveNotWritten = 199;
+constexpr int kQueueWaitSeconds = 300;
 
 QString pdfOutputFor(const ProgramContext& context, const std::string& templatePath)
 {
@@ -128,8 +132,19 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
 {
     PrintModeResult result;
     Reporter* reporter = context.reporter;
-    const std::string templatePath =
-        context.settings ? context.settings->get(setting::program::templatePath) : context.flags.templateName;
+    // The template of this run's own command line: the settings file is shared, and another run
+    // may have named its own template there since.
+    const std::string templatePath = !context.flags.templateName.empty() || !context.settings
+                                         ? context.flags.templateName
+                                         : context.settings->get(setting::program::templatePath);
+
+    // The whole run, open to save, has the working set to itself.
+    const WorkingSetLock lock(context.programDir, ReportedWorkingSetWait(reporter));
+    if (!lock.held()) {
+        result.exitStatus = kExitWorkingSetBusy;
+        result.message = lock.error();
+        return result;
+    }
 
     BDEDataUnit tables(context.programDir, reporter);
     WorkingSetTables templateTables(context.programDir, [&tables] { tables.EnsureFieldColumns(); });
@@ -185,6 +200,14 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     vars.formats = DateTimeFormats::fromSystem();
     TemplateFieldPreparer preparer(vars);
     WorkingSetTemplate tmpl(tables, reporter, [detected] { return detected; }, [&files] { return files.SaveTemplate(); });
+    tmpl.setSaveCheck([&files, reporter] {
+        const std::string problem = files.SaveProblem();
+        if (problem.empty())
+            return problem;
+        const std::string text = reporter ? reporter->GetMessageText(kMsgArchiveNotWritten) : std::string();
+        return (text.empty() ? std::string("The template cannot be saved:") : text) + " " + files.CurrentTemplatePath() +
+               " (" + problem + "); nothing was printed";
+    });
 
     PrintEngine engine(tmpl, preparer, renderer, reporter);
     EngineOptions options;
@@ -211,7 +234,7 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     }
     result.labelsPrinted = run.labelsPrinted;
     if (run.failed) {
-        result.exitStatus = 4;
+        result.exitStatus = run.serialsNotKept ? kExitSerialsNotKept : 4;
         result.message = run.error;
         return result;
     }
@@ -220,10 +243,13 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
         result.message = problem;
         return result;
     }
-    if (printer.spools())
-        WaitForEmptyQueue(printer.device(), 300);
-    else
+    if (!printer.spools()) {
         result.printer = QStringLiteral("PDF");
+    } else if (!WaitForEmptyQueue(printer.device(), kQueueWaitSeconds)) {
+        result.exitStatus = kExitQueueNotEmptied;
+        result.message = "The print queue " + printer.device().toStdString() + " did not finish the job within " +
+                         std::to_string(kQueueWaitSeconds) + " seconds (or cannot be asked)";
+    }
     return result;
 }
 

@@ -15,6 +15,12 @@ struct ProgramContext;
 class PrintStatusLog;
 class TddbImportApi;
 
+// Exit statuses of print mode besides 0 (printed): 2 the template cannot be opened, 3 no
+// printer, 4 the printer failed, 5 the import data has errors or no records, and these:
+inline constexpr int kExitSerialsNotKept = 6;  // the template cannot be saved with its serials
+inline constexpr int kExitQueueNotEmptied = 7; // the print queue did not finish the job
+inline constexpr int kExitWorkingSetBusy = 8;  // another run kept the template tables too long
+
 struct PrintModeResult {
     int exitStatus = 0;       // 0 printed; non-zero otherwise
     std::string message;      // what went wrong, for standard error

@@ -67,6 +67,46 @@ void PrintEngine::drawLabel(Sheet& s, double x, double y, bool advance)
         preparer_.advance(s.labels);
 }
 
+bool PrintEngine::serialsCanBeKept(RunResult& result)
+{
+    const std::string problem = tmpl_.serialsCannotBeKept();
+    if (problem.empty())
+        return true;
+    result.failed = true;
+    result.serialsNotKept = true;
+    result.error = problem;
+    if (reporter_)
+        reporter_->ShowText(problem);
+    return false;
+}
+
+bool PrintEngine::keepSerials(Sheet& s, RunResult& result)
+{
+    tmpl_.keepSerials(s.labels, s.overlay);
+    const std::string error = tmpl_.keepSerialsError();
+    if (error.empty())
+        return true;
+    result.failed = true;
+    result.serialsNotKept = true;
+    result.error = error;
+    if (reporter_)
+        reporter_->ShowText(error);
+    return false;
+}
+
+// The serials of a document's labels are saved with the template before the document leaves
+// (for the spooler, or into place as a file): a run that dies at any moment may skip numbers
+// but never hands over a number the next run prints again.
+bool PrintEngine::handOver(Sheet& s, TSysPrinter& printer, RunResult& result)
+{
+    if (!keepSerials(s, result)) {
+        printer.abort();
+        return false;
+    }
+    printer.endDocument();
+    return true;
+}
+
 void PrintEngine::drawSheet(Sheet& s, const PrintJob& job, int& printed, bool firstSheet, bool everyPosition)
 {
     drawOverlay(s, true);
@@ -103,6 +143,13 @@ RunResult PrintEngine::run(TSysPrinter* printer, QImage* previewPage, double pre
     state.printerClass = printerClass;
     QPainter previewPainter;
     try {
+        if (printer && !serialsCanBeKept(result)) {
+            tmpl_.setAutoFitting(autoFit);
+            monitor_->finished();
+            if (options_.sendNotice)
+                SendBroadcast(QString::fromLatin1(broadcast::kDonePrinting));
+            return result;
+        }
         if (printer) {
             printer->setCopies(job.pageCopies);
             setUpPrinter(s, *printer);
@@ -129,7 +176,8 @@ RunResult PrintEngine::run(TSysPrinter* printer, QImage* previewPage, double pre
             ++page;
             monitor_->pageStarted(page);
             if (page % 3 == 0 && options_.respool && printer->spools() && printerClass != 3 && printerClass != 4) {
-                printer->endDocument();
+                if (!handOver(s, *printer, result))
+                    break;
                 printer->beginDocument(QStringLiteral("KOV3"));
                 s.painter = printer->surface()->painter();
             } else {
@@ -139,16 +187,17 @@ RunResult PrintEngine::run(TSysPrinter* printer, QImage* previewPage, double pre
         result.pages = page;
         result.stopped = s.stop;
         tmpl_.storeWorkFields(s.labels, s.overlay);
-        if (printer) {
-            if (s.stop && !printer->aborted())
-                printer->abort();
-            else
-                printer->endDocument();
-        } else {
+        if (!printer) {
             previewPainter.end();
+        } else if (result.failed) {
+            // The serials could not be kept at a spooler restart: that document was dropped.
+        } else if (s.stop) {
+            if (!printer->aborted())
+                printer->abort();
+            keepSerials(s, result);
+        } else {
+            handOver(s, *printer, result);
         }
-        if (!s.preview)
-            tmpl_.keepSerials(s.labels, s.overlay);
     } catch (const PrinterError& e) {
         result.failed = true;
         result.error = e.what();
@@ -156,6 +205,13 @@ RunResult PrintEngine::run(TSysPrinter* printer, QImage* previewPage, double pre
             printer->abort();
         if (reporter_)
             reporter_->ShowText(result.error);
+        // Labels of documents already handed over (or partly printed) keep their numbers: a
+        // gap is safe, a reissued serial is not.
+        if (printer && result.labelsPrinted > 0) {
+            const std::string printerError = result.error;
+            keepSerials(s, result);
+            result.error = printerError;
+        }
     }
     tmpl_.setAutoFitting(autoFit);
     monitor_->finished();

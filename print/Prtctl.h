@@ -42,6 +42,8 @@ struct RunResult {
     bool cancelled = false;         // Cancel in a message box shown during the run
     bool scanCancelled = false;     // the scan gauge was cancelled
     std::vector<std::pair<int, std::string>> problems; // import problems: number, detail with line
+    bool noRecords = false;         // the data file held nothing to print
+    bool serialsNotKept = false;    // the serials could not be saved with the template (`error` says why)
 };
 
 class PrintEngine {
@@ -91,6 +93,15 @@ private:
     void drawSheet(Sheet& s, const PrintJob& job, int& labelsPrinted, bool firstSheet, bool everyPosition);
     void drawLabel(Sheet& s, double x, double y, bool advance);
     void drawOverlay(Sheet& s, bool advance);
+    // Before a printing run: false (and the reason in `result`) when the serials it would
+    // advance could not be saved with the template.
+    bool serialsCanBeKept(RunResult& result);
+    // Keeps the serials of every label drawn so far in the template; false (and the reason in
+    // `result`) when they did not reach the template file.
+    bool keepSerials(Sheet& s, RunResult& result);
+    // Ends the current document once the serials of its labels are kept; when they cannot be
+    // kept the document is dropped instead and false is returned.
+    bool handOver(Sheet& s, TSysPrinter& printer, RunResult& result);
 
     PrintTemplate& tmpl_;
     FieldPreparer& preparer_;

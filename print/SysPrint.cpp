@@ -206,8 +206,11 @@ void TSysPrinter::endDocument()
     if (!printing_)
         throw PrinterError(kNotPrinting);
     bool ok = true;
+    QString error;
     if (!aborted_) {
         ok = surface_->finish();
+        if (!ok)
+            error = surface_->errorText();
         ++documentsEnded_;
     }
     surface_.reset();
@@ -215,7 +218,7 @@ void TSysPrinter::endDocument()
     aborted_ = false;
     pageNumber_ = 0;
     if (!ok)
-        throw PrinterError(kNotValid);
+        throw PrinterError(error.isEmpty() ? std::string(kNotValid) : error.toStdString());
 }
 
 void TSysPrinter::abort()

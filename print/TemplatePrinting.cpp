@@ -84,14 +84,32 @@ void WorkingSetTemplate::storeWorkFields(const FieldList& labels, const FieldLis
 
 void WorkingSetTemplate::keepSerials(const FieldList& labels, const FieldList& overlay)
 {
+    keepError_.clear();
     bool changed = false;
     for (const auto& [printed, name] : {std::pair{&labels, "savelbl"}, std::pair{&overlay, "saveovl"}}) {
         FieldList kept = load(name);
-        if (sk::keepSerials(*printed, kept))
-            changed = store(name, kept) || changed;
+        if (!sk::keepSerials(*printed, kept))
+            continue;
+        if (store(name, kept))
+            changed = true;
+        else
+            keepError_ = std::string("The serials printed cannot be kept in ") + name + ".dbf";
     }
-    if (changed && saveTemplate_)
-        saveTemplate_();
+    if (changed && saveTemplate_ && !saveTemplate_() && keepError_.empty())
+        keepError_ = "The template file was not saved with the serials printed";
+}
+
+std::string WorkingSetTemplate::serialsCannotBeKept()
+{
+    bool anySerial = false;
+    for (const char* name : {"savelbl", "saveovl"}) {
+        const FieldList fields = load(name);
+        FieldList copy = fields;
+        anySerial = sk::keepSerials(fields, copy) || anySerial;
+    }
+    if (!anySerial || !saveCheck_)
+        return {};
+    return saveCheck_();
 }
 
 bool WorkingSetTemplate::setAutoFitting(bool on)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
 
 namespace sk {
 
@@ -26,6 +27,11 @@ public:
     FieldList loadOverlayFields() override;
     void storeWorkFields(const FieldList& labels, const FieldList& overlay) override;
     void keepSerials(const FieldList& labels, const FieldList& overlay) override;
+    std::string keepSerialsError() const override { return keepError_; }
+    std::string serialsCannotBeKept() override;
+    // Why the template file cannot be saved now (empty when it can); asked before a run that
+    // advances serials.
+    void setSaveCheck(std::function<std::string()> check) { saveCheck_ = std::move(check); }
     bool setAutoFitting(bool on) override;
 
 private:
@@ -37,6 +43,8 @@ private:
     Reporter* reporter_;
     std::function<int()> detectedClass_;
     std::function<bool()> saveTemplate_;
+    std::function<std::string()> saveCheck_;
+    std::string keepError_;
     bool autoFitting_ = true;
 };
 

@@ -83,8 +83,10 @@ public:
 
     bool start()
     {
-        if (!writerOk_ || !pdfPainter_.begin(writer_.get()))
+        if (!writerOk_ || !pdfPainter_.begin(writer_.get())) {
+            error_ = cannotWrite(out_.errorString());
             return false;
+        }
         beginPageRecording();
         return true;
     }
@@ -94,17 +96,30 @@ public:
     void newPage() override
     {
         flushPage();
-        writer_->newPage();
+        if (!writer_->newPage())
+            pageFailed_ = true;
         beginPageRecording();
         ++pages_;
     }
 
+    // The file goes into place only when every page was written.
     bool finish() override
     {
         flushPage();
         const bool painted = pdfPainter_.end();
         writer_.reset();
-        return painted && out_.commit();
+        if (!painted || pageFailed_ || out_.error() != QFileDevice::NoError) {
+            error_ = cannotWrite(out_.error() != QFileDevice::NoError ? out_.errorString()
+                                                                      : QStringLiteral("a page could not be written"));
+            out_.cancelWriting();
+            out_.commit();
+            return false;
+        }
+        if (!out_.commit()) {
+            error_ = cannotWrite(out_.errorString());
+            return false;
+        }
+        return true;
     }
 
     void abort() override
@@ -119,8 +134,14 @@ public:
 
     PageGeometry geometry() const override { return geometry_; }
     int pagesStarted() const override { return pages_; }
+    QString errorText() const override { return error_; }
 
 private:
+    QString cannotWrite(const QString& reason) const
+    {
+        return QStringLiteral("The PDF file %1 cannot be written: %2").arg(target_, reason);
+    }
+
     void beginPageRecording()
     {
         if (copies_ <= 1)
@@ -153,6 +174,8 @@ private:
     int copies_ = 1;
     int pages_ = 1;
     bool writerOk_ = false;
+    bool pageFailed_ = false;
+    QString error_;
 };
 
 } // namespace
@@ -178,7 +201,8 @@ std::unique_ptr<PrintSurface> PdfPrinterBackend::begin(const PrinterDevice&, con
     auto surface = std::make_unique<PdfSurface>(output_, mode, title);
     if (!surface->start()) {
         if (error)
-            *error = QStringLiteral("Printer selected is not valid");
+            *error = surface->errorText();
+        surface->abort();
         return nullptr;
     }
     return surface;

@@ -3,6 +3,8 @@
 // printer, preview images and the silent scan pass all offer it.
 #include "platform/print/PrinterTypes.h"
 
+#include <QString>
+
 class QPainter;
 
 namespace sk {
@@ -20,6 +22,8 @@ public:
     virtual void abort() = 0;
     virtual PageGeometry geometry() const = 0;
     virtual int pagesStarted() const = 0;
+    // What went wrong when start or finish failed (the file and the reason); empty if unknown.
+    virtual QString errorText() const { return {}; }
 };
 
 } // namespace sk

@@ -99,10 +99,12 @@ public:
     QPainter* painter() override { return &painter_; }
     void newPage() override
     {
-        printer_.newPage();
+        if (!printer_.newPage())
+            pageFailed_ = true;
         ++pages_;
     }
-    bool finish() override { return painter_.end(); }
+    // A page the queue refused fails the document.
+    bool finish() override { return painter_.end() && !pageFailed_; }
     void abort() override
     {
         printer_.abort();
@@ -117,6 +119,7 @@ private:
     QPainter painter_;
     int dpi_ = 300;
     int pages_ = 1;
+    bool pageFailed_ = false;
 };
 
 class QueueBackend final : public PrinterBackend {

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -49,7 +50,41 @@ bool syncDirectory(const fs::path& dir)
     return fd.get() >= 0 && ::fsync(fd.get()) == 0;
 }
 
+// The temporary name pattern of a replacement of `target`: "." + its name + "." + 6 characters.
+std::string tempPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+
 } // namespace
+
+std::string ReplacementProblem(const fs::path& target)
+{
+    const fs::path dir = target.parent_path();
+    std::string pattern = (dir / (tempPrefix(target) + "XXXXXX")).string();
+    {
+        Fd probe(::mkstemp(pattern.data()));
+        if (probe.get() < 0)
+            return "no file can be created in " + (dir.empty() ? std::string(".") : dir.string()) + ": " +
+                   std::strerror(errno);
+    }
+    ::unlink(pattern.c_str());
+    if (::access(target.c_str(), F_OK) == 0) {
+        Fd existing(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+        if (existing.get() < 0)
+            return target.string() + ": " + std::strerror(errno);
+    }
+    return {};
+}
+
+void RemoveStaleReplacements(const fs::path& target)
+{
+    const std::string prefix = tempPrefix(target);
+    std::error_code ec;
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 && it->is_regular_file(ec))
+            fs::remove(it->path(), ec);
+    }
+}
 
 PendingReplacement::PendingReplacement(fs::path target) : target_(std::move(target))
 {

@@ -50,6 +50,15 @@ struct SafeWriteOptions {
     std::function<bool()> beforeReplace;
 };
 
+// Why `target` cannot be replaced by a save: no file can be made beside it (read-only or missing
+// folder, full disk) or the file itself refuses writing (read-only, immutable). Empty when it can.
+// Nothing is changed.
+std::string ReplacementProblem(const std::filesystem::path& target);
+
+// Removes what saves of `target` that were killed before their rename left beside it (the
+// temporary files of PendingReplacement). The caller makes sure no save of it is under way.
+void RemoveStaleReplacements(const std::filesystem::path& target);
+
 ZipStatus WriteArchiveSafely(const std::filesystem::path& target, const std::vector<ArchiveItem>& items,
                              const SafeWriteOptions& options = {});
 

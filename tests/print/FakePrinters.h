@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct SpooledDocument {
 
 struct Spool {
     std::vector<SpooledDocument> documents;
+    std::function<void()> onFinish; // called as each document is handed over
+    int refuseDocument = -1;        // the document of this number (0-based) cannot begin
 };
 
 class RecordingSurface final : public PrintSurface {
@@ -37,6 +40,8 @@ public:
     bool finish() override
     {
         painter_.end();
+        if (spool_.onFinish)
+            spool_.onFinish();
         spool_.documents.back().finished = true;
         return true;
     }
@@ -82,8 +87,13 @@ public:
         g.offsetX = g.offsetY = 75;
         return g;
     }
-    std::unique_ptr<PrintSurface> begin(const PrinterDevice& p, const DeviceMode& m, const QString&, QString*) override
+    std::unique_ptr<PrintSurface> begin(const PrinterDevice& p, const DeviceMode& m, const QString&,
+                                        QString* error) override
     {
+        if (spool_.refuseDocument == int(spool_.documents.size())) {
+            *error = QStringLiteral("The queue refused the document");
+            return nullptr;
+        }
         return std::make_unique<RecordingSurface>(spool_, m, geometry(p, m));
     }
 

@@ -513,3 +513,42 @@ TEST(PrintEngineImport, LabelBaseRecordsCarryTheirCopiesAndPageCopies)
     EXPECT_TRUE(without.print(job).failed) << "a label base needs the data-access library";
     EXPECT_EQ(without.rec.presenter.numbers(), (std::vector<int>{kMsgImportFileMissing}));
 }
+
+// Page copies changed by the data end one document and begin another: the first leaves only
+// once the serials of its labels are saved with the template.
+TEST(PrintEngineImport, CopiesRestartHandsOverADocumentOnlyWithItsSerialsKept)
+{
+    ImportRig rig;
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 6; ++i)
+        lines.push_back("\"Name" + std::to_string(i) + "\",\"City\"");
+    lines.push_back("@@2@@");
+    lines.push_back("\"Name7\",\"City\"");
+    rig.data(lines);
+    std::vector<std::string> keptAtHandOver;
+    rig.spool.onFinish = [&] { keptAtHandOver.push_back(rig.tmpl.fields.at(3).data); };
+    PrintJob job;
+    job.scanFirst = false;
+    const RunResult r = rig.print(job);
+    EXPECT_FALSE(r.failed) << r.error;
+    ASSERT_EQ(rig.spool.documents.size(), 2u);
+    EXPECT_EQ(rig.spool.documents[1].copies, 2);
+    EXPECT_EQ(keptAtHandOver, (std::vector<std::string>{"!007!", "!008!"}));
+}
+
+// A data file without a byte prints nothing, and says so: an unattended run would otherwise
+// end as if it had printed.
+TEST(PrintEngineImport, AnEmptyDataFileReportsThatItHoldsNoRecords)
+{
+    ImportRig rig;
+    rig.data({});
+    PrintJob job;
+    const RunResult r = rig.print(job);
+    EXPECT_TRUE(r.noRecords);
+    EXPECT_TRUE(r.dataError);
+    EXPECT_TRUE(rig.spool.documents.empty());
+    EXPECT_EQ(rig.tmpl.keptCalls, 0);
+    ASSERT_FALSE(r.problems.empty());
+    EXPECT_EQ(r.problems.front().first, kMsgNoDbaseRecords);
+    EXPECT_NE(ImportProblemText(r, &rig.rec.reporter).find("data.txt"), std::string::npos);
+}

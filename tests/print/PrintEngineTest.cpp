@@ -21,6 +21,8 @@ public:
     int serial = 1;       // the template's serial, as kept after a run
     int keptCalls = 0;
     bool autoFit = true;
+    std::string keepError;      // what keepSerials reports (the template file could not be saved)
+    std::string cannotKeep;     // what the check before a run reports
 
     SheetLayout sheet() override { return layout; }
     int printerClass() override { return cls; }
@@ -40,8 +42,11 @@ public:
     void keepSerials(const FieldList& labels, const FieldList&) override
     {
         ++keptCalls;
-        serial = labels.at(1).attr.autoInc.serialValue;
+        if (keepError.empty())
+            serial = labels.at(1).attr.autoInc.serialValue;
     }
+    std::string keepSerialsError() const override { return keepError; }
+    std::string serialsCannotBeKept() override { return cannotKeep; }
     bool setAutoFitting(bool on) override
     {
         const bool was = autoFit;
@@ -210,4 +215,71 @@ TEST(PrintEngine, ThePdfPrinterIsNeverRespooled)
     job.labelsToPrint = 4 * 6;
     rig.engine.Print(pdf, job);
     EXPECT_EQ(pdf.documentsEnded(), 1);
+}
+
+// Every document leaves for the spooler only once the serials of its labels are saved with the
+// template, so a run that dies between two documents (or while one is being handed over) can
+// skip numbers but never makes the next run print them again; a printer that fails after some
+// documents were handed over leaves their serials kept too.
+TEST(PrintEngine, SerialsAreKeptBeforeEachDocumentIsHandedOver)
+{
+    struct Case {
+        const char* name;
+        int refuseDocument; // -1: none
+    };
+    for (const Case c : {Case{"seven sheets respooled", -1}, Case{"the third document refused", 2}}) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.setRespool(true);
+        rig.spool.refuseDocument = c.refuseDocument;
+        std::vector<int> keptAtHandOver; // the template's serial as each document leaves
+        std::vector<int> nextToDraw;     // the serial the next label would get, at that moment
+        rig.spool.onFinish = [&] {
+            keptAtHandOver.push_back(rig.tmpl.serial);
+            nextToDraw.push_back(rig.preparer.drawnSerials.back() + 1);
+        };
+        PrintJob job;
+        job.labelsToPrint = 42; // seven sheets of six
+        const RunResult r = rig.engine.Print(rig.printer, job);
+
+        const size_t handedOver = c.refuseDocument < 0 ? 3u : size_t(c.refuseDocument);
+        ASSERT_EQ(keptAtHandOver.size(), handedOver);
+        EXPECT_EQ(keptAtHandOver, nextToDraw) << "the serials of a document are saved before it leaves";
+        const int lastDrawn = rig.preparer.drawnSerials.back();
+        EXPECT_EQ(rig.tmpl.serial, lastDrawn + 1) << "no label drawn gives its number again";
+        EXPECT_EQ(r.failed, c.refuseDocument >= 0);
+    }
+}
+
+// A template whose serials cannot be saved (its file or folder is read-only) prints nothing:
+// numbers printed and then lost would be printed again by the next run. A save that fails at a
+// hand-over drops that document instead of handing it over.
+TEST(PrintEngine, SerialsThatCannotBeSavedStopTheRunBeforeTheirDocumentLeaves)
+{
+    {
+        SCOPED_TRACE("refused before the first label");
+        Rig rig;
+        rig.tmpl.cannotKeep = "The archive cannot be written: tags.lbz (read-only)";
+        PrintJob job;
+        job.labelsToPrint = 4;
+        const RunResult r = rig.engine.Print(rig.printer, job);
+        EXPECT_TRUE(r.failed);
+        EXPECT_TRUE(r.serialsNotKept);
+        EXPECT_EQ(r.error, rig.tmpl.cannotKeep);
+        EXPECT_TRUE(rig.spool.documents.empty()) << "not a page begun";
+        EXPECT_TRUE(rig.preparer.drawnSerials.empty());
+    }
+    {
+        SCOPED_TRACE("the save fails at the hand-over");
+        Rig rig;
+        rig.tmpl.keepError = "The template file was not saved with the serials printed";
+        PrintJob job;
+        job.labelsToPrint = 4;
+        const RunResult r = rig.engine.Print(rig.printer, job);
+        EXPECT_TRUE(r.failed);
+        EXPECT_TRUE(r.serialsNotKept);
+        ASSERT_EQ(rig.spool.documents.size(), 1u);
+        EXPECT_FALSE(rig.spool.documents[0].finished) << "a document whose serials were not saved never leaves";
+        EXPECT_TRUE(rig.spool.documents[0].aborted);
+    }
 }
