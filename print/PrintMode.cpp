@@ -121,6 +121,9 @@ bool WaitForEmptyQueue(const QString& queue, int seconds)
         lp.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
         if (!lp.waitForFinished(5000))
             return false;
+        // A print system that cannot be asked says nothing on standard output either.
+        if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
+            return false;
         if (lp.readAllStandardOutput().trimmed().isEmpty())
             return true;
         QThread::msleep(200);

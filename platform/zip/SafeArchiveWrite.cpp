@@ -1,8 +1,10 @@
 #include "platform/zip/SafeArchiveWrite.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
@@ -74,6 +76,18 @@ std::string ReplacementProblem(const fs::path& target)
     return {};
 }
 
+namespace {
+
+// Six characters as mkstemp (and the archive writer's own temporary file) make them.
+bool randomPart(std::string_view s)
+{
+    return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
+} // namespace
+
 void RemoveStaleReplacements(const fs::path& target)
 {
     const std::string prefix = tempPrefix(target);
@@ -81,7 +95,12 @@ void RemoveStaleReplacements(const fs::path& target)
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 && it->is_regular_file(ec))
+        if (name.compare(0, prefix.size(), prefix) != 0 || !it->is_regular_file(ec))
+            continue;
+        // ".<name>.XXXXXX", or the archive writer's ".<name>.XXXXXX.XXXXXX" inside it.
+        const std::string_view rest = std::string_view(name).substr(prefix.size());
+        if (randomPart(rest) || (rest.size() == 13 && randomPart(rest.substr(0, 6)) && rest[6] == '.' &&
+                                 randomPart(rest.substr(7))))
             fs::remove(it->path(), ec);
     }
 }

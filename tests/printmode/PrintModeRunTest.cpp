@@ -201,8 +201,15 @@ TEST(PrintModeRun, KilledRunsNeverReissueASerial)
         if (fs::exists(pdf))
             fs::rename(pdf, published / ("run-" + std::to_string(trial) + ".pdf"));
     }
+    // What a save killed before its rename leaves (the temporary archive and the archive
+    // writer's file inside it) goes with the next save; other files stay.
+    const fs::path shelf = tmpl.parent_path();
+    test::writeFile(shelf / ".shipping-label.lbz.Ab3xQ9", "");
+    test::writeFile(shelf / ".shipping-label.lbz.Ab3xQ9.k2PzT0", "PK");
+    test::writeFile(shelf / "shipping-label.lbz.old", "kept");
     const auto last = dir.run(args);
     ASSERT_EQ(last.exitCode, 0) << last.err;
+    EXPECT_TRUE(fs::exists(shelf / "shipping-label.lbz.old"));
     fs::rename(pdf, published / "run-last.pdf");
 
     std::map<int, std::string> seen;
@@ -373,5 +380,33 @@ TEST(PrintModeRun, FailuresEndWithTheirStatusAndTheirMessage)
         EXPECT_EQ(ended.err.find("Printer selected is not valid"), std::string::npos) << ended.err;
         EXPECT_EQ(keptCartonSerial(dir.path() / "samples" / "shipping-label.lbz"), "000001")
             << "nothing printed, nothing counted";
+    }
+}
+
+// Print mode ends only once the queue has no job of the run left. A print system that cannot
+// be asked (its answer is an error, not an empty list) or a job that stays queued is a failure
+// the run reports, never an empty queue.
+TEST(PrintModeQueueWait, OnlyAnEmptyListMeansTheQueueIsEmpty)
+{
+    struct Case {
+        const char* name;
+        const char* lpstat; // the stand-in's script body
+        bool empty;
+    };
+    const Case cases[] = {
+        {"no job left", "exit 0", true},
+        {"print server unreachable", "echo 'lpstat: Unable to connect to server.' >&2; exit 1", false},
+        {"a job stays queued", "echo 'office-laser-7 root 1024 Sun 13 Dec 2026'; exit 0", false},
+    };
+    const QByteArray path = qgetenv("PATH");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir bin;
+        const fs::path lpstat = fs::path(bin.path().toStdString()) / "lpstat";
+        test::writeFile(lpstat, std::string("#!/bin/sh\n") + c.lpstat + "\n");
+        fs::permissions(lpstat, fs::perms::owner_all);
+        qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+        EXPECT_EQ(WaitForEmptyQueue(QStringLiteral("office-laser"), 1), c.empty);
+        qputenv("PATH", path);
     }
 }
