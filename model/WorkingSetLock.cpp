@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -50,6 +51,14 @@ std::string holderText(int fd)
     return pid.empty() ? std::string("another run") : "another run (process " + pid + ")";
 }
 
+bool sameFile(int fd, const std::string& path)
+{
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 void recordHolder(int fd)
 {
     const std::string pid = std::to_string(::getpid());
@@ -71,14 +80,24 @@ WorkingSetLock::WorkingSetLock(const fs::path& programDir, const WorkingSetWait&
             return;
         }
     }
-    const int fd = ::open(key_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error_ = "The template tables cannot be locked: " + key_ + ": " + std::strerror(errno);
-        return;
-    }
     const auto start = std::chrono::steady_clock::now();
     bool noticed = false;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int fd = -1;
+    for (;;) {
+        if (fd < 0)
+            fd = ::open(key_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            error_ = "The template tables cannot be locked: " + key_ + ": " + std::strerror(errno);
+            return;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            // The holder before removed the file as it let go: lock the file that is there now.
+            if (sameFile(fd, key_))
+                break;
+            ::close(fd);
+            fd = -1;
+            continue;
+        }
         if (errno != EWOULDBLOCK && errno != EINTR) {
             error_ = "The template tables cannot be locked: " + key_ + ": " + std::strerror(errno);
             ::close(fd);
@@ -113,6 +132,9 @@ WorkingSetLock::~WorkingSetLock()
     auto it = registry().find(key_);
     if (it == registry().end() || --it->second.holders > 0)
         return;
+    // The file goes while still locked, so the program directory holds it only during a run;
+    // a waiter that locks the removed file sees that and tries again.
+    ::unlink(key_.c_str());
     ::flock(it->second.fd, LOCK_UN);
     ::close(it->second.fd);
     registry().erase(it);

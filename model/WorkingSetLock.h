@@ -5,8 +5,9 @@
 // draws or saves the other run's template.
 //
 // The lock is an advisory lock (flock) on the file "workset.lck" in the program directory; the
-// system drops it when its holder ends, however it ends. Taken again in the process that holds
-// it (an open inside a print run) it is the same lock, released by the outermost holder.
+// system drops it when its holder ends, however it ends, and the holder removes the file as it
+// lets go. Taken again in the process that holds it (an open inside a print run) it is the same
+// lock, released by the outermost holder.
 #include <chrono>
 #include <filesystem>
 #include <functional>
