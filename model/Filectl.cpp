@@ -8,6 +8,7 @@
 #include "model/WorkingSetLock.h"
 #include "platform/Broadcast.h"
 #include "platform/Cp1252.h"
+#include "platform/FilePath.h"
 #include "platform/dbase/DbfTable.h"
 #include "platform/zip/SafeArchiveWrite.h"
 
@@ -28,9 +29,9 @@ namespace sk {
 
 namespace {
 
-// Paths are Windows-1252 text inside the model; the file system takes the local encoding.
-fs::path toFs(const std::string& path) { return fs::path(QFile::encodeName(fromCp1252(path)).toStdString()); }
-std::string fromFs(const fs::path& path) { return toCp1252(QFile::decodeName(QByteArray::fromStdString(path.string()))); }
+// Paths are the file system's own bytes inside the model too.
+fs::path toFs(const std::string& path) { return fs::path(path); }
+std::string fromFs(const fs::path& path) { return path.string(); }
 
 std::string lower(std::string s)
 {
@@ -181,7 +182,7 @@ std::string DefaultConverterDirectory()
     // The user's store first, then the system's (QSettings falls back on its own).
     const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TDS"),
                           QStringLiteral("Vivorid3"));
-    return toCp1252(store.value(QStringLiteral("Directory")).toString());
+    return pathBytes(store.value(QStringLiteral("Directory")).toString());
 }
 
 // ---- TFileCtlForm ---------------------------------------------------------------------------
@@ -195,7 +196,7 @@ TFileCtlForm::TFileCtlForm(ProgramContext& context, TemplateTables& tables, File
 
 void TFileCtlForm::reportArchiveError(const ZipStatus& status, const std::string& path)
 {
-    std::string detail = " " + path;
+    std::string detail = " " + tableTextFromPath(path);
     if (!status.text.empty())
         detail += " (" + status.text + ")";
     ctx_.reporter->ShowMessageBox(ArchiveMessageNumber(status.error), detail);
@@ -291,11 +292,11 @@ OpenResult TFileCtlForm::conversionOffer(const std::string& path)
     const std::string dir = options_.converterDirectory ? options_.converterDirectory() : std::string();
     std::error_code ec;
     if (!dir.empty() && fs::is_directory(toFs(dir), ec)) {
-        const QString program = QDir(fromCp1252(dir)).filePath(QString::fromLatin1(kConverterProgram));
+        const QString program = QDir(pathText(dir)).filePath(QString::fromLatin1(kConverterProgram));
         // Listen before starting, so an early notice is not missed.
         BroadcastListener done(QString::fromLatin1(broadcast::kDoneConverting));
         qint64 pid = 0;
-        if (QProcess::startDetached(program, {fromCp1252(path)}, fromCp1252(dir), &pid)) {
+        if (QProcess::startDetached(program, {pathText(path)}, pathText(dir), &pid)) {
             conversionStarted_ = true;
             // Stop waiting at the time limit, or once the program has ended without a notice.
             done.wait(options_.conversionTimeLimit, [pid] { return processEnded(pid); });
@@ -352,7 +353,7 @@ bool TFileCtlForm::OpenChosenTemplate(const std::string& path)
 {
     std::error_code ec;
     if (!fs::is_regular_file(toFs(path), ec)) {
-        ctx_.reporter->ShowMessageBox(kMsgFileNotFound, " " + path);
+        ctx_.reporter->ShowMessageBox(kMsgFileNotFound, " " + tableTextFromPath(path));
         return false;
     }
     const std::string previous = currentPath_;
@@ -537,7 +538,7 @@ bool TFileCtlForm::OpenFormLayout(const std::string& path)
 {
     std::error_code ec;
     if (!fs::is_regular_file(toFs(path), ec)) {
-        ctx_.reporter->ShowMessageBox(kMsgFileNotFound, " " + path);
+        ctx_.reporter->ShowMessageBox(kMsgFileNotFound, " " + tableTextFromPath(path));
         return false;
     }
     if (extractChecked(path, FormLayoutOpenPatterns(), {"formdata.dbf"}, false) != Extracted::Template)
@@ -585,6 +586,9 @@ TemplateInfo WorkingSetTables::readTemplateInfo()
     std::string* texts[] = {&info.savedByVersion, &info.winVersion, &info.templatePath, &info.importFile};
     for (int i = 0; i < 4 && i < n; ++i)
         *texts[i] = table.text(i);
+    // The two paths are table text; in memory they are file-system bytes.
+    info.templatePath = pathFromTableText(info.templatePath);
+    info.importFile = pathFromTableText(info.importFile);
     if (n > 4)
         info.setIncData = table.boolean(4);
     if (n > 5)
@@ -600,9 +604,10 @@ bool WorkingSetTables::writeTemplateInfo(const TemplateInfo& info)
     if (!table.first() && !table.append())
         return false;
     const int n = table.columnCount();
-    const std::string* texts[] = {&info.savedByVersion, &info.winVersion, &info.templatePath, &info.importFile};
+    const std::string texts[] = {info.savedByVersion, info.winVersion, tableTextFromPath(info.templatePath),
+                                 tableTextFromPath(info.importFile)};
     for (int i = 0; i < 4 && i < n; ++i)
-        if (!table.setText(i, *texts[i]))
+        if (!table.setText(i, texts[i]))
             return false;
     if (n > 4 && !table.setBoolean(4, info.setIncData))
         return false;
@@ -623,7 +628,7 @@ bool WorkingSetTables::promptBaseHasRecordTable()
     if (!table.open(programDir_ / "ledgras.dbf") || table.columnIndex("LGTABLE") < 0)
         return false;
     for (bool row = table.first(); row; row = table.next()) {
-        const std::string name = table.text("LGTABLE");
+        const std::string name = pathFromTableText(table.text("LGTABLE"));
         std::error_code ec;
         if (!name.empty() && fs::is_regular_file(toFs(name), ec))
             return true;
@@ -638,7 +643,8 @@ bool WorkingSetTables::setPromptBaseLinks(const std::string& templatePath, const
         return false;
     if (!table.first() && !table.append())
         return false;
-    return table.setText("TEMPLATE", templatePath).ok() && table.setText("LGTABLE", recordTable).ok()
+    return table.setText("TEMPLATE", tableTextFromPath(templatePath)).ok()
+        && table.setText("LGTABLE", tableTextFromPath(recordTable)).ok()
         && table.post().ok() && table.close().ok();
 }
 

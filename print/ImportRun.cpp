@@ -7,6 +7,7 @@
 #include "model/Reporter.h"
 #include "platform/Broadcast.h"
 #include "platform/Cp1252.h"
+#include "platform/FilePath.h"
 #include "print/Prtctl.h"
 #include "print/SysPrint.h"
 #include "vardata/Datactl.h"
@@ -392,7 +393,8 @@ namespace {
 bool openImportFile(Datactl& data, const FieldList& labels, const Datactl::OpenOptions& options, Reporter* reporter,
                     RunResult& result)
 {
-    const std::string text = (reporter ? reporter->GetMessageText(kMsgImportFileMissing) : std::string()) + data.fileName();
+    const std::string text = (reporter ? reporter->GetMessageText(kMsgImportFileMissing) : std::string()) +
+                             tableTextFromPath(data.fileName());
     if (!data.resolveFileName()) {
         result.error = text;
         return false;
@@ -400,7 +402,7 @@ bool openImportFile(Datactl& data, const FieldList& labels, const Datactl::OpenO
     const bool tableWithoutLibrary = data.isDbase() && !options.tddb;
     if (tableWithoutLibrary || !data.open(labels, options)) {
         if (reporter && (tableWithoutLibrary || !data.isDbase()))
-            reporter->ShowMessageBox(kMsgImportFileMissing, data.fileName());
+            reporter->ShowMessageBox(kMsgImportFileMissing, tableTextFromPath(data.fileName()));
         result.error = text;
         return false;
     }
@@ -533,11 +535,11 @@ ImportConnection PrintModeImport(const ProgramContext& context, const std::strin
     c.programDir = context.programDir;
     c.mode = context.flags.crOnlyDataFiles ? ImportValueMode::Line : ImportValueMode::Comma;
     c.unattended = true;
-    const QString name = fromCp1252(fileName);
+    const QString name = pathText(fileName);
     if (!name.isEmpty() && QFileInfo(name).isRelative() && !QFileInfo(name).isFile()) {
-        const QString beside = QFileInfo(fromCp1252(templatePath)).dir().filePath(name);
+        const QString beside = QFileInfo(pathText(templatePath)).dir().filePath(name);
         if (QFileInfo(beside).isFile())
-            c.fileName = toCp1252(beside);
+            c.fileName = pathBytes(beside);
     }
     return c;
 }

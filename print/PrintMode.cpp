@@ -12,6 +12,7 @@
 #include "model/Settings.h"
 #include "model/WorkingSetLock.h"
 #include "platform/Cp1252.h"
+#include "platform/FilePath.h"
 #include "print/FieldPreparation.h"
 #include "print/ImportRun.h"
 #include "print/Prtctl.h"
@@ -36,9 +37,9 @@ QString pdfOutputFor(const ProgramContext& context, const std::string& templateP
     if (context.settings) {
         const std::string configured = context.settings->ini().readString("PROGRAM", "PdfOutput", "");
         if (!configured.empty())
-            return fromCp1252(configured);
+            return pathText(configured);
     }
-    const QFileInfo t(fromCp1252(templatePath));
+    const QFileInfo t(pathText(templatePath));
     return QDir::current().filePath(t.completeBaseName() + QStringLiteral(".pdf"));
 }
 
@@ -155,7 +156,7 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     TFileCtlForm files(context, templateTables, host);
     if (files.OpenTemplate(templatePath, true) != OpenResult::Opened) {
         result.exitStatus = 2;
-        result.message = "Cannot open the template " + templatePath;
+        result.message = "Cannot open the template " + tableTextFromPath(templatePath);
         return result;
     }
     files.SetCurrentTemplatePath(templatePath);

@@ -2,6 +2,7 @@
 // Print mode: a template named on the command line is opened, printed with its own form setup
 // and no dialog, the run waits until its jobs have left the print queue, and the program ends.
 #include "model/Reporter.h"
+#include "platform/Cp1252.h"
 
 #include <QString>
 
@@ -55,7 +56,7 @@ public:
     BoxResult present(const MessageRequest& request) override
     {
         if (request.kind != BoxKind::Status) {
-            std::fprintf(stderr, "kov3_32: %s\n", request.text.c_str());
+            std::fprintf(stderr, "kov3_32: %s\n", fromCp1252(request.text).toLocal8Bit().constData());
             shown.push_back(request);
         }
         return BoxResult::Ok;

@@ -3,6 +3,7 @@
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
 #include "platform/Cp1252.h"
+#include "platform/FilePath.h"
 #include "vardata/ImportCommands.h"
 #include "vardata/ImportValidation.h"
 #include "vardata/Links.h"
@@ -83,20 +84,20 @@ void Datactl::disconnect()
 
 std::optional<fs::path> Datactl::resolveFileName() const
 {
-    const QString given = fromCp1252(fileName_);
+    const QString given = pathText(fileName_);
     if (!given.isEmpty() && QFileInfo(given).isFile())
-        return fs::path(given.toStdString());
+        return fs::path(fileName_);
     // Names written on Windows may carry backslash folders.
     QString bare = given;
     bare.replace('\\', '/');
     bare = QFileInfo(bare).fileName();
     if (!bare.isEmpty()) {
-        const fs::path inProgramDir = program_.programDir / bare.toStdString();
-        if (QFileInfo(QString::fromStdString(inProgramDir.string())).isFile())
+        const fs::path inProgramDir = program_.programDir / pathBytes(bare);
+        if (fs::is_regular_file(inProgramDir))
             return inProgramDir;
     }
     if (program_.reporter)
-        program_.reporter->ShowMessageBox(kMsgImportFileMissing, fileName_);
+        program_.reporter->ShowMessageBox(kMsgImportFileMissing, tableTextFromPath(fileName_));
     return std::nullopt;
 }
 
@@ -125,7 +126,7 @@ bool Datactl::open(const FieldList& labelFields, const OpenOptions& options)
 bool Datactl::openDbase(const fs::path& file, const FieldList& labelFields, const OpenOptions& options)
 {
     TddbImportApi& api = *options.tddb;
-    const std::string name = toCp1252(QString::fromStdString(file.string()));
+    const std::string name = file.string();
     incVal_ = api.GetField(name, 5).find("INCVAL") != std::string::npos;
     const int count = importableFieldCount(labelFields, incVal_);
     const std::string error = api.InitImport(name, count, options.unattended);
@@ -136,7 +137,7 @@ bool Datactl::openDbase(const fs::path& file, const FieldList& labelFields, cons
     }
     if (!api.SeekFirst()) {
         if (program_.reporter)
-            program_.reporter->ShowMessageBox(kMsgNoDbaseRecords, name);
+            program_.reporter->ShowMessageBox(kMsgNoDbaseRecords, tableTextFromPath(name));
         return false;
     }
     incVal_ = api.GetField(std::string(), 5).find("INCVAL") != std::string::npos;

@@ -128,7 +128,7 @@ int main(int argc, char* argv[])
             sk::AddAuxiliaryFonts(kovsys);
         const sk::PrintModeResult result = sk::RunPrintMode(context, services);
         if (result.exitStatus != 0)
-            std::fprintf(stderr, "kov3_32: %s\n", result.message.c_str());
+            std::fprintf(stderr, "kov3_32: %s\n", sk::fromCp1252(result.message).toLocal8Bit().constData());
         if (flags.loadBarcodeFonts) {
             kovsys.UnloadAllFonts(result.printerClass, false);
             sk::UnloadAuxiliaryFonts(kovsys);
