@@ -149,9 +149,11 @@ QImage monochrome(const QImage& image)
 
 bool dark(const QImage& grey, int x, int y) { return grey.constScanLine(y)[x] < 128; }
 
-// Dark pixels of `image` (Format_Grayscale8) inside `r`.
+// Dark pixels of `image` (Format_Grayscale8) inside `r`; none in an empty or inverted box.
 int inkIn(const QImage& grey, QRect r)
 {
+    if (!r.isValid())
+        return 0;
     r = r.intersected(grey.rect());
     int ink = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
@@ -197,11 +199,12 @@ std::string inches(const QRect& r)
     return s.str();
 }
 
+// Pixels of the box from (left, top) to (right, bottom) in inches; empty unless right > left and
+// bottom > top.
 QRect deviceRect(double left, double top, double right, double bottom)
 {
     const auto px = [](double inch) { return int(std::lround(inch * kDpi)); };
-    return QRect(QPoint(px(std::min(left, right)), px(std::min(top, bottom))),
-                 QPoint(px(std::max(left, right)) - 1, px(std::max(top, bottom)) - 1));
+    return QRect(QPoint(px(left), px(top)), QPoint(px(right) - 1, px(bottom) - 1));
 }
 
 // The bottom human-readable option of each linear symbology the label uses.
@@ -220,15 +223,16 @@ struct InkRegion {
 
 // Where each field, as measured by the drawing, must have left ink: its own box (a line's
 // bounding box) and, for a barcode with its human-readable text below, the band under the bars.
+// A field the drawing did not measure has an empty box, and so no ink.
 std::vector<InkRegion> inkRegions(const FieldList& list)
 {
     std::vector<InkRegion> regions;
     for (const pFastRec& f : list.entries()) {
         const std::string name = "field " + std::to_string(f.fieldNum) + " (" + std::string(fieldTypeName(f.type)) + ")";
-        if (f.type == FieldType::Line) {
+        if (f.type == FieldType::Line) { // rising to the right
             const double angle = f.rotation * M_PI / 180.0;
-            regions.push_back({name, deviceRect(f.left, f.top, f.left + std::cos(angle) * f.length,
-                                                f.top - std::sin(angle) * f.length)
+            regions.push_back({name, deviceRect(f.left, f.top - std::sin(angle) * f.length,
+                                                f.left + std::cos(angle) * f.length, f.top)
                                          .adjusted(-3, -3, 3, 3)});
             continue;
         }
