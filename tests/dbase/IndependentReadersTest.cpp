@@ -87,7 +87,7 @@ void writeSample(const fs::path& path)
 TEST(IndependentReaders, PerlXBaseReadsOurTableMemoAndIndex)
 {
     if (!haveTool("dbf_dump") || !haveTool("index_dump"))
-        GTEST_SKIP() << "Perl XBase (libdbd-xbase-perl) is not installed";
+        return sk::test::missingDependency("Perl XBase (libdbd-xbase-perl: dbf_dump, index_dump)");
     QTemporaryDir tmp;
     const fs::path path = fs::path(tmp.path().toStdString()) / "sample.dbf";
     writeSample(path);
@@ -111,7 +111,7 @@ TEST(IndependentReaders, PerlXBaseReadsOurTableMemoAndIndex)
 TEST(IndependentReaders, PerlXBaseWalksAManyLevelIndex)
 {
     if (!haveTool("index_dump"))
-        GTEST_SKIP() << "Perl XBase (libdbd-xbase-perl) is not installed";
+        return sk::test::missingDependency("Perl XBase (libdbd-xbase-perl: index_dump)");
     QTemporaryDir tmp;
     const fs::path path = fs::path(tmp.path().toStdString()) / "LB.DBF";
     ASSERT_TRUE(DbfTable::create(path, {ColumnDef::logical("PRINT"), ColumnDef::character("F2", 60)}));
@@ -148,7 +148,7 @@ TEST(IndependentReaders, PerlXBaseWalksAManyLevelIndex)
 TEST(IndependentReaders, LibreOfficeReadsOurTables)
 {
     if (!haveTool("soffice"))
-        GTEST_SKIP() << "LibreOffice (libreoffice-calc) is not installed";
+        return sk::test::missingDependency("LibreOffice (libreoffice-calc: soffice)");
     QTemporaryDir tmp;
     const fs::path dir = tmp.path().toStdString();
     writeSample(dir / "sample.dbf");
@@ -190,7 +190,7 @@ TEST(IndependentReaders, WeReadTablesPythonDbfWrites)
 {
     const QString python = "/usr/bin/python3";
     if (!fs::exists(python.toStdString()) || run(python, {"-c", "import dbf"}).exitCode != 0)
-        GTEST_SKIP() << "python3-dbf is not installed";
+        return sk::test::missingDependency("python3-dbf (for /usr/bin/python3)");
     QTemporaryDir tmp;
     const fs::path path = fs::path(tmp.path().toStdString()) / "py.dbf";
     const QString script = QString(R"(

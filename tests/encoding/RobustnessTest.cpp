@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace sk {
@@ -53,6 +55,85 @@ bool readCode128(const std::string& encoded, std::string& data) {
         data += subset == 'A' ? char(x < 64 ? x + 32 : x - 64) : char(x + 32);
     }
     return true;
+}
+
+bool isDigits(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+unsigned char firstByte(std::string_view s) { return static_cast<unsigned char>(s.front()); }
+unsigned char lastByte(std::string_view s) { return static_cast<unsigned char>(s.back()); }
+
+// What is wrong with the shape of `encoded`, the drawing text EncodeForFont made of `data` (the
+// symbol form AddCheckCharacters gave) for a field of `type`: empty when it has the shape the
+// symbology's font and bar drawing need, whatever bytes the data held. Codes inside the frame
+// may be anything (a byte without a glyph draws what the font holds); the frame may not.
+std::string wrongShape(FieldType type, std::string_view data, std::string_view encoded, const tOptsCtl& o) {
+    const auto framed = [&](unsigned char first, unsigned char last) -> std::string {
+        if (encoded.size() < 2 || firstByte(encoded) != first || lastByte(encoded) != last)
+            return "not framed by " + std::to_string(first) + " and " + std::to_string(last);
+        return {};
+    };
+    switch (type) {
+    case T::Blank:
+    case T::Picture: case T::Journal: case T::Line: case T::Box: case T::FillBox: case T::Circle: case T::FillCircle:
+        return encoded == data ? "" : "changed";
+    case T::Pdf417: { // the encoder library gets the data; ZeroSup blanks leading zeros
+        if (encoded.size() != data.size()) return "length changed";
+        for (size_t i = 0; i < data.size(); ++i)
+            if (encoded[i] != data[i] && !(data[i] == '0' && encoded[i] == ' ')) return "changed";
+        return {};
+    }
+    case T::Text: // the test's font is the currency font
+        if (encoded.empty()) return "empty";
+        return encoded.front() == '$' || lastByte(encoded) == 0xA2 ? "" : "no currency layout";
+    case T::Code39:
+        if (encoded.find(' ') != std::string_view::npos) return "a space byte (spaces are 0xAF)";
+        return framed('*', '*');
+    case T::UpcEan: {
+        if (encoded.empty() || firstByte(encoded) != contract::kUpcGuard) return "no start guard";
+        const UpcVariant v = upcVariant(o);
+        const unsigned char end = v == UpcVariant::UpcE || v == UpcVariant::UpcE1 ? contract::kUpcEEnd : contract::kUpcCentre;
+        return encoded.find(char(end)) == std::string_view::npos ? "no centre or end guard" : "";
+    }
+    case T::Code128: {
+        if (encoded.empty()) { // only what the encoder removes: parentheses of the UCC/EAN forms
+            const bool removable = std::all_of(data.begin(), data.end(), [&](char c) {
+                return (o.has(EAN128top) || o.has(EAN128bot)) && (c == '(' || c == ')');
+            });
+            return removable ? "" : "empty";
+        }
+        const int start = contract::code128Value(firstByte(encoded));
+        if (start < contract::kCode128StartA || start > contract::kCode128StartC) return "no start character";
+        return encoded.size() >= 3 && contract::code128Value(lastByte(encoded)) == contract::kCode128Stop ? ""
+                                                                                                        : "no stop character";
+    }
+    case T::I2of5: {
+        std::string_view digits = data;
+        if (isDigits(digits)) { // digit pairs between start and stop
+            if (std::string e = framed(contract::kI25Start, contract::kI25Stop); !e.empty()) return e;
+            for (size_t i = 1; i + 1 < encoded.size(); ++i)
+                if (contract::i25PairValue(static_cast<unsigned char>(encoded[i])) < 0) return "not a digit pair";
+            return {};
+        }
+        // a non-digit: drawn from the raw characters
+        return encoded.ends_with(data) ? "" : "raw characters changed";
+    }
+    case T::Msi:
+        return framed(contract::kMsiStart, contract::kMsiStop);
+    case T::Codabar: {
+        if (encoded.size() < 2) return "no start and stop";
+        for (const unsigned char b : {firstByte(encoded), lastByte(encoded)})
+            if (contract::codabarValue(b) < 16) return "start or stop is not one of a..d";
+        return {};
+    }
+    case T::Code93:
+        if (encoded.find(' ') != std::string_view::npos) return "a space byte (spaces are \"[\")";
+        return framed(contract::kCode93Start, contract::kCode93Stop);
+    case T::Zip:
+        return framed(contract::kZipFrame, contract::kZipFrame);
+    }
+    return "unknown type";
 }
 
 std::string shown(const std::string& s) {
@@ -146,6 +227,10 @@ TEST(Encoding, ArbitraryBytesOfAnyLengthNeverFail) {
                         if (type >= 2 && type <= 9 && type != 4) {
                             EXPECT_FALSE(encoded.empty() && d != "_") << type << " " << n;
                         }
+                        if (d.empty() || d == "_") continue; // nothing to draw, or the placeholder
+                        EXPECT_EQ(wrongShape(FieldType(type), d, encoded, o), "")
+                            << fieldTypeName(FieldType(type)) << ", " << n << " bytes: " << shown(d) << " -> "
+                            << shown(encoded);
                     }
                 }
 }

@@ -1,5 +1,10 @@
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -17,6 +22,25 @@ fs::path builtProgramDir()
 }
 
 fs::path testData(const std::string& name) { return fs::path(SK_TEST_DATA_DIR) / name; }
+
+bool underCi()
+{
+    const char* env = std::getenv("CI");
+    if (!env)
+        return false;
+    std::string value(env);
+    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return !value.empty() && value != "0" && value != "false";
+}
+
+void missingDependency(const std::string& what)
+{
+    if (underCi()) {
+        ADD_FAILURE() << what << " is missing; under CI every dependency of the tests must be installed";
+        return;
+    }
+    GTEST_SKIP() << what << " is missing";
+}
 
 std::string readFile(const fs::path& file)
 {

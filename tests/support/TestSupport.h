@@ -40,6 +40,15 @@ struct RecordingReporter {
     Reporter reporter{catalogue, presenter};
 };
 
+// True when the tests run under continuous integration: CI set to anything but "", "0" or
+// "false" (CI services set CI=true).
+bool underCi();
+// For a test that needs a program, package or font the machine lacks. On a developer's machine
+// the test is skipped with `what` as the reason; under CI, where every dependency is installed,
+// it fails instead, so a check that never ran cannot pass for one that did. Use it as
+//   if (!found) return test::missingDependency("Perl XBase (libdbd-xbase-perl)");
+void missingDependency(const std::string& what);
+
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, std::string_view bytes);
 

@@ -7,6 +7,13 @@
 #include "vardata/Datactl.h"
 #include "vardata/Serials.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -138,9 +145,14 @@ TEST(DbaseImport, EditShowsTheTableOrMessage66)
     fx.datactl.connect(fx.dir.file("labels.dbf").string());
     EXPECT_TRUE(fx.datactl.editDbase(fx.api));
     EXPECT_EQ(fx.ui.viewed.size(), 1u);
+    EXPECT_TRUE(fx.rec.presenter.shown.empty());
+    fx.ui.viewFailure = "Cannot open labels.dbf"; // the window cannot show the table
+    EXPECT_TRUE(fx.datactl.editDbase(fx.api));
+    ASSERT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgTableViewFailed});
+    EXPECT_EQ(fx.rec.presenter.shown[0].detail, "The table could not be viewed: Cannot open labels.dbf");
     fx.lib.setUi(nullptr); // no window can be shown
     EXPECT_TRUE(fx.datactl.editDbase(fx.api));
-    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgTableViewFailed});
+    EXPECT_EQ(fx.rec.presenter.numbers(), (std::vector<int>{kMsgTableViewFailed, kMsgTableViewFailed}));
     fx.datactl.connect(fx.dir.file("data.dat").string());
     EXPECT_FALSE(fx.datactl.editDbase(fx.api));
 }
@@ -197,6 +209,65 @@ TEST(TddbSharedLibrary, ExportsByOrdinalJustRightAndRestoreAtExit)
     bound.ExitDLL();
     EXPECT_EQ(sk::test::readFile(data), original);
     EXPECT_EQ(bound.UseDLL(), "The DLL must first be unloaded before re-use");
+}
+
+// Notes what the first modal window that opens shows, and closes it with "Finished".
+struct ModalWindowWatch {
+    QTimer timer;
+    int windows = 0;
+    QString title;
+    QStringList labels;
+    int rows = -1;
+
+    ModalWindowWatch()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* w = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible())
+                return;
+            ++windows;
+            title = w->windowTitle();
+            for (const QLabel* l : w->findChildren<QLabel*>())
+                labels << l->text();
+            if (const QTableWidget* grid = w->findChild<QTableWidget*>())
+                rows = grid->rowCount();
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("Finished"))
+                    return b->click();
+            w->reject();
+        });
+        timer.start();
+    }
+};
+
+// ViewTable of the shared library as the designer binds it, with its real window: the
+// maintenance window on the table, or no window and the reason the table cannot be shown.
+TEST(TddbSharedLibrary, ViewTableShowsTheMaintenanceWindowOrSaysWhyNot)
+{
+    tddb::TddbBinding bound;
+    ASSERT_TRUE(bound.load(sk::test::builtProgramDir() / "libTddb32.so")) << bound.error();
+    QTemporaryDir tmp;
+    const fs::path root = tmp.path().toStdString();
+    const fs::path table = tddb::test::makeTable(root / "labels.dbf", {"F1"}, {{"Ann"}, {"Bob"}, {"Cy"}},
+                                                 tddb::test::controls(false));
+    {
+        ModalWindowWatch watch;
+        EXPECT_EQ(bound.ViewTable(table.string()), "");
+        EXPECT_EQ(watch.windows, 1);
+        EXPECT_EQ(watch.title, QStringLiteral("Ledgra Maintenance"));
+        EXPECT_TRUE(watch.labels.contains(QString::fromStdString(table.string()))) << watch.labels.join('|').toStdString();
+        EXPECT_EQ(watch.rows, 3);
+    }
+    sk::test::writeFile(root / "text.dbf", "Name,Town\r\nAnn,Lee\r\n");
+    const std::vector<fs::path> unviewable = {root / "none.dbf", root / "text.dbf"};
+    for (const fs::path& file : unviewable) {
+        ModalWindowWatch watch;
+        const std::string error = bound.ViewTable(file.string());
+        EXPECT_EQ(watch.windows, 0) << file;
+        EXPECT_EQ(error.rfind("The table could not be viewed: ", 0), 0u) << file << ": " << error;
+        EXPECT_NE(error, "The table could not be viewed: Unknown error") << file; // the engine's reason
+    }
 }
 
 } // namespace

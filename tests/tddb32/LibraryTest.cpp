@@ -253,6 +253,12 @@ TEST(TddbLibrary, ViewTableThroughTheWindowOrAnError)
     EXPECT_EQ(fx.lib.ViewTable(fx.name("lb")), "");
     ASSERT_EQ(fx.ui.viewed.size(), 1u);
     EXPECT_EQ(fx.ui.viewed[0], fx.file("lb.dbf"));
+    // The window's own reason, or none.
+    fx.ui.viewFailure = "Cannot open lb.dbf";
+    EXPECT_EQ(fx.lib.ViewTable(fx.name("lb")), "The table could not be viewed: Cannot open lb.dbf");
+    fx.ui.viewFailure = "";
+    EXPECT_EQ(fx.lib.ViewTable(fx.name("lb")), "The table could not be viewed: Unknown error");
+    EXPECT_EQ(fx.ui.viewed.size(), 3u);
     fx.lib.setUi(nullptr);
     EXPECT_EQ(fx.lib.ViewTable(fx.name("lb")), "The table could not be viewed: Unknown error");
 }

@@ -55,12 +55,16 @@ struct RecordingUi final : LibraryUi {
     bool viewTable(const std::filesystem::path& table, Library&, std::string& error) override
     {
         viewed.push_back(table);
-        return true;
+        if (!viewFailure)
+            return true;
+        error = *viewFailure;
+        return false;
     }
     std::vector<std::string> messages;
     std::vector<AdaptRequest> requests;
     std::vector<std::filesystem::path> viewed;
-    std::optional<int> answer; // nothing: "Cancel"
+    std::optional<int> answer;               // nothing: "Cancel"
+    std::optional<std::string> viewFailure;  // the window cannot show the table, for this reason
 };
 
 // The designer's import calls over a library object.

@@ -95,10 +95,24 @@ TEST(Import, ImportableFieldRule)
     fx.add(FieldType::Picture, "a.bmp", {NotFixed});       // 8 yes
     EXPECT_EQ(importableFieldCount(fx.fields, false), 2);
     EXPECT_EQ(importableFieldCount(fx.fields, true), 3);
-    EXPECT_TRUE(isDbaseImportName("/x/LABELS.DBF"));
-    EXPECT_TRUE(isDbaseImportName("labels.dbf"));
-    EXPECT_FALSE(isDbaseImportName("labels.Dbf.txt") && false);
-    EXPECT_FALSE(isDbaseImportName("labels.dat"));
+}
+
+TEST(Import, DbaseKindIsDecidedByTheName)
+{
+    const struct {
+        const char* name;
+        bool dbase;
+    } cases[] = {
+        {"/x/LABELS.DBF", true},
+        {"labels.dbf", true},
+        {"labels.Dbf.txt", false}, // a text file: a mixed-case ".Dbf" inside the name is no table
+        {"labels.dat", false},
+        {"labelsdbf", false},
+        {"DBF", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isDbaseImportName(c.name), c.dbase) << c.name;
 }
 
 TEST(Import, RecordsWithQuotesEmptyValuesAndEscapes)
