@@ -115,6 +115,7 @@ public:
     bool cancelled = false;     // Cancel in a message box
     bool scanCancelled = false; // the gauge
     bool errorSeen = false;
+    std::optional<std::string> serialFailure; // a serial number could not be taken
 
 private:
     enum class Fetch { Record, EndSheet, EndOfJob };
@@ -254,6 +255,7 @@ void PrintEngine::ImportPass::print(TSysPrinter* printer, QPainter* previewPaint
         if (s_.preview)
             break;
     }
+    serialFailure = s_.serialFailure;
     e_.tmpl_.storeWorkFields(s_.labels, s_.overlay);
     if (printer_ && printer_->printing()) {
         if (stopped && !printer_->aborted())
@@ -320,6 +322,10 @@ void PrintEngine::ImportPass::drawSheet(bool firstSheet)
                     break;
                 }
             }
+            if (!e_.takeSerials(s_, s_.labels)) {
+                done_ = true;
+                break;
+            }
             if (!drew)
                 startPage();
             drew = true;
@@ -338,8 +344,9 @@ void PrintEngine::ImportPass::drawSheet(bool firstSheet)
     }
     if (!drew)
         return;
-    if (!cancelled)
+    if (!cancelled && e_.takeSerials(s_, s_.overlay))
         e_.drawOverlay(s_, true);
+    done_ = done_ || s_.serialFailure.has_value();
     next_ = NextPage::Page;
 }
 
@@ -461,13 +468,17 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
                 result.stopped = result.stopped || p.stopped;
                 result.cancelled = result.cancelled || p.cancelled;
                 result.scanCancelled = result.scanCancelled || p.scanCancelled;
+                if (p.serialFailure) {
+                    result.serialFailed = true;
+                    result.error = *p.serialFailure;
+                }
                 const bool printAfterScan = scanning && !p.errorSeen && !p.stopped && !p.cancelled && !p.scanCancelled;
                 if (!printAfterScan)
                     break;
                 scanning = false;
             }
             data.close();
-            if (!result.dataError && !result.failed)
+            if (!result.dataError && !result.failed && !result.serialFailed)
                 log.note(result.cancelled ? kMsgImportCancelled : kMsgImportDone);
             log.close();
         }
