@@ -12,6 +12,7 @@
 #include "model/Settings.h"
 #include "platform/Cp1252.h"
 #include "print/FieldPreparation.h"
+#include "print/FieldTypeCheck.h"
 #include "print/ImportRun.h"
 #include "print/Prtctl.h"
 #include "print/SysPrint.h"
@@ -141,6 +142,15 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
         return result;
     }
     files.SetCurrentTemplatePath(templatePath);
+    for (const char* table : {"savelbl.dbf", "saveovl.dbf"}) {
+        if (const auto unknown = findUnknownFieldType(context.programDir / table)) {
+            result.exitStatus = 7;
+            result.message = "The template cannot be printed: " + *unknown;
+            if (reporter)
+                reporter->ShowText(result.message);
+            return result;
+        }
+    }
 
     bool bitmapBarcodes = true;
     FormData form(context.programDir / "formdata.dbf", reporter, &bitmapBarcodes);
@@ -212,6 +222,11 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     result.labelsPrinted = run.labelsPrinted;
     if (run.failed) {
         result.exitStatus = 4;
+        result.message = run.error;
+        return result;
+    }
+    if (run.serialFailed) {
+        result.exitStatus = 6;
         result.message = run.error;
         return result;
     }

@@ -16,7 +16,10 @@ class PrintStatusLog;
 class TddbImportApi;
 
 struct PrintModeResult {
-    int exitStatus = 0;       // 0 printed; non-zero otherwise
+    // 0 printed; 2 the template cannot be opened; 3 no printer; 4 the printer failed; 5 the
+    // import data has errors; 6 a serial number could not be taken from its master serial file
+    // (the labels before it are printed); 7 a field of the template has an unknown type
+    int exitStatus = 0;
     std::string message;      // what went wrong, for standard error
     int labelsPrinted = 0;
     int printerClass = 0;
