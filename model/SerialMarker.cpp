@@ -50,15 +50,11 @@ void parseMaster(tAutoIncRec& rec, const SerialParseContext& context)
         report(context, kMsgMasterSerialBad, rec.masterFile);
         return;
     }
-    if (text->size() > size_t(kMaxSerialDigits)) {
-        report(context, kMsgMasterSerialTooLong, rec.masterFile);
+    if (const int problem = masterSerialTextMessage(*text); problem != 0) {
+        report(context, problem, rec.masterFile);
         return;
     }
     const std::optional<int32_t> value = parseWholeInt(*text);
-    if (!value) {
-        report(context, kMsgMasterSerialBad, rec.masterFile);
-        return;
-    }
     rec.serialValue = *value;
     rec.serialStart = 1;
     rec.serialEnd = int(text->size());
@@ -107,6 +103,16 @@ std::optional<int32_t> parseWholeInt(std::string_view text)
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+int masterSerialTextMessage(std::string_view text)
+{
+    if (text.size() > size_t(kMaxSerialDigits)) {
+        // "More than 9 digits" says what is wrong only when the text is a number.
+        const bool number = allDigits(text) || parseWholeInt(text).has_value();
+        return number ? kMsgMasterSerialTooLong : kMsgMasterSerialBad;
+    }
+    return parseWholeInt(text) ? 0 : kMsgMasterSerialBad;
 }
 
 std::optional<std::string> readMasterSerialText(const std::string& fileName)

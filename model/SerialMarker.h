@@ -26,6 +26,11 @@ bool hasValidSerialMarker(std::string_view data);
 // The whole text as a signed 32-bit decimal integer (optional sign, digits only).
 std::optional<int32_t> parseWholeInt(std::string_view text);
 
+// The message for the first line of a master serial file that holds no serial the program can
+// use: 244 for a number longer than 9 characters, 39 for any other text that is not a whole
+// number; 0 when it is one of at most 9 characters.
+int masterSerialTextMessage(std::string_view text);
+
 // The first line of a master serial file (without its line end); nullopt when it cannot be read.
 std::optional<std::string> readMasterSerialText(const std::string& fileName);
 
@@ -38,7 +43,7 @@ struct SerialParseContext {
 // - the value starts at -10 (no serial); with "NotFixed" (data import allowed) nothing more;
 // - a master serial field (attribute MasterSer or the record's master flag), unless a preview
 //   is being built, takes its value from the first line of its master file: a missing or
-//   unreadable file or a text that is not a number shows message 39, a text longer than 9
+//   unreadable file or a text that is not a number shows message 39, a number longer than 9
 //   characters message 244 (both with the file name) and leaves no serial; otherwise start 1
 //   and end the length of the text;
 // - otherwise the first "!" and the next "!" delimit the marker: 1 to 11 characters forming a

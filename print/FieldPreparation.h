@@ -11,6 +11,7 @@ class TemplateFieldPreparer final : public FieldPreparer {
 public:
     explicit TemplateFieldPreparer(const VarDataContext& context) : context_(context), contents_(context) {}
     void startRun(FieldList& fields) override;
+    std::optional<std::string> takeSerials(FieldList& fields) override;
     void refresh(FieldList& fields) override { contents_.refresh(fields); }
     void advance(FieldList& fields) override;
 

@@ -119,6 +119,7 @@ public:
     bool cancelled = false;     // Cancel in a message box
     bool scanCancelled = false; // the gauge
     bool errorSeen = false;
+    std::optional<std::string> serialFailure; // a serial number could not be taken
 
 private:
     enum class Fetch { Record, EndSheet, EndOfJob };
@@ -275,6 +276,7 @@ void PrintEngine::ImportPass::print(TSysPrinter* printer, QPainter* previewPaint
         }
         throw;
     }
+    serialFailure = s_.serialFailure;
     e_.tmpl_.storeWorkFields(s_.labels, s_.overlay);
     if (s_.preview || failed_)
         return;
@@ -344,6 +346,10 @@ void PrintEngine::ImportPass::drawSheet(bool firstSheet)
                     break;
                 }
             }
+            if (!e_.takeSerials(s_, s_.labels)) {
+                done_ = true;
+                break;
+            }
             if (!drew)
                 startPage();
             if (failed_) {
@@ -366,8 +372,9 @@ void PrintEngine::ImportPass::drawSheet(bool firstSheet)
     }
     if (!drew)
         return;
-    if (!cancelled)
+    if (!cancelled && e_.takeSerials(s_, s_.overlay))
         e_.drawOverlay(s_, true);
+    done_ = done_ || s_.serialFailure.has_value();
     next_ = NextPage::Page;
 }
 
@@ -497,6 +504,10 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
                 result.stopped = result.stopped || p.stopped;
                 result.cancelled = result.cancelled || p.cancelled;
                 result.scanCancelled = result.scanCancelled || p.scanCancelled;
+                if (p.serialFailure) {
+                    result.serialFailed = true;
+                    result.error = *p.serialFailure;
+                }
                 const bool printAfterScan = scanning && !p.errorSeen && !p.stopped && !p.cancelled &&
                                             !p.scanCancelled && !p.failed();
                 if (!printAfterScan)
@@ -504,7 +515,7 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
                 scanning = false;
             }
             data.close();
-            if (!result.dataError && !result.failed)
+            if (!result.dataError && !result.failed && !result.serialFailed)
                 log.note(result.cancelled ? kMsgImportCancelled : kMsgImportDone);
             log.close();
         }

@@ -5,6 +5,7 @@
 #include "print/FormLayout.h"
 #include "vardata/ImportJob.h"
 
+#include <optional>
 #include <string>
 
 namespace sk {
@@ -52,6 +53,10 @@ public:
     // Fills every field's print data and shown text (serials, dates, links, check characters,
     // font strings).
     virtual void refresh(FieldList& fields) = 0;
+    // Before the fields of a printing run are drawn: takes the numbers no other run may print
+    // (master serials). Returns the message text when one cannot be taken (the message was
+    // shown); the run then stops without drawing them.
+    virtual std::optional<std::string> takeSerials(FieldList& /*fields*/) { return std::nullopt; }
     // One step of every serial.
     virtual void advance(FieldList& fields) = 0;
 };

@@ -14,6 +14,7 @@
 #include "platform/Cp1252.h"
 #include "platform/FilePath.h"
 #include "print/FieldPreparation.h"
+#include "print/FieldTypeCheck.h"
 #include "print/ImportRun.h"
 #include "print/Prtctl.h"
 #include "print/SysPrint.h"
@@ -160,6 +161,15 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
         return result;
     }
     files.SetCurrentTemplatePath(templatePath);
+    for (const char* table : {"savelbl.dbf", "saveovl.dbf"}) {
+        if (const auto unknown = findUnknownFieldType(context.programDir / table)) {
+            result.exitStatus = kExitUnknownFieldType;
+            result.message = "The template cannot be printed: " + *unknown;
+            if (reporter)
+                reporter->ShowText(result.message);
+            return result;
+        }
+    }
 
     bool bitmapBarcodes = true;
     FormData form(context.programDir / "formdata.dbf", reporter, &bitmapBarcodes);
@@ -239,6 +249,11 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     result.labelsPrinted = run.labelsPrinted;
     if (run.failed) {
         result.exitStatus = run.serialsNotKept ? kExitSerialsNotKept : 4;
+        result.message = run.error;
+        return result;
+    }
+    if (run.serialFailed) {
+        result.exitStatus = kExitSerialsNotKept;
         result.message = run.error;
         return result;
     }

@@ -18,12 +18,15 @@ class TddbImportApi;
 
 // Exit statuses of print mode besides 0 (printed): 2 the template cannot be opened, 3 no
 // printer, 4 the printer failed, 5 the import data has errors or no records, and these:
-inline constexpr int kExitSerialsNotKept = 6;  // the template cannot be saved with its serials
-inline constexpr int kExitQueueNotEmptied = 7; // the print queue did not finish the job
-inline constexpr int kExitWorkingSetBusy = 8;  // another run kept the template tables too long
+inline constexpr int kExitSerialsNotKept = 6;   // a serial could not be taken (master file) or kept
+inline constexpr int kExitQueueNotEmptied = 7;  // the print queue did not finish the job
+inline constexpr int kExitWorkingSetBusy = 8;   // another run kept the template tables too long
+inline constexpr int kExitUnknownFieldType = 9; // a field of the template has an unknown type
 
 struct PrintModeResult {
-    int exitStatus = 0;       // 0 printed; non-zero otherwise
+    // One of the statuses above; with 6 from a master serial file the labels before the
+    // failing one are printed.
+    int exitStatus = 0;
     std::string message;      // what went wrong, for standard error
     int labelsPrinted = 0;
     int printerClass = 0;

@@ -34,6 +34,20 @@ void PrintEngine::setUpPreview(Sheet& s, QPainter& painter, double scale)
     renderer_.state().viewMode = 2;
 }
 
+// Numbers that no other run may print are taken just before the fields are drawn; one that
+// cannot be taken stops the run there.
+bool PrintEngine::takeSerials(Sheet& s, FieldList& fields)
+{
+    if (s.serialFailure)
+        return false;
+    if (s.preview || s.scanning)
+        return true;
+    s.serialFailure = preparer_.takeSerials(fields);
+    if (s.serialFailure)
+        s.stop = true;
+    return !s.serialFailure;
+}
+
 void PrintEngine::drawOverlay(Sheet& s, bool advance)
 {
     RenderContext ctx;
@@ -109,12 +123,16 @@ bool PrintEngine::handOver(Sheet& s, TSysPrinter& printer, RunResult& result)
 
 void PrintEngine::drawSheet(Sheet& s, const PrintJob& job, int& printed, bool firstSheet, bool everyPosition)
 {
+    if (!takeSerials(s, s.overlay))
+        return;
     drawOverlay(s, true);
     const GridCell start = firstSheet ? StartCell(s.layout, job.startLabel) : GridCell{};
     for (int row = start.row; row < std::max(1, s.layout.rows) && !s.stop; ++row) {
         const int firstColumn = row == start.row ? start.column : 0;
         for (int column = firstColumn; column < std::max(1, s.layout.columns) && !s.stop; ++column) {
             if (!everyPosition && printed >= job.labelsToPrint)
+                return;
+            if (!takeSerials(s, s.labels))
                 return;
             const QPointF at = LabelPosition(s.layout, s.margins, row, column);
             drawLabel(s, at.x(), at.y(), true);
@@ -185,13 +203,20 @@ RunResult PrintEngine::run(TSysPrinter* printer, QImage* previewPage, double pre
             }
         }
         result.pages = page;
-        result.stopped = s.stop;
+        result.stopped = s.stop && !s.serialFailure;
+        result.serialFailed = s.serialFailure.has_value();
+        if (s.serialFailure)
+            result.error = *s.serialFailure;
         tmpl_.storeWorkFields(s.labels, s.overlay);
         if (!printer) {
             previewPainter.end();
         } else if (result.failed) {
             // The serials could not be kept at a spooler restart: that document was dropped.
-        } else if (s.stop) {
+        } else if (s.serialFailure && result.labelsPrinted == 0) {
+            // A run stopped by a serial before its first label prints nothing.
+            if (!printer->aborted())
+                printer->abort();
+        } else if (s.stop && !s.serialFailure) {
             if (!printer->aborted())
                 printer->abort();
             keepSerials(s, result);

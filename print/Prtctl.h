@@ -41,6 +41,10 @@ struct RunResult {
     bool dataError = false;         // the import logged an error (bad value, bad or incomplete record)
     bool cancelled = false;         // Cancel in a message box shown during the run
     bool scanCancelled = false;     // the scan gauge was cancelled
+    // A serial number could not be taken (master serial file): the run stopped before the label
+    // that needed it; `error` holds the message text. The labels drawn before are printed and
+    // their serials kept.
+    bool serialFailed = false;
     std::vector<std::pair<int, std::string>> problems; // import problems: number, detail with line
     bool noRecords = false;         // the data file held nothing to print
     bool serialsNotKept = false;    // the serials could not be saved with the template (`error` says why)
@@ -81,6 +85,7 @@ private:
         bool preview = false;
         bool scanning = false;
         bool stop = false;
+        std::optional<std::string> serialFailure; // set with stop
     };
     class ImportPass;
     friend class ImportPass;
@@ -91,6 +96,7 @@ private:
                             const ImportConnection& import);
     RunResult run(TSysPrinter* printer, QImage* previewPage, double previewScale, const PrintJob& job);
     void drawSheet(Sheet& s, const PrintJob& job, int& labelsPrinted, bool firstSheet, bool everyPosition);
+    bool takeSerials(Sheet& s, FieldList& fields);
     void drawLabel(Sheet& s, double x, double y, bool advance);
     void drawOverlay(Sheet& s, bool advance);
     // Before a printing run: false (and the reason in `result`) when the serials it would

@@ -5,6 +5,8 @@
 #include "vardata/MasterSerialFile.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace sk {
 namespace {
@@ -46,6 +48,57 @@ void reportOnce(const VarDataContext& context, int number)
         context.reporter->ShowMessageBox(number);
 }
 
+// The number a master serial field prints, as its file held it.
+void holdMasterNumber(pFastRec& field, const std::string& text)
+{
+    tAutoIncRec& rec = field.attr.autoInc;
+    field.data = "!" + text + "!";
+    rec.serialValue = parseWholeInt(text).value_or(0);
+    rec.serialStart = 1;
+    rec.serialEnd = int(text.size());
+}
+
+// The master files taken in one pass over a field list: each file once, so the fields of one
+// label that name the same file print the same number.
+class MasterPass {
+public:
+    explicit MasterPass(const VarDataContext& context) : context_(context) {}
+
+    // The take of the field's file; null when it failed (the message was shown).
+    const MasterTakeResult* take(const pFastRec& field)
+    {
+        const tAutoIncRec& rec = field.attr.autoInc;
+        auto at = std::find_if(taken_.begin(), taken_.end(), [&](const auto& t) { return t.first == rec.masterFile; });
+        if (at == taken_.end()) {
+            taken_.emplace_back(rec.masterFile, takeMasterSerial(rec.masterFile, rec.incBy));
+            at = std::prev(taken_.end());
+            report(rec.masterFile, at->second);
+        }
+        return at->second.status == MasterTake::Taken ? &at->second : nullptr;
+    }
+    const std::optional<std::string>& failure() const { return failure_; }
+
+private:
+    void report(const std::string& file, const MasterTakeResult& r)
+    {
+        if (r.clampedToZero)
+            reportOnce(context_, kMsgSerialNegative);
+        if (r.status == MasterTake::Taken)
+            return;
+        const int number = masterTakeMessage(r.status);
+        if (context_.reporter)
+            context_.reporter->ShowMessageBox(number, file);
+        if (!failure_)
+            failure_ = (context_.reporter ? context_.reporter->GetMessageText(number) : std::string()) + file;
+    }
+
+    const VarDataContext& context_;
+    std::vector<std::pair<std::string, MasterTakeResult>> taken_;
+    std::optional<std::string> failure_;
+};
+
+bool stepField(pFastRec& field, const VarDataContext& context, MasterPass& masters, MasterStep masterStep);
+
 } // namespace
 
 void setFieldData(pFastRec& field, std::string_view data, const VarDataContext& context)
@@ -72,6 +125,8 @@ std::string textForOutput(const pFastRec& field, const VarDataContext& context)
                 text.erase(size_t(rec.serialEnd - 1), 1);
                 text.erase(size_t(rec.serialStart - 1), 1);
             }
+        } else if (rec.serialValue >= 0 && rec.serialStart == 1 && rec.serialEnd >= 1) {
+            text = formatSerial(rec.serialValue, rec.serialEnd); // the number the field holds
         } else if (auto fileText = readMasterSerialText(rec.masterFile)) {
             text = *fileText;
         }
@@ -101,7 +156,31 @@ std::string formatSerial(int64_t value, int width)
     return std::string(size_t(width) - digits.size(), '0') + digits;
 }
 
-bool advanceSerial(pFastRec& field, const VarDataContext& context)
+void startMasterSerial(pFastRec& field)
+{
+    if (isMaster(field))
+        field.attr.autoInc.incCount = 0;
+}
+
+std::optional<std::string> takeMasterSerials(FieldList& fields, const VarDataContext& context)
+{
+    if (context.buildingPreview)
+        return std::nullopt;
+    MasterPass masters(context);
+    for (pFastRec& field : fields.entries()) {
+        if (!isMaster(field) || field.attr.autoInc.incCount != 0)
+            continue;
+        const MasterTakeResult* taken = masters.take(field);
+        if (!taken)
+            return masters.failure();
+        holdMasterNumber(field, taken->text);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool stepField(pFastRec& field, const VarDataContext& context, MasterPass& masters, MasterStep masterStep)
 {
     tAutoIncRec& rec = field.attr.autoInc;
     const bool master = isMaster(field);
@@ -111,34 +190,45 @@ bool advanceSerial(pFastRec& field, const VarDataContext& context)
     if (rec.incCount < rec.incEvery)
         return false;
     rec.incCount = 0;
+    if (master && !context.buildingPreview) {
+        if (masterStep == MasterStep::TakenBeforeLabel)
+            return false; // the next label takes its number before it is drawn
+        const MasterTakeResult* taken = masters.take(field);
+        if (!taken)
+            return false;
+        holdMasterNumber(field, taken->next);
+        return true;
+    }
     int64_t value = int64_t(rec.serialValue) + rec.incBy;
     if (value < 0) {
         reportOnce(context, kMsgSerialNegative);
         value = 0;
     }
-    if (!master || context.buildingPreview) {
-        const int width = rec.serialEnd - rec.serialStart - 1;
-        if (width <= 0 || size_t(rec.serialEnd) > field.data.size())
-            return false;
-        std::string data = field.data;
-        data.replace(size_t(rec.serialStart), size_t(width), formatSerial(value, width));
-        const tAutoIncRec keep = rec;
-        setFieldData(field, data, context);
-        field.attr.autoInc.incCount = keep.incCount;
-        return true;
-    }
-    const std::string text = formatSerial(value, std::max(rec.serialEnd - rec.serialStart + 1, 1));
-    const MasterWrite written = writeMasterSerialFile(rec.masterFile, text);
-    if (written != MasterWrite::Written && context.reporter)
-        context.reporter->ShowMessageBox(kMsgMasterSerialBad, rec.masterFile);
-    setFieldData(field, "!" + text + "!", context);
+    const int width = rec.serialEnd - rec.serialStart - 1;
+    if (width <= 0 || size_t(rec.serialEnd) > field.data.size())
+        return false;
+    std::string data = field.data;
+    data.replace(size_t(rec.serialStart), size_t(width), formatSerial(value, width));
+    const tAutoIncRec keep = rec;
+    setFieldData(field, data, context);
+    field.attr.autoInc.incCount = keep.incCount;
     return true;
 }
 
-void AdvanceSerials(FieldList& fields, const VarDataContext& context)
+} // namespace
+
+bool advanceSerial(pFastRec& field, const VarDataContext& context)
 {
+    MasterPass masters(context);
+    return stepField(field, context, masters, MasterStep::StepFile);
+}
+
+std::optional<std::string> AdvanceSerials(FieldList& fields, const VarDataContext& context, MasterStep masterStep)
+{
+    MasterPass masters(context);
     for (pFastRec& field : fields.entries())
-        advanceSerial(field, context);
+        stepField(field, context, masters, masterStep);
+    return masters.failure();
 }
 
 bool keepSerials(const FieldList& printed, FieldList& templateFields)

@@ -136,6 +136,7 @@ public:
     {
     }
     void startRun(FieldList& fields) override { inner_.startRun(fields); }
+    std::optional<std::string> takeSerials(FieldList& fields) override { return inner_.takeSerials(fields); }
     void refresh(FieldList& fields) override
     {
         if (fields.entries().size() >= 2) {

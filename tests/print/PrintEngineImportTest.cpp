@@ -67,6 +67,7 @@ class WatchingPreparer final : public FieldPreparer {
 public:
     explicit WatchingPreparer(const VarDataContext& vars) : inner_(vars) {}
     void startRun(FieldList& fields) override { inner_.startRun(fields); }
+    std::optional<std::string> takeSerials(FieldList& fields) override { return inner_.takeSerials(fields); }
     void refresh(FieldList& fields) override
     {
         inner_.refresh(fields);

@@ -200,6 +200,24 @@ TEST(MasterSerial, SharedFileAdvancesAndIsWrittenWithoutLineEnd)
     EXPECT_TRUE(fx.rec.presenter.shown.empty());
 }
 
+// Another template (or program) stepped the shared file since this field last read it: the step
+// goes on from the file, in the file's width, not from the field's own copy of the number.
+TEST(MasterSerial, StepGoesOnFromTheFileNotFromTheFieldsCopy)
+{
+    MasterFixture fx;
+    const std::string ser = fx.file("lot.ser");
+    test::writeFile(ser, "0041");
+    FieldList fields;
+    pFastRec& f = fields.at(fields.addField(FieldType::Text));
+    f.attr.set(MasterSer);
+    f.attr.autoInc.masterFile = ser;
+    setFieldData(f, "", fx.context);
+    test::writeFile(ser, "000760");
+    EXPECT_FALSE(AdvanceSerials(fields, fx.context));
+    EXPECT_EQ(test::readFile(ser), "000761");
+    EXPECT_EQ(textForOutput(fields.at(1), fx.context), "000761");
+}
+
 TEST(MasterSerial, PreviewNeverTouchesTheFile)
 {
     MasterFixture fx;
