@@ -361,27 +361,27 @@ RunResult PrintEngine::PreviewWithImport(QImage& page, double pageWidthInches, c
 namespace {
 
 // Opens the data file for a pass; message 31 with the name when it cannot be read (the name's
-// resolution reports a missing file itself, the data-access library a bad table).
+// resolution reports a missing file itself, the data-access library a bad table), message 242
+// (shown by the opening) when it holds no record.
 bool openImportFile(Datactl& data, const FieldList& labels, const Datactl::OpenOptions& options, Reporter* reporter,
                     RunResult& result)
 {
-    const std::string text = (reporter ? reporter->GetMessageText(kMsgImportFileMissing) : std::string()) + data.fileName();
-    if (!data.resolveFileName()) {
-        result.error = text;
+    const auto failWith = [&](int message) {
+        result.error = (reporter ? reporter->GetMessageText(message) : std::string()) + data.fileName();
         return false;
-    }
+    };
+    if (!data.resolveFileName())
+        return failWith(kMsgImportFileMissing);
     const bool tableWithoutLibrary = data.isDbase() && !options.tddb;
     if (tableWithoutLibrary || !data.open(labels, options)) {
+        if (data.noRecords())
+            return failWith(kMsgNoRecords);
         if (reporter && (tableWithoutLibrary || !data.isDbase()))
             reporter->ShowMessageBox(kMsgImportFileMissing, data.fileName());
-        result.error = text;
-        return false;
+        return failWith(kMsgImportFileMissing);
     }
     return true;
 }
-
-// An ASCII file without a byte reads as 100 % read before anything was read.
-bool emptyAsciiFile(const Datactl& data) { return !data.isDbase() && data.percentRead() >= 100; }
 
 } // namespace
 
@@ -436,8 +436,6 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
                         break;
                     }
                 }
-                if (emptyAsciiFile(data))
-                    break;
                 if (scanning) {
                     log.note(kMsgScanning);
                     log.startGauge();
