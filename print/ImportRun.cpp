@@ -366,19 +366,20 @@ namespace {
 bool openImportFile(Datactl& data, const FieldList& labels, const Datactl::OpenOptions& options, Reporter* reporter,
                     RunResult& result)
 {
-    const auto failWith = [&](int message) {
-        result.error = (reporter ? reporter->GetMessageText(message) : std::string()) + data.fileName();
+    // The run's error says what the message box said.
+    const auto failWith = [&](int message, const std::string& name) {
+        result.error = (reporter ? reporter->GetMessageText(message) : std::string()) + name;
         return false;
     };
     if (!data.resolveFileName())
-        return failWith(kMsgImportFileMissing);
+        return failWith(kMsgImportFileMissing, data.fileName());
     const bool tableWithoutLibrary = data.isDbase() && !options.tddb;
     if (tableWithoutLibrary || !data.open(labels, options)) {
         if (data.noRecords())
-            return failWith(kMsgNoRecords);
+            return failWith(kMsgNoRecords, data.foundName());
         if (reporter && (tableWithoutLibrary || !data.isDbase()))
             reporter->ShowMessageBox(kMsgImportFileMissing, data.fileName());
-        return failWith(kMsgImportFileMissing);
+        return failWith(kMsgImportFileMissing, data.fileName());
     }
     return true;
 }

@@ -110,9 +110,11 @@ bool Datactl::open(const FieldList& labelFields, const OpenOptions& options)
             return false;
         options.tddb->CloseDataBases();
     }
+    foundName_.clear();
     const std::optional<fs::path> file = resolveFileName();
     if (!file)
         return false;
+    foundName_ = toCp1252(QString::fromStdString(file->string()));
     if (isDbase())
         return openDbase(*file, labelFields, options);
     auto ascii = std::make_unique<AsciiImportSource>();
@@ -121,7 +123,7 @@ bool Datactl::open(const FieldList& labelFields, const OpenOptions& options)
     if (!ascii->holdsData()) {
         noRecords_ = true;
         if (program_.reporter)
-            program_.reporter->ShowMessageBox(kMsgNoRecords, toCp1252(QString::fromStdString(file->string())));
+            program_.reporter->ShowMessageBox(kMsgNoRecords, foundName_);
         return false;
     }
     source_ = std::move(ascii);

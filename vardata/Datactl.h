@@ -66,6 +66,8 @@ public:
     bool open(const FieldList& labelFields, const OpenOptions& options);
     // The last open failed because the file holds no record.
     bool noRecords() const { return noRecords_; }
+    // The name of the file the last open found (Windows-1252), as message 242 shows it.
+    const std::string& foundName() const { return foundName_; }
     void close();
 
     // Importable fields of the label layer (in the mode found when opening).
@@ -106,6 +108,7 @@ private:
     const ProgramContext& program_;
     ImportLog& log_;
     std::string fileName_;
+    std::string foundName_;
     bool connected_ = false;
     std::unique_ptr<ImportSource> source_;
     TddbImportApi* tddb_ = nullptr;
