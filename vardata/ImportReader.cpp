@@ -298,14 +298,10 @@ void ImportReader::finishValue(std::string& value)
     decodeCodeEscapesInPlace(value);
 }
 
-// Appends a run of a value's bytes up to the value limit; what is beyond it is only read past.
-void ImportReader::keep(std::string& value, const char* run, size_t n)
+void ImportReader::keepCut(std::string& value, const char* run, size_t n)
 {
-    if (value.size() + n > limit_) {
-        cut_ = true;
-        n = limit_ > value.size() ? limit_ - value.size() : 0;
-    }
-    value.append(run, n);
+    cut_ = true;
+    value.append(run, limit_ > value.size() ? std::min(n, limit_ - value.size()) : 0);
 }
 
 void ImportReader::readLine(std::string& value)

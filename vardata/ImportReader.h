@@ -88,7 +88,15 @@ private:
     uint64_t offset() const { return consumedBefore_ + pos_; }
     bool scanFile();             // the one pass of open(): UTF-8, byte-order mark, data extent
     void settleEnd();            // the line feed of a CR LF pair; sets eof_
-    void keep(std::string& value, const char* run, size_t n);
+    // Appends a run of a value's bytes up to the value limit; what is beyond it is only read past.
+    void keep(std::string& value, const char* run, size_t n)
+    {
+        if (value.size() + n <= limit_)
+            value.append(run, n);
+        else
+            keepCut(value, run, n);
+    }
+    void keepCut(std::string& value, const char* run, size_t n);
     void readComma(std::string& value);
     void readLine(std::string& value);
     void finishValue(std::string& value);
