@@ -375,7 +375,7 @@ bool openImportFile(Datactl& data, const FieldList& labels, const Datactl::OpenO
         return failWith(kMsgImportFileMissing, data.fileName());
     const bool tableWithoutLibrary = data.isDbase() && !options.tddb;
     if (tableWithoutLibrary || !data.open(labels, options)) {
-        if (data.noRecords())
+        if (!tableWithoutLibrary && data.noRecords())
             return failWith(kMsgNoRecords, data.foundName());
         if (reporter && (tableWithoutLibrary || !data.isDbase()))
             reporter->ShowMessageBox(kMsgImportFileMissing, data.fileName());
