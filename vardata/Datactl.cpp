@@ -283,7 +283,6 @@ void Datactl::storeValue(pFastRec& field, std::string& value, bool scan, ImportJ
     input.line = source_->lineNumber();
     input.scanning = scan;
     input.unmappable = source_->unmappable();
-    input.cut = source_->lastValueCut();
     if (!validateImportValue(field, value, input, log_)) {
         job.hasError = true;
         return;
@@ -292,28 +291,33 @@ void Datactl::storeValue(pFastRec& field, std::string& value, bool scan, ImportJ
     setFieldData(field, value, context);
 }
 
-// What a value is: a value with characters Windows-1252 lacks is judged by its form in the data,
-// since the "?" that stand for them could make it look like a "??" comment or a ":????:" command.
-ClassifiedValue Datactl::classify(const std::string& value) const
+// A value with characters Windows-1252 lacks is judged by its form in the data, since the "?"
+// that stand for them could make it look like a "??" comment or a ":????:" command. The marks of
+// the other forms are ASCII and come through unchanged, so only a value that does not read as
+// field data needs this. `asRead` is the form of the value as read; its argument is kept.
+ClassifiedValue Datactl::formAsWritten(ClassifiedValue asRead) const
 {
-    ClassifiedValue c = classifyValue(value);
     const std::string_view written = source_->valueAsWritten();
     if (written.empty())
-        return c;
+        return asRead;
     const ClassifiedValue asWritten = classifyValue(written);
-    c.form = asWritten.form;
-    c.command = asWritten.command;
-    return c;
+    asRead.form = asWritten.form;
+    asRead.command = asWritten.command;
+    return asRead;
 }
 
 Datactl::Step Datactl::handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan,
                                    ImportJob& job, const VarDataContext& context, bool& content)
 {
-    const ClassifiedValue c = classify(value);
-    const bool comment =
-        c.form == ValueForm::Comment || (c.form == ValueForm::Command && c.command == ImportCommand::Comment);
-    const bool blank = c.form == ValueForm::FieldData && trimBlanks(value).empty();
-    content = content || !(comment || blank);
+    ClassifiedValue c = classifyValue(value);
+    if (c.form != ValueForm::FieldData)
+        c = formAsWritten(std::move(c));
+    if (!content) {
+        const bool comment =
+            c.form == ValueForm::Comment || (c.form == ValueForm::Command && c.command == ImportCommand::Comment);
+        const bool blank = c.form == ValueForm::FieldData && trimBlanks(value).empty();
+        content = !(comment || blank);
+    }
     const auto number = [&]() { return parseImportNumber(c.argument); };
     switch (c.form) {
     case ValueForm::FieldData:

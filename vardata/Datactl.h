@@ -101,7 +101,7 @@ private:
     bool readLayer(FieldList& fields, FieldList* overlay, bool scan, ImportJob& job, const VarDataContext& context);
     Step handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan, ImportJob& job,
                      const VarDataContext& context, bool& content);
-    ClassifiedValue classify(const std::string& value) const;
+    ClassifiedValue formAsWritten(ClassifiedValue asRead) const;
     void applySerialSetting(FieldList& fields, const std::string& argument, bool interval);
     void storeValue(pFastRec& field, std::string& value, bool scan, ImportJob& job, const VarDataContext& context);
 

@@ -72,9 +72,9 @@ public:
     // characters Windows-1252 cannot hold; empty otherwise.
     std::string_view valueAsWritten() const { return unmappable_.empty() ? std::string_view() : scratch_; }
 
-    // Most bytes a value keeps: enough for the largest value any field holds even when every
-    // character of it is written as a "(#nnn)" escape.
-    static constexpr size_t kDefaultValueLimit = 6 * 65536;
+    // Most bytes a value keeps: more than the largest value any field holds (65,536 characters)
+    // takes even when every character of it is written as a six-byte "(#nnn)" escape.
+    static constexpr size_t kDefaultValueLimit = 6 * (65536 + 1);
     void setValueLimit(size_t bytes) { limit_ = bytes > 0 ? bytes : 1; }
     size_t valueLimit() const { return limit_; }
 

@@ -22,8 +22,6 @@ public:
     virtual std::string unmappable() const { return {}; }
     // The last value as the data holds it, when it had such characters (empty otherwise).
     virtual std::string_view valueAsWritten() const { return {}; }
-    // The last value was longer than any field holds and was cut.
-    virtual bool lastValueCut() const { return false; }
 };
 
 class AsciiImportSource final : public ImportSource {
@@ -37,7 +35,6 @@ public:
     void skipLine() override { reader_.skipLine(); }
     std::string unmappable() const override { return reader_.unmappable(); }
     std::string_view valueAsWritten() const override { return reader_.valueAsWritten(); }
-    bool lastValueCut() const override { return reader_.lastValueCut(); }
     // Something besides line ends and blanks is in the file.
     bool holdsData() const { return reader_.holdsData(); }
 

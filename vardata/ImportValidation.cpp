@@ -29,9 +29,10 @@ std::string shownPart(const std::string& value)
 
 } // namespace
 
-// The reader keeps enough of a value for the largest field even when every character of it is
-// written as a "(#nnn)" escape, so no value that fits its field is cut.
-static_assert(ImportReader::kDefaultValueLimit >= 6 * kMaxMemoValue);
+// The reader keeps more of a value than the largest field holds even when every character of
+// it is written as a "(#nnn)" escape (six bytes): no value that fits its field is cut, and a
+// value it cut is still longer than any field holds.
+static_assert(ImportReader::kDefaultValueLimit > 6 * kMaxMemoValue);
 
 size_t importCapacity(FieldType type)
 {
@@ -41,8 +42,8 @@ size_t importCapacity(FieldType type)
 bool validateImportValue(const pFastRec& field, std::string& value, const ValidationInput& input,
                          ImportLog& log)
 {
-    const size_t capacity = importCapacity(field.type);
-    if (input.cut || value.size() > capacity) {
+    const size_t capacity = value.size() > size_t(kMaxCharColumn) ? importCapacity(field.type) : kMaxCharColumn;
+    if (value.size() > capacity) {
         log.statusAdd(kMsgBadLength, std::to_string(capacity), input.line);
         log.statusAdd(kMsgValueRejected, shownPart(value), input.line);
         return false;

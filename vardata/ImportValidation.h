@@ -26,7 +26,6 @@ struct ValidationInput {
     int line = 0;
     bool scanning = false;
     std::string unmappable; // characters of the value Windows-1252 cannot hold
-    bool cut = false;       // the reader cut the value at its limit: it was longer still
 };
 
 // True when the value may become the field's data; may upper-case `value`. Problems go to the
