@@ -396,28 +396,31 @@ RunResult PrintEngine::PreviewWithImport(QImage& page, double pageWidthInches, c
 namespace {
 
 // Opens the data file for a pass; message 31 with the name when it cannot be read (the name's
-// resolution reports a missing file itself, the data-access library a bad table).
+// resolution reports a missing file itself, the data-access library a bad table), message 242
+// (shown by the opening) when it holds no record.
 bool openImportFile(Datactl& data, const FieldList& labels, const Datactl::OpenOptions& options, Reporter* reporter,
                     RunResult& result)
 {
-    const std::string text = (reporter ? reporter->GetMessageText(kMsgImportFileMissing) : std::string()) +
-                             tableTextFromPath(data.fileName());
-    if (!data.resolveFileName()) {
-        result.error = text;
+    // The run's error says what the message box said.
+    const auto failWith = [&](int message, const std::string& name) {
+        result.error = (reporter ? reporter->GetMessageText(message) : std::string()) + tableTextFromPath(name);
         return false;
-    }
+    };
+    if (!data.resolveFileName())
+        return failWith(kMsgImportFileMissing, data.fileName());
     const bool tableWithoutLibrary = data.isDbase() && !options.tddb;
     if (tableWithoutLibrary || !data.open(labels, options)) {
+        if (!tableWithoutLibrary && data.noRecords()) {
+            // Nothing to print is worth saying: an unattended run ends with an import error.
+            result.dataError = result.noRecords = true;
+            return failWith(kMsgNoRecords, data.foundName());
+        }
         if (reporter && (tableWithoutLibrary || !data.isDbase()))
             reporter->ShowMessageBox(kMsgImportFileMissing, tableTextFromPath(data.fileName()));
-        result.error = text;
-        return false;
+        return failWith(kMsgImportFileMissing, data.fileName());
     }
     return true;
 }
-
-// An ASCII file without a byte reads as 100 % read before anything was read.
-bool emptyAsciiFile(const Datactl& data) { return !data.isDbase() && data.percentRead() >= 100; }
 
 } // namespace
 
@@ -458,7 +461,7 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
         if (!preview && !data.isDbase() && importableFieldCount(labels, false) == 0) {
             noImportableField();
         } else if (!openImportFile(data, labels, openOptions, reporter_, result)) {
-            result.failed = true;
+            result.failed = !result.noRecords;
         } else if (!preview && data.fieldCount(labels) == 0) {
             noImportableField();
         } else if (!preview && !serialsCanBeKept(result)) {
@@ -470,16 +473,9 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
                 if (pass > 0) {
                     data.close();
                     if (!openImportFile(data, labels, openOptions, reporter_, result)) {
-                        result.failed = true;
+                        result.failed = !result.noRecords;
                         break;
                     }
-                }
-                if (emptyAsciiFile(data)) {
-                    // Nothing to print is worth saying: an unattended run ends with an error.
-                    log.statusAdd(kMsgNoDbaseRecords, data.fileName(), 0);
-                    result.dataError = true;
-                    result.noRecords = true;
-                    break;
                 }
                 if (scanning) {
                     log.note(kMsgScanning);
@@ -559,6 +555,8 @@ std::string ImportProblemText(const RunResult& run, const Reporter* reporter)
 {
     if (!run.dataError)
         return {};
+    if (run.noRecords)
+        return run.error;
     for (const auto& [number, detail] : run.problems) {
         if (number == kMsgUnknownCommand)
             continue; // logged, but not an error

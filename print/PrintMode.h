@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -63,6 +64,11 @@ public:
             shown.push_back(request);
         }
         return BoxResult::Ok;
+    }
+    // A message box with this very text was written.
+    bool wrote(const std::string& text) const
+    {
+        return std::any_of(shown.begin(), shown.end(), [&](const MessageRequest& r) { return r.text == text; });
     }
     std::vector<MessageRequest> shown;
 };

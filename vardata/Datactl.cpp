@@ -104,21 +104,29 @@ std::optional<fs::path> Datactl::resolveFileName() const
 bool Datactl::open(const FieldList& labelFields, const OpenOptions& options)
 {
     close();
-    incomplete_ = partial_ = readFailed_ = false;
+    incomplete_ = partial_ = readFailed_ = noRecords_ = false;
     incVal_ = false;
     if (isDbase()) {
         if (!options.tddb)
             return false;
         options.tddb->CloseDataBases();
     }
+    foundName_.clear();
     const std::optional<fs::path> file = resolveFileName();
     if (!file)
         return false;
+    foundName_ = toCp1252(QString::fromStdString(file->string()));
     if (isDbase())
         return openDbase(*file, labelFields, options);
     auto ascii = std::make_unique<AsciiImportSource>();
     if (!ascii->open(*file, options.mode))
         return false;
+    if (!ascii->holdsData()) {
+        noRecords_ = true;
+        if (program_.reporter)
+            program_.reporter->ShowMessageBox(kMsgNoRecords, foundName_);
+        return false;
+    }
     source_ = std::move(ascii);
     return true;
 }
@@ -136,6 +144,7 @@ bool Datactl::openDbase(const fs::path& file, const FieldList& labelFields, cons
         return false;
     }
     if (!api.SeekFirst()) {
+        noRecords_ = true;
         if (program_.reporter)
             program_.reporter->ShowMessageBox(kMsgNoDbaseRecords, tableTextFromPath(name));
         return false;
@@ -197,7 +206,9 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
         if (isImportableField(f, incVal_))
             importable.push_back(f.fieldNum);
     bool readAny = false;
-    bool readData = false; // a field took a value from this record
+    bool readData = false;    // a field took a value from this record
+    bool content = false;     // the record holds more than blank values and comments
+    bool endedEarly = false;  // the data ended before the record's last field had its value
     std::string value;
     for (size_t k = 0; k < importable.size(); ++k) {
         pFastRec& field = fields.at(importable[k]);
@@ -219,16 +230,15 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
                 step = Step::Stop;
                 break;
             }
-            step = handleValue(value, fields, overlay, scan, job, context);
+            step = handleValue(value, fields, overlay, scan, job, context, content);
             if (step == Step::Data) {
                 readData = true;
                 storeValue(field, value, scan, job, context);
             }
             // The data ran out before the record's last field had its value.
-            if (source_->endOfFile() && !last && !partial_ && !job.pageBreak && !incomplete_) {
-                incomplete_ = true;
-                log_.beep();
-            }
+            if (source_->endOfFile() && !partial_ && !job.pageBreak &&
+                (!last || (step != Step::Data && readData)))
+                endedEarly = true;
             if (source_->endOfFile() && step == Step::Again)
                 step = Step::Stop;
         }
@@ -239,6 +249,13 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
             }
             break;
         }
+    }
+    // Blank lines, blanks and comments after the last record are no record; anything else that
+    // the data ends on before the record is whole is an incomplete record.
+    const bool trailingFiller = endedEarly && !content;
+    if (endedEarly && content && !incomplete_) {
+        incomplete_ = true;
+        log_.beep();
     }
     if (incomplete_) {
         log_.statusAdd(kMsgIncompleteRecord, {}, source_->lineNumber());
@@ -251,7 +268,8 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
         job.hasError = true;
     }
     // Commands or comments after the last record are no record: nothing new to print.
-    const bool ok = readAny && (readData || partial_ || job.pageBreak) && !incomplete_ && !readFailed_;
+    const bool ok = readAny && (readData || partial_ || job.pageBreak) && !incomplete_ && !readFailed_ &&
+                    !trailingFiller;
     lastIncomplete_ = incomplete_;
     if (ok && onRecordFilled)
         onRecordFilled(fields);
@@ -274,10 +292,33 @@ void Datactl::storeValue(pFastRec& field, std::string& value, bool scan, ImportJ
     setFieldData(field, value, context);
 }
 
-Datactl::Step Datactl::handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan,
-                                   ImportJob& job, const VarDataContext& context)
+// A value with characters Windows-1252 lacks is judged by its form in the data, since the "?"
+// that stand for them could make it look like a "??" comment or a ":????:" command. The marks of
+// the other forms are ASCII and come through unchanged, so only a value that does not read as
+// field data needs this. `asRead` is the form of the value as read; its argument is kept.
+ClassifiedValue Datactl::formAsWritten(ClassifiedValue asRead) const
 {
-    const ClassifiedValue c = classifyValue(value);
+    const std::string_view written = source_->valueAsWritten();
+    if (written.empty())
+        return asRead;
+    const ClassifiedValue asWritten = classifyValue(written);
+    asRead.form = asWritten.form;
+    asRead.command = asWritten.command;
+    return asRead;
+}
+
+Datactl::Step Datactl::handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan,
+                                   ImportJob& job, const VarDataContext& context, bool& content)
+{
+    ClassifiedValue c = classifyValue(value);
+    if (c.form != ValueForm::FieldData)
+        c = formAsWritten(std::move(c));
+    if (!content) {
+        const bool comment =
+            c.form == ValueForm::Comment || (c.form == ValueForm::Command && c.command == ImportCommand::Comment);
+        const bool blank = c.form == ValueForm::FieldData && trimBlanks(value).empty();
+        content = !(comment || blank);
+    }
     const auto number = [&]() { return parseImportNumber(c.argument); };
     switch (c.form) {
     case ValueForm::FieldData:

@@ -3,6 +3,7 @@
 // fields take imported values, reading one record (with its embedded commands) from an ASCII
 // file or a dBASE label base, validation, percent read.
 #include "model/FieldList.h"
+#include "vardata/ImportCommands.h"
 #include "vardata/ImportJob.h"
 #include "vardata/ImportSource.h"
 #include "vardata/VarDataContext.h"
@@ -25,7 +26,8 @@ inline constexpr int kMsgUnknownCommand = 30;
 inline constexpr int kMsgImportFileMissing = 31;
 inline constexpr int kMsgBadIncrement = 32;
 inline constexpr int kMsgTableViewFailed = 66;
-inline constexpr int kMsgNoDbaseRecords = 242;
+inline constexpr int kMsgNoDbaseRecords = 242; // a data file (dBASE or ASCII) without records
+inline constexpr int kMsgNoRecords = kMsgNoDbaseRecords;
 
 // Whether a name denotes a dBASE file (it holds ".DBF" or ".dbf").
 bool isDbaseImportName(std::string_view fileName);
@@ -58,8 +60,14 @@ public:
         bool unattended = false;
         TddbImportApi* tddb = nullptr; // required for dBASE files
     };
-    // Opens the connected file for a run; false when it cannot be opened.
+    // Opens the connected file for a run; false when it cannot be opened, or when it holds no
+    // record (message 242 with the name: a table without records, a text file that is empty or
+    // holds only line ends and blanks).
     bool open(const FieldList& labelFields, const OpenOptions& options);
+    // The last open failed because the file holds no record.
+    bool noRecords() const { return noRecords_; }
+    // The name of the file the last open found (Windows-1252), as message 242 shows it.
+    const std::string& foundName() const { return foundName_; }
     void close();
 
     // Importable fields of the label layer (in the mode found when opening).
@@ -92,13 +100,15 @@ private:
     bool openDbase(const std::filesystem::path& file, const FieldList& labelFields, const OpenOptions& options);
     bool readLayer(FieldList& fields, FieldList* overlay, bool scan, ImportJob& job, const VarDataContext& context);
     Step handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan, ImportJob& job,
-                     const VarDataContext& context);
+                     const VarDataContext& context, bool& content);
+    ClassifiedValue formAsWritten(ClassifiedValue asRead) const;
     void applySerialSetting(FieldList& fields, const std::string& argument, bool interval);
     void storeValue(pFastRec& field, std::string& value, bool scan, ImportJob& job, const VarDataContext& context);
 
     const ProgramContext& program_;
     ImportLog& log_;
     std::string fileName_;
+    std::string foundName_;
     bool connected_ = false;
     std::unique_ptr<ImportSource> source_;
     TddbImportApi* tddb_ = nullptr;
@@ -107,6 +117,7 @@ private:
     bool lastIncomplete_ = false;
     bool partial_ = false;
     bool readFailed_ = false;
+    bool noRecords_ = false;
     int overlayDepth_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "vardata/ImportReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,7 +47,9 @@ public:
             pending_ = need_;
         }
     }
-    bool result() const { return valid_ && pending_ == 0 && nonAscii_; }
+    bool valid() const { return valid_ && pending_ == 0; }
+    bool nonAscii() const { return nonAscii_; }
+    bool result() const { return valid() && nonAscii_; }
 
 private:
     // Rules out overlong forms, surrogates and code points above U+10FFFF.
@@ -80,6 +83,9 @@ int cp1252ByteFor(uint32_t cp)
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Bytes that make no data after the last line: line ends, blanks and end-of-file characters.
+bool isFiller(char c) { return c == kCR || c == kLF || c == ' ' || c == '	' || c == kEofChar; }
 
 } // namespace
 
@@ -157,32 +163,54 @@ bool ImportReader::open(const std::filesystem::path& file, ImportValueMode mode)
     mode_ = mode;
     size_ = uint64_t(st.st_size);
     buf_.resize(kBlockSize);
-
-    // One pass decides whether the file is UTF-8 to convert.
-    Utf8Check check;
-    for (;;) {
-        const ssize_t n = ::read(fd_, buf_.data(), buf_.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        check.feed(reinterpret_cast<const unsigned char*>(buf_.data()), size_t(n));
-    }
-    utf8_ = check.result();
-    if (::lseek(fd_, 0, SEEK_SET) != 0) {
+    if (!scanFile() || ::lseek(fd_, off_t(dataStart_), SEEK_SET) != off_t(dataStart_)) {
         close();
         return false;
     }
     pos_ = len_ = 0;
-    consumedBefore_ = 0;
+    consumedBefore_ = dataStart_;
     fileDone_ = false;
-    eof_ = false;
     lastBad_ = false;
-    endedAtCR_ = false;
+    endedLine_ = endedAtCR_ = false;
+    cut_ = false;
     line_ = 1;
     unmappable_.clear();
-    if (size_ == 0)
-        eof_ = true;
+    eof_ = !holdsData();
+    return true;
+}
+
+bool ImportReader::scanFile()
+{
+    Utf8Check check;
+    uint64_t at = 0;
+    unsigned char last = 0;
+    dataStart_ = 0;
+    contentEnd_ = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buf_.data(), buf_.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buf_.data());
+        size_t from = 0;
+        if (at == 0 && n >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+            from = dataStart_ = 3;
+        check.feed(bytes + from, size_t(n) - from);
+        for (size_t i = size_t(n); i > from; --i)
+            if (!isFiller(char(bytes[i - 1]))) {
+                contentEnd_ = at + i;
+                break;
+            }
+        at += uint64_t(n);
+        last = bytes[n - 1];
+    }
+    // What the file held when it was opened is what is read.
+    size_ = at;
+    dataEnd_ = at > dataStart_ && last == kEofChar ? at - 1 : at;
+    utf8_ = check.valid() && (check.nonAscii() || dataStart_ > 0);
     return true;
 }
 
@@ -200,8 +228,10 @@ bool ImportReader::fill()
         return false;
     consumedBefore_ += len_;
     pos_ = len_ = 0;
+    const uint64_t left = dataEnd_ > consumedBefore_ ? dataEnd_ - consumedBefore_ : 0;
+    const size_t want = size_t(std::min<uint64_t>(buf_.size(), left));
     for (;;) {
-        const ssize_t n = ::read(fd_, buf_.data(), buf_.size());
+        const ssize_t n = want > 0 ? ::read(fd_, buf_.data(), want) : 0;
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -215,62 +245,28 @@ bool ImportReader::fill()
 
 bool ImportReader::atEnd() { return pos_ >= len_ && !fill(); }
 
-bool ImportReader::moreAfter()
-{
-    if (pos_ + 1 < len_)
-        return true;
-    if (fileDone_ || fd_ < 0)
-        return false;
-    // The byte ends the block: the next block is read in behind it, so it stays to be read.
-    buf_[0] = buf_[pos_];
-    consumedBefore_ += pos_;
-    pos_ = 0;
-    len_ = 1;
-    for (;;) {
-        const ssize_t n = ::read(fd_, buf_.data() + 1, buf_.size() - 1);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            fileDone_ = true;
-            return false;
-        }
-        len_ += size_t(n);
-        return true;
-    }
-}
-
 void ImportReader::settleEnd()
 {
-    // Line feeds are ignored in every state, so consuming them now changes no value; it only
-    // lets a file that ends with a line end report its end with its last value.
-    while (!atEnd()) {
-        const char c = buf_[pos_];
-        if (c == kLF) {
-            ++pos_;
-            continue;
-        }
-        if (c == kEofChar && !moreAfter()) {
-            ++pos_;
-            break;
-        }
-        return; // a 26 before other bytes is an ordinary value terminator
-    }
-    eof_ = true;
+    // A line feed right after a carriage return ends the same line.
+    if (endedAtCR_ && !atEnd() && buf_[pos_] == kLF)
+        ++pos_;
+    if ((endedLine_ && offset() >= contentEnd_) || atEnd())
+        eof_ = true;
 }
 
 int ImportReader::percentRead() const
 {
-    if (size_ == 0)
+    if (size_ == 0 || eof_)
         return 100;
-    const uint64_t at = consumedBefore_ + pos_;
-    return int((at * 100 + size_ / 2) / size_);
+    return int((offset() * 100 + size_ / 2) / size_);
 }
 
 bool ImportReader::readValue(std::string& value)
 {
     value.clear();
     lastBad_ = false;
-    endedAtCR_ = false;
+    endedLine_ = endedAtCR_ = false;
+    cut_ = false;
     unmappable_.clear();
     if (eof_ || fd_ < 0)
         return false;
@@ -278,7 +274,7 @@ bool ImportReader::readValue(std::string& value)
         readLine(value);
     else
         readComma(value);
-    if (endedAtCR_)
+    if (endedLine_)
         ++line_;
     settleEnd();
     finishValue(value);
@@ -302,6 +298,12 @@ void ImportReader::finishValue(std::string& value)
     decodeCodeEscapesInPlace(value);
 }
 
+void ImportReader::keepCut(std::string& value, const char* run, size_t n)
+{
+    cut_ = true;
+    value.append(run, limit_ > value.size() ? std::min(n, limit_ - value.size()) : 0);
+}
+
 void ImportReader::readLine(std::string& value)
 {
     while (!atEnd()) {
@@ -310,21 +312,25 @@ void ImportReader::readLine(std::string& value)
         const char* run = p;
         while (p < end && *p != kCR && *p != kLF)
             ++p;
-        value.append(run, size_t(p - run));
+        keep(value, run, size_t(p - run));
         pos_ = size_t(p - buf_.data());
         if (p == end)
             continue;
         ++pos_;
-        if (*p == kCR) {
-            endedAtCR_ = true;
-            return;
-        }
+        endedLine_ = true;
+        endedAtCR_ = *p == kCR;
+        return;
     }
 }
 
 void ImportReader::readComma(std::string& value)
 {
     State state = State::Start;
+    const auto endAt = [&](const char* base, const char* p, char terminator) {
+        pos_ = size_t(p - base);
+        endedLine_ = terminator == kCR || terminator == kLF;
+        endedAtCR_ = terminator == kCR;
+    };
     while (!atEnd()) {
         const char* base = buf_.data();
         const char* p = base + pos_;
@@ -334,63 +340,53 @@ void ImportReader::readComma(std::string& value)
             switch (state) {
             case State::Start:
                 ++p;
-                if (c == kLF)
-                    break;
-                if (c == kCR || c == ',' || c == kEofChar) {
-                    pos_ = size_t(p - base);
-                    endedAtCR_ = c == kCR;
+                if (c == kCR || c == kLF || c == ',' || c == kEofChar) {
+                    endAt(base, p, c);
                     return;
                 }
                 if (c == '"') {
                     state = State::Quoted;
                     break;
                 }
-                value.push_back(c);
+                value.push_back(c); // the value is empty here, and the limit is at least 1
                 state = State::Unquoted;
                 break;
             case State::Unquoted: {
                 const char* run = p;
                 while (p < end && *p != kCR && *p != ',' && *p != kLF)
                     ++p;
-                value.append(run, size_t(p - run));
+                keep(value, run, size_t(p - run));
                 if (p == end)
                     break;
                 const char t = *p++;
-                if (t == kLF)
-                    break;
-                pos_ = size_t(p - base);
-                endedAtCR_ = t == kCR;
+                endAt(base, p, t);
                 return;
             }
             case State::Quoted: {
                 const char* run = p;
                 while (p < end && *p != kCR && *p != '"' && *p != kLF)
                     ++p;
-                value.append(run, size_t(p - run));
+                keep(value, run, size_t(p - run));
                 if (p == end)
                     break;
                 const char t = *p++;
-                if (t == kLF)
-                    break;
                 if (t == '"') {
                     state = State::QuoteSeen;
                     break;
                 }
-                pos_ = size_t(p - base);
-                endedAtCR_ = true;
+                endAt(base, p, t);
                 return;
             }
             case State::QuoteSeen:
                 ++p;
-                if (c == kLF || c == ' ')
+                if (c == ' ')
                     break;
-                if (c == kCR || c == ',') {
-                    pos_ = size_t(p - base);
-                    endedAtCR_ = c == kCR;
+                if (c == kCR || c == kLF || c == ',') {
+                    endAt(base, p, c);
                     return;
                 }
                 if (c == '"') {
-                    value.push_back('"');
+                    keep(value, &c, 1);
                     state = State::Quoted;
                     break;
                 }
@@ -405,19 +401,20 @@ void ImportReader::readComma(std::string& value)
 
 void ImportReader::skipLine()
 {
-    if (endedAtCR_ || eof_)
+    if (endedLine_ || eof_)
         return;
     while (!atEnd()) {
         const char* p = buf_.data() + pos_;
         const char* end = buf_.data() + len_;
-        const void* cr = std::memchr(p, kCR, size_t(end - p));
-        if (!cr) {
-            pos_ = len_;
+        while (p < end && *p != kCR && *p != kLF)
+            ++p;
+        pos_ = size_t(p - buf_.data());
+        if (p == end)
             continue;
-        }
-        pos_ = size_t(static_cast<const char*>(cr) - buf_.data()) + 1;
+        ++pos_;
         ++line_;
-        endedAtCR_ = true;
+        endedLine_ = true;
+        endedAtCR_ = *p == kCR;
         break;
     }
     settleEnd();

@@ -20,6 +20,8 @@ public:
     virtual void skipLine() {}
     // Characters of the last value that Windows-1252 cannot hold ("U+XXXX" list).
     virtual std::string unmappable() const { return {}; }
+    // The last value as the data holds it, when it had such characters (empty otherwise).
+    virtual std::string_view valueAsWritten() const { return {}; }
 };
 
 class AsciiImportSource final : public ImportSource {
@@ -32,6 +34,9 @@ public:
     int percentRead() const override { return reader_.percentRead(); }
     void skipLine() override { reader_.skipLine(); }
     std::string unmappable() const override { return reader_.unmappable(); }
+    std::string_view valueAsWritten() const override { return reader_.valueAsWritten(); }
+    // Something besides line ends and blanks is in the file.
+    bool holdsData() const { return reader_.holdsData(); }
 
 private:
     ImportReader reader_;

@@ -1,6 +1,8 @@
 #include "vardata/ImportValidation.h"
 
 #include "barcode/Validation.h"
+#include "model/FieldRecordLayout.h"
+#include "vardata/ImportReader.h"
 
 #include <algorithm>
 
@@ -18,11 +20,34 @@ std::string offendingCharacters(const std::string& value, const CharacterSet& se
     return list;
 }
 
+// The start of an overlong value, for the log line that rejects it.
+std::string shownPart(const std::string& value)
+{
+    const size_t shown = size_t(kMaxCharColumn);
+    return value.size() <= shown ? value : value.substr(0, shown) + "...";
+}
+
 } // namespace
+
+// The reader keeps more of a value than the largest field holds even when every character of
+// it is written as a "(#nnn)" escape (six bytes): no value that fits its field is cut, and a
+// value it cut is still longer than any field holds.
+static_assert(ImportReader::kDefaultValueLimit > 6 * kMaxMemoValue);
+
+size_t importCapacity(FieldType type)
+{
+    return usesLongData(type) ? kMaxMemoValue : size_t(kMaxCharColumn);
+}
 
 bool validateImportValue(const pFastRec& field, std::string& value, const ValidationInput& input,
                          ImportLog& log)
 {
+    const size_t capacity = value.size() > size_t(kMaxCharColumn) ? importCapacity(field.type) : kMaxCharColumn;
+    if (value.size() > capacity) {
+        log.statusAdd(kMsgBadLength, std::to_string(capacity), input.line);
+        log.statusAdd(kMsgValueRejected, shownPart(value), input.line);
+        return false;
+    }
     bool ok = true;
     if (!input.unmappable.empty()) {
         log.statusAdd(kMsgInvalidCharacters, input.unmappable, input.line);

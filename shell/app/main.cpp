@@ -127,7 +127,8 @@ int main(int argc, char* argv[])
         if (flags.loadBarcodeFonts)
             sk::AddAuxiliaryFonts(kovsys);
         const sk::PrintModeResult result = sk::RunPrintMode(context, services);
-        if (result.exitStatus != 0)
+        // A failure a message box already wrote to standard error is not written twice.
+        if (result.exitStatus != 0 && !presenter.log.wrote(result.message))
             std::fprintf(stderr, "kov3_32: %s\n", sk::fromCp1252(result.message).toLocal8Bit().constData());
         if (flags.loadBarcodeFonts) {
             kovsys.UnloadAllFonts(result.printerClass, false);

@@ -2,12 +2,12 @@
 // the data file. The options choose comma or line mode, how many fields a record fills (plain
 // text and barcode fields, so values are validated as a run validates them), whether the run
 // is a scan, whether an overlay layer takes OVERLAY records, and whether the data starts just
-// before the end of the reader's first block (after line feeds, which no mode gives any
-// meaning), so that every byte of the data can fall on a block boundary.
+// before the end of the reader's first block (after a first line of its own), so that every
+// byte of the data can fall on a block boundary.
 //
-// Checks: the reader hands out the same values, flags and line numbers with and without the
-// leading line feeds; the record loop of a run ends (each record takes at least one value);
-// nothing crashes.
+// Checks: the reader hands out the same values, flags and line numbers (one more) with and
+// without that first line; the record loop of a run ends (each record takes at least one
+// value); a file opens unless it holds no record; nothing crashes.
 #include "FuzzScratch.h"
 
 #include "model/MessageCatalogue.h"
@@ -95,8 +95,11 @@ void runImport(const std::filesystem::path& file, ImportValueMode mode, int fiel
     Datactl::OpenOptions options;
     options.mode = mode;
     options.unattended = true;
-    if (!datactl.open(fields, options))
+    if (!datactl.open(fields, options)) {
+        if (datactl.noRecords())
+            return;
         std::abort();
+    }
     ImportJob job;
     size_t records = 0;
     while (datactl.readRecord(fields, withOverlay ? &overlay : nullptr, scan, job, context)) {
@@ -120,16 +123,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int fieldCount = 1 + ((flags >> 1) & 7);
     const bool scan = flags & 0x10;
     const bool withOverlay = flags & 0x20;
-    const bool straddle = (flags & 0x40) && !bytes.empty();
+    // A byte-order mark counts only at the start of the file, so such data is not moved.
+    const bool straddle = (flags & 0x40) && !bytes.empty() && bytes.rfind("\xef\xbb\xbf", 0) != 0;
     const size_t limit = bytes.size() + 2;
 
     const auto plain = sk::fuzz::writeScratch("data.dat", bytes);
     const std::vector<ReadValue> values = readAllValues(plain, mode, limit);
     std::filesystem::path file = plain;
     if (straddle) {
-        const std::string feeds(ImportReader::kBlockSize - 1 - shift % (bytes.size() < 256 ? bytes.size() : 256), '\n');
-        file = sk::fuzz::writeScratch("padded.dat", bytes, feeds);
-        if (readAllValues(file, mode, limit) != values)
+        const size_t at = shift % (bytes.size() < 256 ? bytes.size() : 256);
+        const std::string firstLine = std::string(ImportReader::kBlockSize - 2 - at, 'p') + "\n";
+        file = sk::fuzz::writeScratch("padded.dat", bytes, firstLine);
+        std::vector<ReadValue> padded = readAllValues(file, mode, limit + firstLine.size());
+        if (padded.empty() || padded.front().text != firstLine.substr(0, firstLine.size() - 1))
+            std::abort();
+        padded.erase(padded.begin());
+        for (ReadValue& v : padded)
+            --v.line;
+        if (padded != values)
             std::abort(); // the block boundary changed what was read
     }
     runImport(file, mode, fieldCount, scan, withOverlay, limit);

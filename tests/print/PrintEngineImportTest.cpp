@@ -430,14 +430,41 @@ TEST(PrintEngineImport, CancelledGaugeEndsWithoutPrinting)
     EXPECT_NE(std::find(logged.begin(), logged.end(), kScanCancelled), logged.end());
 }
 
+// A data file without a record (empty, or only line ends and blanks) is a failed run with
+// message 242 and the file's name, not a run that quietly printed nothing.
 TEST(PrintEngineImport, EmptyFilePrintsNothing)
 {
+    for (const std::vector<std::string>& lines : {std::vector<std::string>{}, std::vector<std::string>{"", "  "}}) {
+        for (const bool scanFirst : {true, false}) {
+            ImportRig rig;
+            rig.data(lines);
+            PrintJob job;
+            job.scanFirst = scanFirst;
+            const RunResult r = rig.print(job);
+            EXPECT_EQ(r.labelsPrinted, 0);
+            EXPECT_TRUE(rig.spool.documents.empty());
+            EXPECT_TRUE(r.failed);
+            EXPECT_EQ(rig.rec.presenter.numbers(), std::vector<int>{kMsgNoRecords});
+            EXPECT_EQ(r.error, rig.rec.reporter.GetMessageText(kMsgNoRecords) + rig.connection.fileName);
+            EXPECT_NE(r.error.find("data.txt"), std::string::npos) << r.error;
+        }
+    }
+}
+
+// A data file written on Linux (line feeds only, empty lines and a comment after the last
+// record) prints one label per line as its Windows form does, with no error.
+TEST(PrintEngineImport, UnixDataFilePrintsLikeItsWindowsForm)
+{
     ImportRig rig;
-    rig.data({});
+    const std::string path = rig.dir.filePath(QStringLiteral("unix.txt")).toStdString();
+    std::ofstream(path, std::ios::binary) << "Ada,London\nGrace,Arlington\n\"Alan\",\"Wilmslow\"\n\n:????: end\n\n";
+    rig.connection.fileName = path;
     PrintJob job;
     const RunResult r = rig.print(job);
-    EXPECT_EQ(r.labelsPrinted, 0);
-    EXPECT_TRUE(rig.spool.documents.empty());
+    EXPECT_FALSE(r.failed) << r.error;
+    EXPECT_FALSE(r.dataError) << ::testing::PrintToString(rig.log.numbers());
+    EXPECT_EQ(rig.preparer.drawn, (std::vector<std::string>{"Ada|London|001", "Grace|Arlington|002", "Alan|Wilmslow|003"}));
+    EXPECT_EQ(rig.log.numbers(), (std::vector<int>{kScanning, kPrinting, kDone}));
 }
 
 TEST(PrintEngineImport, PreviewDrawsOneSheetOfDataAndKeepsNothing)
@@ -549,7 +576,7 @@ TEST(PrintEngineImport, AnEmptyDataFileReportsThatItHoldsNoRecords)
     EXPECT_TRUE(r.dataError);
     EXPECT_TRUE(rig.spool.documents.empty());
     EXPECT_EQ(rig.tmpl.keptCalls, 0);
-    ASSERT_FALSE(r.problems.empty());
-    EXPECT_EQ(r.problems.front().first, kMsgNoDbaseRecords);
+    EXPECT_NE(ImportProblemText(r, &rig.rec.reporter).find(rig.rec.catalogue.text(kMsgNoDbaseRecords)),
+              std::string::npos);
     EXPECT_NE(ImportProblemText(r, &rig.rec.reporter).find("data.txt"), std::string::npos);
 }

@@ -162,10 +162,97 @@ TEST(Import, CommandAtTheVeryEndIsAnIncompleteRecord)
     ImportFixture fx;
     fx.add(FieldType::Text, "");
     fx.add(FieldType::Text, "");
-    ASSERT_TRUE(fx.open("a,b\r\n:????: the end"));
+    ASSERT_TRUE(fx.open("a,b\r\n:COPIES:2"));
     ASSERT_TRUE(fx.read());
     EXPECT_FALSE(fx.read());
     EXPECT_EQ(fx.log.numbers(), (std::vector<int>{kMsgIncompleteRecord, kMsgCheckDataFile}));
+}
+
+// Files written on Linux: a line feed ends a line as CR LF does, so one value per line and
+// two-value records read as they would from a Windows file.
+TEST(Import, UnixLineEndsEndRecords)
+{
+    ImportFixture one;
+    one.add(FieldType::Text, "");
+    ASSERT_TRUE(one.open("Alice\nBob\nCarol\n"));
+    Texts labels;
+    while (one.read())
+        labels.push_back(one.fields.at(1).data);
+    EXPECT_EQ(labels, (Texts{"Alice", "Bob", "Carol"}));
+    EXPECT_TRUE(one.log.entries.empty());
+
+    ImportFixture two;
+    two.add(FieldType::Text, "");
+    two.add(FieldType::Text, "");
+    ASSERT_TRUE(two.open("\"Ada\",London\nGrace,\"Arlington\"\n"));
+    ASSERT_TRUE(two.read());
+    EXPECT_EQ(two.data(), (Texts{"Ada", "London"}));
+    ASSERT_TRUE(two.read());
+    EXPECT_EQ(two.data(), (Texts{"Grace", "Arlington"}));
+    EXPECT_EQ(two.datactl.lineNumber(), 3);
+    EXPECT_FALSE(two.read());
+    EXPECT_TRUE(two.log.entries.empty());
+    EXPECT_FALSE(two.job.hasError);
+}
+
+// Empty lines, blanks, end-of-file characters and comments after the last record are no
+// record and no error; anything else the data ends on before a record is whole still is one.
+TEST(Import, WhatFollowsTheLastRecord)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool incomplete;
+    };
+    const std::vector<Case> cases = {
+        {"empty lines", "a,b\r\n\r\n\r\n", false},
+        {"empty lines, LF", "a,b\n\n\n", false},
+        {"blanks", "a,b\r\n   \r\n \t", false},
+        {"end-of-file character", "a,b\r\n\x1a", false},
+        {"final comment", "a,b\r\n:????: the end", false},
+        {"final comment and empty line", "a,b\n:????: the end\n\n", false},
+        {"final ?? comment", "a,b\r\n??end??\r\n", false},
+        {"blank values and a comment", "a,b\r\n ,??end??\r\n", false},
+        {"one value short", "a,b\r\nc\r\n\r\n", true},
+        {"last value a comment", "a,b\r\nc,??end??\r\n", true},
+        {"a command", "a,b\n:COPIES:2\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImportFixture fx;
+        fx.add(FieldType::Text, "");
+        fx.add(FieldType::Text, "");
+        ASSERT_TRUE(fx.open(c.bytes));
+        ASSERT_TRUE(fx.read());
+        EXPECT_EQ(fx.data(), (Texts{"a", "b"}));
+        EXPECT_FALSE(fx.read()) << "no second record";
+        EXPECT_TRUE(fx.datactl.endOfData());
+        EXPECT_EQ(fx.job.hasError, c.incomplete);
+        EXPECT_EQ(fx.log.numbers(),
+                  c.incomplete ? (std::vector<int>{kMsgIncompleteRecord, kMsgCheckDataFile}) : std::vector<int>{});
+    }
+}
+
+// A file without a record (empty, or nothing but line ends and blanks) does not open: message
+// 242 with its name.
+TEST(Import, FileWithoutRecordsIsReported)
+{
+    for (const std::string bytes : {"", "\r\n", "\n \n\x1a", "\xef\xbb\xbf"}) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        ImportFixture fx;
+        fx.add(FieldType::Text, "");
+        EXPECT_FALSE(fx.open(bytes));
+        EXPECT_TRUE(fx.datactl.noRecords());
+        EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgNoRecords});
+        ASSERT_FALSE(fx.rec.presenter.shown.empty());
+        EXPECT_EQ(fx.rec.presenter.shown[0].detail, fx.dir.file("data.dat").string());
+        EXPECT_FALSE(fx.read());
+    }
+    ImportFixture fx;
+    fx.add(FieldType::Text, "");
+    ASSERT_TRUE(fx.open("a\r\n"));
+    EXPECT_FALSE(fx.datactl.noRecords());
+    EXPECT_TRUE(fx.rec.presenter.shown.empty());
 }
 
 TEST(Import, CommandAfterTheLastRecordOfOneFieldIsNoRecord)
@@ -366,6 +453,36 @@ TEST(Import, InvalidCharactersListed)
     EXPECT_EQ(log.entries[0], (LogEntry{kMsgInvalidCharacters, "bc", 7}));
 }
 
+// A value of characters Windows-1252 lacks comes out as "?" stand-ins; it is still field data
+// (not a "??" comment), reported like any unprintable value, and no later value shifts.
+TEST(Import, ValueOfCharactersWindows1252LacksIsReportedNotDropped)
+{
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"\xce\xb1\xce\xb2\xce\xb3\xce\xb4", "U+03B1 U+03B2 U+03B3 U+03B4"},               // Greek
+        {"\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\xe4\xbd\x93\xe5\x86\x85", "U+4E2D U+6587 U+5B57 U+4F53 U+5185"}, // CJK
+    };
+    for (const auto& [written, listed] : values) {
+        SCOPED_TRACE(listed);
+        ImportFixture fx;
+        for (int i = 0; i < 3; ++i)
+            fx.add(FieldType::Text, "old");
+        ASSERT_TRUE(fx.open("caf\xc3\xa9," + written + ",z\r\n"));
+        fx.read();
+        EXPECT_EQ(fx.data(), (Texts{"caf\xe9", "old", "z"})) << "the third value stays in its place";
+        ASSERT_FALSE(fx.log.entries.empty());
+        EXPECT_EQ(fx.log.entries[0], (LogEntry{kMsgInvalidCharacters, listed, 1}));
+        EXPECT_TRUE(fx.log.logged(kMsgValueRejected));
+        EXPECT_TRUE(fx.job.hasError);
+    }
+    // A comment or command that holds such characters stays what it is.
+    ImportFixture fx;
+    fx.add(FieldType::Text, "");
+    ASSERT_TRUE(fx.open(":????: \xe4\xb8\xad\r\n??\xe4\xb8\xad??\r\n:\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad:\r\nx\r\n"));
+    ASSERT_TRUE(fx.read());
+    EXPECT_EQ(fx.fields.at(1).data, "x");
+    EXPECT_EQ(fx.log.numbers(), std::vector<int>{kMsgUnknownCommand});
+}
+
 TEST(Import, Utf8CharactersOutsideWindows1252AreReported)
 {
     ImportFixture fx;
@@ -407,9 +524,51 @@ TEST(Import, PercentRead)
     EXPECT_EQ(fx.datactl.percentRead(), 50);
     fx.read();
     EXPECT_EQ(fx.datactl.percentRead(), 100);
-    ASSERT_TRUE(fx.open(""));
-    EXPECT_EQ(fx.datactl.percentRead(), 100);
-    EXPECT_FALSE(fx.read());
+    ASSERT_TRUE(fx.open("aaaa\r\nbbbb\r\n\r\n\r\n"));
+    fx.read();
+    EXPECT_EQ(fx.datactl.percentRead(), 38);
+    fx.read();
+    EXPECT_EQ(fx.datactl.percentRead(), 100) << "the line ends after the last record are read with it";
+}
+
+// A value longer than its field holds (the data column's 254 characters, or the memo limit of
+// PDF417 and journal boxes) is rejected with message 25 and that limit; it is never held whole
+// and the values after it keep their places.
+TEST(Import, ValueLongerThanItsFieldHoldsIsRejected)
+{
+    struct Case {
+        FieldType type;
+        size_t length;
+        bool quoted;
+        bool valid;
+        size_t limit;
+    };
+    const std::vector<Case> cases = {
+        {FieldType::Text, 254, false, true, 254},
+        {FieldType::Text, 255, true, false, 254},
+        {FieldType::Code128, 300, false, false, 254},
+        {FieldType::Pdf417, 300, true, true, kMaxMemoValue},
+        {FieldType::Journal, kMaxMemoValue, false, true, kMaxMemoValue},
+        {FieldType::Journal, kMaxMemoValue + 1, false, false, kMaxMemoValue},
+        {FieldType::Journal, 6 * 1024 * 1024, true, false, kMaxMemoValue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.type)) + " " + std::to_string(c.length));
+        ImportFixture fx;
+        fx.add(c.type, "old");
+        fx.add(FieldType::Text, "old");
+        const std::string value(c.length, '7');
+        ASSERT_TRUE(fx.open((c.quoted ? "\"" + value + "\"" : value) + ",next\r\n"));
+        fx.read(true);
+        EXPECT_EQ(fx.fields.at(1).data.size(), c.valid ? c.length : 3u);
+        EXPECT_EQ(fx.fields.at(2).data, "next");
+        EXPECT_EQ(fx.job.hasError, !c.valid);
+        if (c.valid)
+            continue;
+        ASSERT_EQ(fx.log.numbers(), (std::vector<int>{kMsgBadLength, kMsgValueRejected}));
+        EXPECT_EQ(fx.log.entries[0].detail, std::to_string(c.limit));
+        EXPECT_LE(fx.log.entries[1].detail.size(), 260u);
+    }
 }
 
 TEST(Import, BadInputGivesMessagesNotCrashes)

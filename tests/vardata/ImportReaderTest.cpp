@@ -65,7 +65,7 @@ TEST(ImportReader, ValuesAsTabled)
         {"line mode keeps commas", "a,b\r\nc\"d\r\n", ImportValueMode::Line, {"a,b", "c\"d"}},
         {"escape", "x(#65)y,(#13)\r\n", ImportValueMode::Comma, {"xAy", "\r"}},
         {"escape not a number", "(#ab),(#1234)\r\n", ImportValueMode::Comma, {"(#ab)", "(#1234)"}},
-        {"line feeds ignored", "a\n,\nb\r\n", ImportValueMode::Comma, {"a", "b"}},
+        {"line feeds end lines", "a\n,\nb\r\n", ImportValueMode::Comma, {"a", "", "", "b"}},
         {"blank after closing quote", "\"a\"  ,b\r\n", ImportValueMode::Comma, {"a", "b"}},
         {"quoted comma", "\"a,b\",c\r\n", ImportValueMode::Comma, {"a,b", "c"}},
         {"quoted CR ends", "\"a\rb\r\n", ImportValueMode::Comma, {"a", "b"}},
@@ -88,6 +88,98 @@ TEST(ImportReader, CountsLinesAtCarriageReturns)
     const ReadAll r = readAll("a,b\r\nc\r\n\"d\"\r\n");
     EXPECT_EQ(r.values, (V{"a", "b", "c", "d"}));
     EXPECT_EQ(r.lines, (std::vector<int>{1, 2, 3, 4}));
+}
+
+// A line ends at CR LF (Windows), LF (Linux) or CR alone: the same values, the same line count
+// and the end of the file with the last value, whichever a file uses.
+TEST(ImportReader, EveryKindOfLineEndEndsALine)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ImportValueMode mode;
+        V values;
+        std::vector<int> lines;
+    };
+    const std::vector<Case> cases = {
+        {"one value per line, LF", "Alice\nBob\nCarol\n", ImportValueMode::Comma, {"Alice", "Bob", "Carol"}, {2, 3, 4}},
+        {"one value per line, CR", "Alice\rBob\rCarol\r", ImportValueMode::Comma, {"Alice", "Bob", "Carol"}, {2, 3, 4}},
+        {"one value per line, CR LF", "Alice\r\nBob\r\nCarol\r\n", ImportValueMode::Comma, {"Alice", "Bob", "Carol"}, {2, 3, 4}},
+        {"two-field records, LF", "a,b\nc,d\n", ImportValueMode::Comma, {"a", "b", "c", "d"}, {1, 2, 2, 3}},
+        {"quoted values, LF", "\"a, x\",\"b\"\n\"c\"  \n", ImportValueMode::Comma, {"a, x", "b", "c"}, {1, 2, 3}},
+        {"quoted value cut by LF", "\"a\nb\n", ImportValueMode::Comma, {"a", "b"}, {2, 3}},
+        {"empty line, LF", "a\n\nb\n", ImportValueMode::Comma, {"a", "", "b"}, {2, 3, 4}},
+        {"empty line, CR LF", "a\r\n\r\nb\r\n", ImportValueMode::Comma, {"a", "", "b"}, {2, 3, 4}},
+        {"mixed", "a\r\nb\nc\rd", ImportValueMode::Comma, {"a", "b", "c", "d"}, {2, 3, 4, 4}},
+        {"line mode, LF", "a,b\nc\"d\n", ImportValueMode::Line, {"a,b", "c\"d"}, {2, 3}},
+        {"line mode, CR", "a,b\rc\r", ImportValueMode::Line, {"a,b", "c"}, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadAll r = readAll(c.bytes, c.mode);
+        EXPECT_EQ(r.values, c.values);
+        EXPECT_EQ(r.lines, c.lines);
+        EXPECT_TRUE(r.eof);
+    }
+}
+
+// Line ends, blanks and end-of-file characters after the last line are no value: the file ends
+// with the last value that holds anything, and a file of nothing else holds no data.
+TEST(ImportReader, NothingAfterTheLastLineIsData)
+{
+    for (const std::string tail : {"\n\n\n", "\r\n\r\n", "\r\n   \r\n\t\n", "\r\n\x1a", "\n \x1a\x1a\n"}) {
+        SCOPED_TRACE(testing::PrintToString(tail));
+        ReaderFile f("a,b" + tail);
+        ImportReader r;
+        ASSERT_TRUE(r.open(f.path()));
+        EXPECT_TRUE(r.holdsData());
+        std::string v;
+        ASSERT_TRUE(r.readValue(v));
+        EXPECT_FALSE(r.endOfFile());
+        ASSERT_TRUE(r.readValue(v));
+        EXPECT_EQ(v, "b");
+        EXPECT_TRUE(r.endOfFile()) << "with the last value";
+        EXPECT_FALSE(r.readValue(v));
+    }
+    for (const std::string bytes : {"", "\r\n", "\n\n  \t", "\xef\xbb\xbf", "\xef\xbb\xbf\r\n", "\x1a"}) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        ReaderFile f(bytes);
+        ImportReader r;
+        ASSERT_TRUE(r.open(f.path()));
+        EXPECT_FALSE(r.holdsData());
+        EXPECT_TRUE(r.endOfFile());
+        std::string v;
+        EXPECT_FALSE(r.readValue(v));
+    }
+    // A blank value after a comma is still a value.
+    EXPECT_EQ(readAll("a,\n").values, (V{"a", ""}));
+    EXPECT_EQ(readAll("a,  \n\n").values, (V{"a", "  "}));
+}
+
+TEST(ImportReader, ByteOrderMarkIsNotData)
+{
+    const std::string bom = "\xef\xbb\xbf";
+    EXPECT_EQ(readAll(bom + "abc,d\r\n").values, (V{"abc", "d"}));
+    EXPECT_EQ(readAll(bom + "caf\xc3\xa9\r\n").values, (V{"caf\xe9"}));
+    EXPECT_EQ(readAll(bom + "line\n", ImportValueMode::Line).values, (V{"line"}));
+    // Only at the start of the file: elsewhere it is a character like any other.
+    ReaderFile inside("a," + bom + "b\r\n");
+    ImportReader reader;
+    ASSERT_TRUE(reader.open(inside.path()));
+    std::string value;
+    reader.readValue(value);
+    reader.readValue(value);
+    EXPECT_EQ(value, "?b");
+    EXPECT_EQ(reader.unmappable(), "U+FEFF");
+
+    ReaderFile f(bom + "\"x\"\r\n");
+    ImportReader r;
+    ASSERT_TRUE(r.open(f.path()));
+    std::string v;
+    ASSERT_TRUE(r.readValue(v));
+    EXPECT_EQ(v, "x");
+    EXPECT_TRUE(r.unmappable().empty());
+    EXPECT_TRUE(r.endOfFile());
 }
 
 TEST(ImportReader, ByteAfterClosingQuoteMarksValueBad)
@@ -144,8 +236,8 @@ TEST(ImportReader, ValuesAcrossBlockBoundaries)
     EXPECT_EQ(r.values, expected);
 }
 
-// Inputs found by fuzzing, each read as it stands and again behind line feeds (which no mode
-// gives any meaning) that put byte `atBlockEnd` on the last byte of the reader's first block.
+// Inputs (some found by fuzzing) each read as they stand and again behind a first line that puts
+// byte `atBlockEnd` on the last byte of the reader's first block: the same values and lines.
 struct BlockEndCase {
     std::string_view bytes;
     size_t atBlockEnd;
@@ -159,12 +251,27 @@ TEST(ImportReader, BlockEndChangesNoValue)
         {"a,\x1a" "b\r\nc", 2, ImportValueMode::Comma},
         {"a\r\x1a" "b", 2, ImportValueMode::Line},
         {"a,\x1a", 2, ImportValueMode::Comma},     // a final 26 ending the block
+        {"a\r\nb\r\n", 1, ImportValueMode::Comma}, // CR ends the block, its LF begins the next
+        {"a\r\nb\r\n", 1, ImportValueMode::Line},
+        {"a\r\nb", 2, ImportValueMode::Comma},     // LF ends the block
+        {"\"a\"\r\nb", 3, ImportValueMode::Comma}, // CR after a closing quote ends the block
+        {"\"a\"\nb", 3, ImportValueMode::Comma},
+        {"a,b\n\n\n", 3, ImportValueMode::Comma},  // line ends after the last line, across blocks
+        {"a,b\r\n  \r\n", 4, ImportValueMode::Comma},
+        {":SKIPLINE:,x\r\ny\n", 12, ImportValueMode::Comma},
     };
     for (const BlockEndCase& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)) + " at " + std::to_string(c.atBlockEnd));
         const ReadAll plain = readAll(c.bytes, c.mode);
-        const std::string feeds(ImportReader::kBlockSize - 1 - c.atBlockEnd, '\n');
-        const ReadAll shifted = readAll(feeds + std::string(c.bytes), c.mode);
+        const std::string firstLine = std::string(ImportReader::kBlockSize - 2 - c.atBlockEnd, 'p') + "\n";
+        ReadAll shifted = readAll(firstLine + std::string(c.bytes), c.mode);
+        ASSERT_FALSE(shifted.values.empty());
+        EXPECT_EQ(shifted.values.front(), firstLine.substr(0, firstLine.size() - 1));
+        shifted.values.erase(shifted.values.begin());
+        shifted.lines.erase(shifted.lines.begin());
+        for (int& line : shifted.lines)
+            --line;
+        shifted.bad.erase(shifted.bad.begin());
         EXPECT_EQ(shifted.values, plain.values);
         EXPECT_EQ(shifted.lines, plain.lines);
         EXPECT_EQ(shifted.bad, plain.bad);
@@ -184,6 +291,22 @@ TEST(ImportReader, Utf8FileIsConverted)
     reader.readValue(v);
     EXPECT_TRUE(reader.convertsUtf8());
     EXPECT_EQ(reader.unmappable(), "U+4E2D");
+}
+
+// A value of characters Windows-1252 lacks comes out as stand-ins, listed, and as written.
+TEST(ImportReader, UnmappableValueKeepsItsWrittenForm)
+{
+    ReaderFile f("\xce\xb1\xce\xb2\xce\xb3\xce\xb4,x\r\n");
+    ImportReader r;
+    ASSERT_TRUE(r.open(f.path()));
+    std::string v;
+    ASSERT_TRUE(r.readValue(v));
+    EXPECT_EQ(v, "????");
+    EXPECT_EQ(r.unmappable(), "U+03B1 U+03B2 U+03B3 U+03B4");
+    EXPECT_EQ(r.valueAsWritten(), "\xce\xb1\xce\xb2\xce\xb3\xce\xb4");
+    ASSERT_TRUE(r.readValue(v));
+    EXPECT_EQ(v, "x");
+    EXPECT_TRUE(r.valueAsWritten().empty());
 }
 
 TEST(ImportReader, Cp1252FileIsTakenAsItStands)
@@ -206,7 +329,36 @@ TEST(ImportReader, BadInputNeverHangs)
     const std::string longLine(10 * 1024 * 1024, 'x');
     const ReadAll l = readAll(longLine + "\r\n", ImportValueMode::Line);
     ASSERT_EQ(l.values.size(), 1u);
-    EXPECT_EQ(l.values[0].size(), longLine.size());
+    EXPECT_EQ(l.values[0].size(), ImportReader::kDefaultValueLimit);
+}
+
+// A value longer than the limit is cut there and the rest of it is read past without being
+// held; the values after it are whole.
+TEST(ImportReader, LongValueIsCutAndReadPast)
+{
+    const std::string huge(3 * ImportReader::kBlockSize + 17, 'q');
+    const std::vector<std::pair<std::string, ImportValueMode>> files = {
+        {"\"" + huge + "\",next\r\nlast\r\n", ImportValueMode::Comma},
+        {huge + ",next\nlast\n", ImportValueMode::Comma},
+        {huge + "\nnext\nlast\n", ImportValueMode::Line},
+    };
+    for (const auto& [bytes, mode] : files) {
+        ReaderFile f(bytes);
+        ImportReader r;
+        ASSERT_TRUE(r.open(f.path(), mode));
+        r.setValueLimit(1000);
+        std::string v;
+        ASSERT_TRUE(r.readValue(v));
+        EXPECT_EQ(v, std::string(1000, 'q'));
+        EXPECT_TRUE(r.lastValueCut());
+        EXPECT_LT(v.capacity(), 4000u) << "the value was never held whole";
+        ASSERT_TRUE(r.readValue(v));
+        EXPECT_EQ(v, "next");
+        EXPECT_FALSE(r.lastValueCut());
+        ASSERT_TRUE(r.readValue(v));
+        EXPECT_EQ(v, "last");
+        EXPECT_TRUE(r.endOfFile());
+    }
 }
 
 TEST(ImportReader, MissingFileDoesNotOpen)
