@@ -73,6 +73,7 @@ private:
         double scaleX = 0.0;
         double scaleY = 0.0;
         MinimumMargins margins;
+        double printableWidth = 0.0; // inches: Center and Just on the overlay place against it
         SheetLayout layout;
         FieldList labels;
         FieldList overlay;
@@ -91,6 +92,8 @@ private:
     void drawSheet(Sheet& s, const PrintJob& job, int& labelsPrinted, bool firstSheet, bool everyPosition);
     void drawLabel(Sheet& s, double x, double y, bool advance);
     void drawOverlay(Sheet& s, bool advance);
+    // The sheet's label and printable widths, against which Center and Just place fields.
+    void useSheetWidths(const Sheet& s);
 
     PrintTemplate& tmpl_;
     FieldPreparer& preparer_;
