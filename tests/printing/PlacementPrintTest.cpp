@@ -88,28 +88,9 @@ std::pair<double, double> inkAlong(const QImage& page, double yInches)
     return {double(first) / kDpi, double(last + 1) / kDpi};
 }
 
-} // namespace
-
-TEST(PrintedPlacement, CenterAndJustUseTheFormsLabelWidthAndThePagesPrintableWidth)
+// The ink of the three boxes on a page drawn at kDpi.
+void expectPlaced(const QImage& page)
 {
-    QTemporaryDir dir;
-    TSysPrinter pdf(nullptr); // the built-in PDF printer: Letter, no unprintable edge
-    const QString file = dir.filePath(QStringLiteral("placed.pdf"));
-    pdf.pdf().setOutputFile(file);
-    NarrowFormTemplate tmpl;
-    PlainPreparer preparer;
-    DrawState state;
-    LabelRenderer renderer(state, nullptr, nullptr);
-    PrintEngine engine(tmpl, preparer, renderer, nullptr);
-    EngineOptions options;
-    options.sendNotice = false;
-    engine.setOptions(options);
-    const RunResult run = engine.Print(pdf, PrintJob{});
-    ASSERT_FALSE(run.failed) << run.error;
-    const std::vector<QImage> pages = test::rasterisePdf(file, kDpi);
-    ASSERT_EQ(pages.size(), 1u);
-    const QImage& page = pages.front();
-
     // The engine draws at 0.2 % under the device resolution, so allow a few hundredths.
     constexpr double kTolerance = 0.04;
     struct Expected {
@@ -128,4 +109,61 @@ TEST(PrintedPlacement, CenterAndJustUseTheFormsLabelWidthAndThePagesPrintableWid
         EXPECT_NEAR(left, e.left, kTolerance);
         EXPECT_NEAR(right, e.right, kTolerance);
     }
+}
+
+struct Rig {
+    Rig()
+    {
+        pdf.pdf().setOutputFile(file);
+        EngineOptions options;
+        options.sendNotice = false;
+        engine.setOptions(options);
+    }
+    // The PDF the printer wrote, rasterised.
+    QImage printedPage() const
+    {
+        const std::vector<QImage> pages = test::rasterisePdf(file, kDpi);
+        EXPECT_EQ(pages.size(), 1u);
+        return pages.empty() ? QImage() : pages.front();
+    }
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("placed.pdf"));
+    TSysPrinter pdf{nullptr}; // the built-in PDF printer: Letter, no unprintable edge
+    NarrowFormTemplate tmpl;
+    PlainPreparer preparer;
+    DrawState state;
+    LabelRenderer renderer{state, nullptr, nullptr};
+    PrintEngine engine{tmpl, preparer, renderer, nullptr};
+};
+
+} // namespace
+
+TEST(PrintedPlacement, CenterAndJustUseTheFormsLabelWidthAndThePagesPrintableWidth)
+{
+    Rig rig;
+    const RunResult run = rig.engine.Print(rig.pdf, PrintJob{});
+    ASSERT_FALSE(run.failed) << run.error;
+    expectPlaced(rig.printedPage());
+}
+
+TEST(PrintedPlacement, TheTestPagePlacesTheLabelFieldsLikewise)
+{
+    Rig rig;
+    const RunResult run = rig.engine.TestPage(rig.pdf);
+    ASSERT_FALSE(run.failed) << run.error;
+    const QImage page = rig.printedPage();
+    for (double row : {0.7, 1.1}) { // the label boxes; the test page has no overlay
+        const auto [left, right] = inkAlong(page, row);
+        EXPECT_NEAR(left, row < 1.0 ? 1.0 : 2.0, 0.04);
+        EXPECT_NEAR(right, row < 1.0 ? 2.0 : 2.5, 0.04);
+    }
+}
+
+TEST(PrintedPlacement, ThePreviewPlacesLikeThePrintedPage)
+{
+    Rig rig;
+    QImage page(int(8.5 * kDpi), 11 * kDpi, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    rig.engine.Preview(page, 8.5, PrintJob{});
+    expectPlaced(page);
 }
