@@ -11,7 +11,7 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Step 1: leading zeros of the value (or of its serial number part) deleted, or blanked for
-// UPC/EAN and PDF417.
+// UPC/EAN (in its readable digits only) and PDF417.
 void suppressZeros(std::string& s, const tAutoIncRec& serial, FieldType type) {
     const int t = toInt(type);
     if (t < 1 || t > 10) return;
@@ -133,9 +133,12 @@ void EncodeForFont(std::string_view input, const tAutoIncRec& serial, FieldType 
     std::string changed;
     std::string_view data = input;
     const bool dated = env.dateTime && (attributes.has(Date) || attributes.has(LongDate) || attributes.has(Time));
-    if (attributes.has(ZeroSup) || dated) {
+    // UPC/EAN bars keep every digit: a blank has no bars, and the check digit was computed
+    // over the zeros. Its suppression shows in the readable digits (UpcEanReadableDigits).
+    const bool suppress = attributes.has(ZeroSup) && type != FieldType::UpcEan;
+    if (suppress || dated) {
         changed.assign(input);
-        if (attributes.has(ZeroSup)) suppressZeros(changed, serial, type);
+        if (suppress) suppressZeros(changed, serial, type);
         applyDateTime(changed, attributes, env.dateTime);
         data = changed;
     }
@@ -170,6 +173,28 @@ std::string EncodeForFont(std::string_view data, const tAutoIncRec& serial, Fiel
                           const tOptsCtl& options, const AttributeSet& attributes, EncodeEnvironment& env) {
     std::string out;
     EncodeForFont(data, serial, type, fontName, options, attributes, env, out);
+    return out;
+}
+
+void UpcEanReadableDigits(std::string_view data, const tAutoIncRec& serial, const tOptsCtl& options,
+                          const AttributeSet& attributes, const DateTimeTexts* dateTime, std::string& out) {
+    out.clear();
+    if (data.empty()) return;
+    const bool dated = dateTime && (attributes.has(Date) || attributes.has(LongDate) || attributes.has(Time));
+    if (!attributes.has(ZeroSup) && !dated) {
+        readableUpcEan(data, options, out);
+        return;
+    }
+    std::string shown(data);
+    if (attributes.has(ZeroSup)) suppressZeros(shown, serial, FieldType::UpcEan);
+    applyDateTime(shown, attributes, dateTime);
+    if (!shown.empty()) readableUpcEan(shown, options, out);
+}
+
+std::string UpcEanReadableDigits(std::string_view data, const tAutoIncRec& serial, const tOptsCtl& options,
+                                 const AttributeSet& attributes, const DateTimeTexts* dateTime) {
+    std::string out;
+    UpcEanReadableDigits(data, serial, options, attributes, dateTime, out);
     return out;
 }
 

@@ -46,6 +46,16 @@ void EncodeForFont(std::string_view data, const tAutoIncRec& serial, FieldType t
                    std::string_view fontName, const tOptsCtl& options,
                    const AttributeSet& attributes, EncodeEnvironment& env, std::string& out);
 
+// The human-readable digits of a UPC/EAN field: one per digit code of its encoded string and in
+// the same order (so the EAN-13 leading digit and the UPC-E check digit come last). Zero
+// suppression blanks the leading zeros here only; the bars keep every digit, check digit
+// included, so the symbol still scans.
+std::string UpcEanReadableDigits(std::string_view data, const tAutoIncRec& serial, const tOptsCtl& options,
+                                 const AttributeSet& attributes, const DateTimeTexts* dateTime);
+// The same into `out` (its capacity is reused).
+void UpcEanReadableDigits(std::string_view data, const tAutoIncRec& serial, const tOptsCtl& options,
+                          const AttributeSet& attributes, const DateTimeTexts* dateTime, std::string& out);
+
 // The encoded string of plain data as a field without serial or attributes draws it: its
 // check characters in symbol form, then the encodation for the symbology's own font.
 std::string EncodePlainData(FieldType type, const tOptsCtl& options, std::string data);
@@ -53,6 +63,8 @@ std::string EncodePlainData(FieldType type, const tOptsCtl& options, std::string
 // The pieces, each over data already framed and padded as EncodeForFont does:
 // UPC/EAN: the n data digits, the check digit, then the add-on digits.
 void encodeUpcEan(std::string_view data, const tOptsCtl& options, std::string& out);
+// The same digits as the text under the bars shows them (a blank stays a blank).
+void readableUpcEan(std::string_view data, const tOptsCtl& options, std::string& out);
 // Code 128: the symbol-form data with its function escapes.
 void encodeCode128(std::string_view data, const tOptsCtl& options, std::string& out);
 // Interleaved 2 of 5: an even number of digits (anything else is returned unchanged).

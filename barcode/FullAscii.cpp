@@ -1,5 +1,7 @@
 #include "barcode/FullAscii.h"
 
+#include "barcode/CheckChars.h"
+
 #include <array>
 
 namespace sk {
@@ -80,17 +82,20 @@ Table buildCode93() {
 const Table& code39Table() { static const Table t = buildCode39(); return t; }
 const Table& code93Table() { static const Table t = buildCode93(); return t; }
 
+// The entry of one byte; the space stand-in of barcode data is the space it stands for.
+std::string_view entryOf(const Table& table, unsigned char c) {
+    if (c == static_cast<unsigned char>(kSpaceStandIn)) return table[' '].view();
+    return c < 128 ? table[c].view() : std::string_view{};
+}
+
 void appendExpanded(std::string& out, std::string_view data, const Table& table) {
-    for (const char c : data) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 128) out += table[u].view();
-    }
+    for (const char c : data) out += entryOf(table, static_cast<unsigned char>(c));
 }
 
 } // namespace
 
-std::string_view fullAscii39Entry(unsigned char c) { return c < 128 ? code39Table()[c].view() : std::string_view{}; }
-std::string_view fullAscii93Entry(unsigned char c) { return c < 128 ? code93Table()[c].view() : std::string_view{}; }
+std::string_view fullAscii39Entry(unsigned char c) { return entryOf(code39Table(), c); }
+std::string_view fullAscii93Entry(unsigned char c) { return entryOf(code93Table(), c); }
 
 void appendFullAscii39(std::string& out, std::string_view data) { appendExpanded(out, data, code39Table()); }
 void appendFullAscii93(std::string& out, std::string_view data) { appendExpanded(out, data, code93Table()); }

@@ -1,6 +1,7 @@
 #pragma once
 // Full-ASCII expansion of Code 39 and Code 93: every byte 0..127 becomes one or two symbol
-// characters; bytes above 127 have an empty entry and vanish.
+// characters; the space stand-in 0xAF of barcode data expands as the space it stands for;
+// other bytes above 127 have an empty entry and vanish.
 #include <string>
 #include <string_view>
 

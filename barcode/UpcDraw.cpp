@@ -87,10 +87,19 @@ double pieceWidth(QPainter& canvas, const BarcodeDrawSetup& setup, bool bitmapMo
     return TrueTypeStringWidth(canvas, setup, printing, text, charWidthValue);
 }
 
-QString digitsOf(std::string_view codes)
+// The text under the bars, position by position with the encoded string: the digit a digit
+// code stands for, or the readable digit given for it (a blank where one is suppressed).
+QString shownDigits(std::string_view encoded, std::string_view readable)
 {
-    QString s;
-    for (char c : codes) s += QChar('0' + digitOf(static_cast<unsigned char>(c)));
+    QString s(qsizetype(encoded.size()), QChar(' '));
+    size_t next = 0;
+    for (size_t i = 0; i < encoded.size(); ++i) {
+        const auto c = static_cast<unsigned char>(encoded[i]);
+        if (!isDigitCode(c)) continue;
+        const char given = next < readable.size() ? readable[next] : '\0';
+        ++next;
+        s[qsizetype(i)] = given == ' ' ? QChar(' ') : QChar('0' + digitOf(c));
+    }
     return s;
 }
 
@@ -160,7 +169,7 @@ void drawDigitText(QPainter& canvas, const QFont& font, QRgb ink, const QString&
 
 UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
                      bool bitmapMode, bool printing, std::string_view encoded, int charWidthValue,
-                     int rotationTenths, bool humanReadable, char numberSystem)
+                     int rotationTenths, bool humanReadable, char numberSystem, std::string_view readable)
 {
     UpcLayout layout;
     if (encoded.empty()) return layout;
@@ -253,6 +262,10 @@ UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int
     double mainEnd = 0; // end of the main symbol, before any add-on
     for (const Piece& p : pieces)
         if (p.kind == PieceKind::Guard || p.kind == PieceKind::Digits) mainEnd = p.x + p.width;
+    const QString shown = shownDigits(encoded, readable);
+    auto digitsOf = [&](std::string_view piece) {
+        return shown.mid(qsizetype(piece.data() - encoded.data()), qsizetype(piece.size()));
+    };
     int half = 0;
     for (const Piece& p : pieces) {
         if (p.kind == PieceKind::Digits) {
@@ -274,8 +287,9 @@ UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int
             ++half;
         } else if (p.kind == PieceKind::AddOn) {
             QString text;
-            for (char c : p.text)
-                if (isDigitCode(static_cast<unsigned char>(c))) text += QChar('0' + digitOf(static_cast<unsigned char>(c)));
+            const QString piece = digitsOf(p.text);
+            for (size_t i = 0; i < p.text.size(); ++i)
+                if (isDigitCode(static_cast<unsigned char>(p.text[i]))) text += piece[qsizetype(i)];
             const double guardOffset = pieceWidth(canvas, setup, bitmapMode, printing, p.text.substr(0, 1), charWidthValue, r);
             drawDigits(text, p.x + guardOffset, p.width - guardOffset, QFontMetricsF(digitFont).ascent(), digitFont);
         }

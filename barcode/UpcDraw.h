@@ -17,8 +17,12 @@ struct UpcLayout {
 
 // Draws the symbol with its top-left corner at (x, y). `numberSystem` is the UPC-E number
 // system digit ('0' or '1') drawn left of a UPC-E symbol; other variants ignore it.
+// `readable` holds the digits written under the bars, one per digit code of `encoded` in the
+// same order (UpcEanReadableDigits), a blank leaving its place empty; without it the digits are
+// those the bars encode.
 UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
                      bool bitmapMode, bool printing, std::string_view encoded, int charWidthValue,
-                     int rotationTenths, bool humanReadable, char numberSystem = '0');
+                     int rotationTenths, bool humanReadable, char numberSystem = '0',
+                     std::string_view readable = {});
 
 } // namespace sk

@@ -27,20 +27,29 @@ UpcSet paritySet(char p, bool complement) {
     return odd ? UpcSet::A : UpcSet::B;
 }
 
-void putDigit(std::string& out, UpcSet set, char c) { out += char(contract::upcDigitByte(set, c - '0')); }
+// Where the symbol goes: the font codes of guards and digits, or (readable) only the digits
+// themselves, one per digit code and in the same order, as the text under the bars shows them.
+struct UpcSink {
+    std::string& out;
+    bool readable = false;
+
+    void code(unsigned char c) const { if (!readable) out += char(c); }
+    void codes(size_t n, unsigned char c) const { if (!readable) out.append(n, char(c)); }
+    void digit(UpcSet set, char c) const { out += readable ? c : char(contract::upcDigitByte(set, c - '0')); }
+};
 
 // Digits [from, to) of `data` (as far as it goes) in one set.
-void putRun(std::string& out, std::string_view data, size_t from, size_t to, UpcSet set) {
-    for (size_t i = from; i < to && i < data.size(); ++i) putDigit(out, set, data[i]);
+void putRun(const UpcSink& out, std::string_view data, size_t from, size_t to, UpcSet set) {
+    for (size_t i = from; i < to && i < data.size(); ++i) out.digit(set, data[i]);
 }
 
 // Digits [from, from + parity.size()) in the parity given.
-void putParityRun(std::string& out, std::string_view data, size_t from, std::string_view parity, bool complement) {
+void putParityRun(const UpcSink& out, std::string_view data, size_t from, std::string_view parity, bool complement) {
     for (size_t k = 0; k < parity.size() && from + k < data.size(); ++k)
-        putDigit(out, paritySet(parity[k], complement), data[from + k]);
+        out.digit(paritySet(parity[k], complement), data[from + k]);
 }
 
-void putAddOn(std::string& out, std::string_view digits, int count) {
+void putAddOn(const UpcSink& out, std::string_view digits, int count) {
     if (digits.size() > size_t(count)) digits = digits.substr(0, size_t(count));
     if (digits.empty()) return;
     std::string_view parity;
@@ -51,52 +60,59 @@ void putAddOn(std::string& out, std::string_view digits, int count) {
                         9 * (digitAt(digits, 1) + digitAt(digits, 3));
         parity = kUpcEParityNs0[size_t(sum % 10)].substr(1);
     }
-    out.append(4, char(contract::kUpcAddOnGap));
-    out += char(contract::kUpcAddOnStart);
+    out.codes(4, contract::kUpcAddOnGap);
+    out.code(contract::kUpcAddOnStart);
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0) out += char(contract::kUpcAddOnDelineator);
-        putDigit(out, paritySet(parity[i], false), digits[i]);
+        if (i > 0) out.code(contract::kUpcAddOnDelineator);
+        out.digit(paritySet(parity[i], false), digits[i]);
     }
 }
 
-} // namespace
-
-void encodeUpcEan(std::string_view data, const tOptsCtl& options, std::string& out) {
+void encodeUpcEanInto(std::string_view data, const tOptsCtl& options, const UpcSink& out) {
     const UpcVariant variant = upcVariant(options);
     const size_t n = size_t(upcDataDigits(variant));
-    const char guard = char(contract::kUpcGuard), centre = char(contract::kUpcCentre);
-    out += guard;
+    out.code(contract::kUpcGuard);
     switch (variant) {
     case UpcVariant::UpcA:
         putRun(out, data, 0, 6, UpcSet::A);
-        out += centre;
+        out.code(contract::kUpcCentre);
         putRun(out, data, 6, 12, UpcSet::C);
-        out += guard;
+        out.code(contract::kUpcGuard);
         break;
     case UpcVariant::Ean13:
         putParityRun(out, data, 1, kEan13LeadingParity[size_t(indexOf(data.empty() ? '0' : data[0]))], false);
-        out += centre;
+        out.code(contract::kUpcCentre);
         putRun(out, data, 7, 13, UpcSet::C);
-        out += guard;
-        if (!data.empty()) putDigit(out, UpcSet::A, data[0]);
+        out.code(contract::kUpcGuard);
+        if (!data.empty()) out.digit(UpcSet::A, data[0]);
         break;
     case UpcVariant::Ean8:
         putRun(out, data, 0, 4, UpcSet::A);
-        out += centre;
+        out.code(contract::kUpcCentre);
         putRun(out, data, 4, 8, UpcSet::C);
-        out += guard;
+        out.code(contract::kUpcGuard);
         break;
     case UpcVariant::UpcE:
     case UpcVariant::UpcE1: {
         const char check = data.size() > 6 ? data[6] : '0';
         putParityRun(out, data, 0, kUpcEParityNs0[size_t(indexOf(check))], variant == UpcVariant::UpcE1);
-        out += char(contract::kUpcEEnd);
-        if (data.size() > 6) putDigit(out, UpcSet::B, check);
+        out.code(contract::kUpcEEnd);
+        if (data.size() > 6) out.digit(UpcSet::B, check);
         break;
     }
     }
     const int supplement = upcSupplementDigits(options);
     if (supplement > 0 && data.size() > n + 1) putAddOn(out, data.substr(n + 1), supplement);
+}
+
+} // namespace
+
+void encodeUpcEan(std::string_view data, const tOptsCtl& options, std::string& out) {
+    encodeUpcEanInto(data, options, UpcSink{out, false});
+}
+
+void readableUpcEan(std::string_view data, const tOptsCtl& options, std::string& out) {
+    encodeUpcEanInto(data, options, UpcSink{out, true});
 }
 
 } // namespace sk

@@ -31,6 +31,9 @@ QImage RenderImagesetLabel(const ImagesetRequest& request, FieldList& labels, La
     state.printerDpi = dpi;
     state.printerClass = request.printerClass;
     state.barGrowth = std::clamp(request.barGrowth, -25, 25);
+    state.viewMode = 0;
+    state.labelWidth = request.labelWidth;
+    state.printableWidth = double(kImagesetWidth) / dpi;
 
     QPainter painter(&image);
     RenderContext ctx;

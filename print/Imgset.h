@@ -22,6 +22,7 @@ struct ImagesetRequest {
     int printerDpi = 600;
     int printerClass = 0;
     int barGrowth = 0; // the template's Correction, -25..25
+    double labelWidth = 0.0; // the form's label width, inches: Center and Just place against it
 };
 
 // Draws the label fields into the export bitmap. `ask` is put the mismatch question when the

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace sk {
 
 PrintEngine::PrintEngine(PrintTemplate& tmpl, FieldPreparer& preparer, LabelRenderer& renderer, Reporter* reporter)
@@ -18,6 +20,7 @@ void PrintEngine::setUpPrinter(Sheet& s, TSysPrinter& printer)
     const PageGeometry g = printer.pageGeometry();
     const QSizeF page = PageSizeFromPaperCode(printer.paperSize(), printer.landscape(), g);
     s.margins = MinimumMarginsFor(page, g);
+    s.printableWidth = g.printableWidthInches();
     // Device dots per inch, less 0.2 % so a label never quite reaches the next one.
     s.scaleX = g.dpiX - g.dpiX * 0.002;
     s.scaleY = g.dpiY - g.dpiY * 0.002;
@@ -31,7 +34,18 @@ void PrintEngine::setUpPreview(Sheet& s, QPainter& painter, double scale)
 {
     s.painter = &painter;
     s.scaleX = s.scaleY = scale;
-    renderer_.state().viewMode = 2;
+    DrawState& state = renderer_.state();
+    state.viewMode = 2;
+    // The preview page is the whole paper; its printable part lies inside the minimum margins.
+    const double pageWidth = scale > 0 && painter.device() ? painter.device()->width() / scale : 0.0;
+    s.printableWidth = std::max(0.0, pageWidth - 2.0 * state.previewMinLeft);
+}
+
+void PrintEngine::useSheetWidths(const Sheet& s)
+{
+    DrawState& state = renderer_.state();
+    state.labelWidth = s.layout.labelWidth;
+    state.printableWidth = s.printableWidth;
 }
 
 // Numbers that no other run may print are taken just before the fields are drawn; one that
@@ -58,6 +72,7 @@ void PrintEngine::drawOverlay(Sheet& s, bool advance)
     ctx.scaleX = s.scaleX;
     ctx.scaleY = s.scaleY;
     preparer_.refresh(s.overlay);
+    useSheetWidths(s);
     if (s.painter)
         renderer_.DrawLabelFields(ctx, s.overlay);
     if (advance)
@@ -75,6 +90,7 @@ void PrintEngine::drawLabel(Sheet& s, double x, double y, bool advance)
     ctx.offsetX = x;
     ctx.offsetY = y;
     preparer_.refresh(s.labels);
+    useSheetWidths(s);
     if (s.painter)
         renderer_.DrawLabelFields(ctx, s.labels);
     if (advance)
@@ -261,6 +277,7 @@ RunResult PrintEngine::TestPage(TSysPrinter& printer)
     try {
         const PageGeometry g = printer.pageGeometry();
         s.margins = MinimumMarginsFor(PageSizeFromPaperCode(printer.paperSize(), printer.landscape(), g), g);
+        s.printableWidth = g.printableWidthInches();
         s.scaleX = g.dpiX - g.dpiX * 0.002;
         s.scaleY = g.dpiY - g.dpiY * 0.002;
         state.printerDpi = g.dpiX;

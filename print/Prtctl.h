@@ -79,6 +79,7 @@ private:
         double scaleX = 0.0;
         double scaleY = 0.0;
         MinimumMargins margins;
+        double printableWidth = 0.0; // inches: Center and Just on the overlay place against it
         SheetLayout layout;
         FieldList labels;
         FieldList overlay;
@@ -108,6 +109,8 @@ private:
     // Ends the current document once the serials of its labels are kept; when they cannot be
     // kept the document is dropped instead and false is returned.
     bool handOver(Sheet& s, TSysPrinter& printer, RunResult& result);
+    // The sheet's label and printable widths, against which Center and Just place fields.
+    void useSheetWidths(const Sheet& s);
 
     PrintTemplate& tmpl_;
     FieldPreparer& preparer_;

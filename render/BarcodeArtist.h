@@ -28,7 +28,7 @@ class BarcodeArtist {
 public:
     virtual ~BarcodeArtist() = default;
     // Draws a linear barcode (types 2 and 4..9) or UPC/EAN (type 3) from the field's encoded
-    // string (`printData`).
+    // string (`printData`); UPC/EAN writes the digits of `shownText` under its bars.
     virtual void draw(QPainter& canvas, const pFastRec& field, const BarcodeDrawRequest& request,
                       const DrawState& state) = 0;
     // The unrotated symbol size in device pixels.

@@ -5,6 +5,8 @@
 #include "vardata/Links.h"
 #include "vardata/Serials.h"
 
+#include <algorithm>
+
 namespace sk {
 namespace {
 
@@ -40,13 +42,20 @@ void FieldContents::encode(pFastRec& f)
     }
     if (f.type == FieldType::Text || isLinearBarcodeType(f.type)) {
         scratch_ = f.workData;
+        // Zero Suppress left blanks in a UPC/EAN field's text: its bars and check digit are
+        // made of the zeros themselves, and the blanks come back in the digits shown below.
+        if (f.type == FieldType::UpcEan)
+            std::replace(scratch_.begin(), scratch_.end(), ' ', '0');
         hriBase_.clear();
         AddCheckCharacters(scratch_, hriBase_, f.type, CheckForm::Symbol, f.options, f.attr.attributes);
         EncodeEnvironment env{codabar_, &dates_};
         EncodeForFont(scratch_, f.attr.autoInc, f.type, f.mainFont.name, f.options, f.attr.attributes, env,
                       f.printData);
-        f.shownText = isLinearBarcodeType(f.type) ? BuildHumanReadableText(hriBase_, f.type, f.options)
-                                                  : f.printData;
+        if (f.type == FieldType::UpcEan) // the digits under the bars, in the order of their codes
+            UpcEanReadableDigits(scratch_, f.attr.autoInc, f.options, f.attr.attributes, &dates_, f.shownText);
+        else
+            f.shownText = isLinearBarcodeType(f.type) ? BuildHumanReadableText(hriBase_, f.type, f.options)
+                                                      : f.printData;
         return;
     }
     f.printData = f.workData;

@@ -504,8 +504,9 @@ void LabelRenderer::drawGraphic(const RenderContext& ctx, pFastRec& field)
     const QColor fill = ctx.erase ? Qt::white : toQColor(field.attr.fillColor);
     const Qt::BrushStyle style = field.attr.fillBrush == kBrushDiagCross && !ctx.erase ? Qt::DiagCrossPattern
                                                                                         : Qt::SolidPattern;
-    const int pen = PenWidth(state_, ctx.printing, ctx.preview, field.attr.width);
-    p.setPen(pen > 0 ? QPen(line, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin) : QPen(Qt::NoPen));
+    // A width of 0 is the thinnest pen the device has: one device pixel, never nothing.
+    const int pen = std::max(1, PenWidth(state_, ctx.printing, ctx.preview, field.attr.width));
+    p.setPen(QPen(line, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     const QRect rect(a, b);
     const double rx = 0.05 * ctx.scaleX, ry = 0.05 * ctx.scaleY;
     switch (field.type) {

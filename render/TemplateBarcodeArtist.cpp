@@ -41,7 +41,7 @@ void TemplateBarcodeArtist::draw(QPainter& canvas, const pFastRec& f, const Barc
     const BarcodeDrawSetup setup = setupFor(table_, f, state);
     if (f.type == FieldType::UpcEan) {
         DrawUpcEan(canvas, setup, r.x, r.y, r.reverse, r.bitmap, r.printing, f.printData, r.widthValue,
-                   r.rotationTenths, r.hri, f.options.has(UPCE1) ? '1' : '0');
+                   r.rotationTenths, r.hri, f.options.has(UPCE1) ? '1' : '0', f.shownText);
         return;
     }
     DrawBarcode(canvas, setup, r.x, r.y, r.reverse, r.bitmap, r.bearer, r.printing, f.printData, r.widthValue,

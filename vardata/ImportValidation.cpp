@@ -84,13 +84,11 @@ bool validateImportValue(const pFastRec& field, std::string& value, const Valida
 void replaceEdgeBlanks(FieldType type, std::string& value)
 {
     const int t = int(type);
-    char standIn;
-    if ((t >= 2 && t <= 7) || t == 10)
-        standIn = '\xAF';
-    else if (type == FieldType::Code93)
-        standIn = '[';
-    else
+    // Every barcode takes the space stand-in (Code 93 too: a "[" there would encode the
+    // bracket, not a space).
+    if (!((t >= 2 && t <= 8) || t == 10))
         return;
+    const char standIn = '\xAF';
     for (size_t i = 0; i < value.size() && value[i] == ' '; ++i)
         value[i] = standIn;
     for (size_t i = value.size(); i > 0 && value[i - 1] == ' '; --i)

@@ -1,5 +1,6 @@
 // Print queues through Qt PrintSupport (CUPS underneath).
 #include "platform/print/PaperSizes.h"
+#include "platform/print/PaperSource.h"
 #include "platform/print/PrinterBackend.h"
 
 #include <QFile>
@@ -66,8 +67,9 @@ void applyMode(QPrinter& printer, const DeviceMode& mode)
     printer.setPageSize(pageSizeForCode(mode.paperSize, mode.paperWidth, mode.paperLength));
     printer.setPageOrientation(mode.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setCopyCount(std::max(1, mode.copies));
-    if (mode.defaultSource != 7)
-        printer.setPaperSource(static_cast<QPrinter::PaperSource>(std::clamp(mode.defaultSource, 0, 14)));
+    if (mode.defaultSource != kAutoPaperBin)
+        if (const auto source = paperSourceForBin(mode.defaultSource))
+            printer.setPaperSource(*source);
     printer.setResolution(mode.yResolution > 0 ? mode.yResolution : 300);
     printer.setFullPage(false);
 }

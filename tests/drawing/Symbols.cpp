@@ -54,7 +54,8 @@ void loadBuiltFonts()
 }
 
 Drawn drawPrinted(FieldType type, int density, int printerClass, const std::string& encoded,
-                  int rotationTenths, bool bitmapMode, double sizePoints, bool bearer, char upcNumberSystem)
+                  int rotationTenths, bool bitmapMode, double sizePoints, bool bearer, char upcNumberSystem,
+                  const std::string& upcReadable)
 {
     const int dpi = ClassReferenceDpi(printerClass);
     if (type == FieldType::UpcEan) sizePoints = std::max(sizePoints, 36.0); // room for digits and add-on
@@ -96,7 +97,8 @@ Drawn drawPrinted(FieldType type, int density, int printerClass, const std::stri
     }
     QPainter p(&d.image);
     if (type == FieldType::UpcEan)
-        DrawUpcEan(p, setup, x, y, false, bitmapMode, true, encoded, v, rotationTenths, true, upcNumberSystem);
+        DrawUpcEan(p, setup, x, y, false, bitmapMode, true, encoded, v, rotationTenths, true, upcNumberSystem,
+                   upcReadable);
     else
         DrawBarcode(p, setup, x, y, false, bitmapMode, bearer, true, encoded, v, rotationTenths);
     return d;

@@ -34,8 +34,8 @@ struct Drawn {
 // reference resolution, with a quiet zone around it.
 Drawn drawPrinted(FieldType type, int density, int printerClass, const std::string& encoded,
                   int rotationTenths, bool bitmapMode, double sizePoints = 18, bool bearer = false,
-                  char upcNumberSystem = '0');
-// (UPC/EAN is drawn by the UPC/EAN routine with its digits.)
+                  char upcNumberSystem = '0', const std::string& upcReadable = {});
+// (UPC/EAN is drawn by the UPC/EAN routine with its digits, `upcReadable` when given.)
 
 // Runs of equal colour along row y (or column x when `vertical`), starting with the first dark
 // pixel; dark = grey below 128.

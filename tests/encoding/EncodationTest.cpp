@@ -141,9 +141,10 @@ TEST_F(Encode, CodabarStartStopMemory) {
 
 TEST_F(Encode, ZeroSuppressionAndDates) {
     EXPECT_EQ(encode(T::Code39, "00120", {}, attrs({ZeroSup})), "*120*");
-    // UPC/EAN blanks its leading zeros (the set A code of a space follows).
-    EXPECT_EQ(encode(T::UpcEan, "003600029145", opts({UPCA}), attrs({ZeroSup})).substr(1, 3),
-              std::string(2, char(33 + ' ' - '0')) + upc(UpcSet::A, "3"));
+    // UPC/EAN bars keep their zeros (a blank has no bars); only the digits shown under them
+    // leave the zeros blank.
+    EXPECT_EQ(encode(T::UpcEan, "003600029145", opts({UPCA}), attrs({ZeroSup})).substr(1, 3), upc(UpcSet::A, "003"));
+    EXPECT_EQ(UpcEanReadableDigits("003600029145", serial, opts({UPCA}), attrs({ZeroSup}), nullptr), "  3600029145");
     EXPECT_EQ(encode(T::Text, "0012", {}, attrs({ZeroSup})), "12");
     EXPECT_EQ(encode(T::Pdf417, "0012", {}, attrs({ZeroSup})), "  12");
     serial.serialStart = 3;

@@ -75,3 +75,24 @@ TEST(Imagesetting, ClassMismatchAsksFirstAndNoStopsIt)
     EXPECT_TRUE(image.isNull());
     EXPECT_EQ(question, kImagesetMismatchQuestion);
 }
+
+TEST(Imagesetting, CenterAndJustPlaceAgainstTheFormsLabelWidth)
+{
+    for (const auto& [attribute, expectedLeft] : {std::pair{Center, 300}, std::pair{Just, 600}}) {
+        SCOPED_TRACE(int(attribute));
+        DrawState state;
+        LabelRenderer renderer(state, nullptr, nullptr);
+        PlainPreparer preparer;
+        FieldList list = oneBox();
+        list.at(1).attr.set(attribute);
+        ImagesetRequest request{1200, 5, 0};
+        request.labelWidth = 1.5; // the 1 in box centred: from 0.25 in; right-justified: from 0.5 in
+        const QImage image = RenderImagesetLabel(request, list, renderer, preparer, {});
+        ASSERT_FALSE(image.isNull());
+        int firstInk = -1;
+        for (int x = 0; x < image.width() && firstInk < 0; ++x)
+            if (qGray(image.pixel(x, 700)) < 128)
+                firstInk = x;
+        EXPECT_EQ(firstInk, expectedLeft);
+    }
+}

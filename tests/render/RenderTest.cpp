@@ -246,3 +246,40 @@ TEST(DrawLabelFields, CenterUsesTheLabelWidthAndJustRightAligns)
     EXPECT_DOUBLE_EQ(list.at(1).left, 1.5);
     EXPECT_DOUBLE_EQ(list.at(2).left, 3.0);
 }
+
+TEST(DrawLabelFields, WidthZeroDrawsOneDevicePixelNotNothing)
+{
+    // A 1.0 x 0.5 in shape at (0.5, 1.0) on the 100-pixel-per-inch canvas, pen width 0: every
+    // side is one pixel thick, so a cut across it meets exactly one dark pixel per side.
+    struct Case {
+        const char* name;
+        FieldType type;
+        bool printing;
+        int acrossColumn; // dark pixels down column 100
+        int acrossRow;    // dark pixels along row 125 (inside the shape, below a line)
+    };
+    const Case cases[] = {
+        {"line on screen", FieldType::Line, false, 1, 0},
+        {"line printed", FieldType::Line, true, 1, 0},
+        {"box on screen", FieldType::Box, false, 2, 2},
+        {"box printed", FieldType::Box, true, 2, 2},
+        {"ellipse printed", FieldType::Circle, true, 2, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c(k.printing);
+        FieldList list;
+        pFastRec f;
+        f.type = k.type;
+        f.left = 0.5;
+        f.top = 1.0;
+        f.length = f.width = 1.0;
+        f.height = 0.5;
+        f.attr.width = 0;
+        list.appendEntry(f);
+        c.draw(list);
+        EXPECT_EQ(c.darkPixels(QRect(100, 0, 1, 300)), k.acrossColumn);
+        EXPECT_EQ(c.darkPixels(QRect(0, 125, 400, 1)), k.acrossRow);
+        EXPECT_GE(c.darkPixels(QRect(0, 0, 400, 300)), 100) << "the whole length is drawn";
+    }
+}

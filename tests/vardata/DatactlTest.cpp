@@ -416,7 +416,7 @@ TEST(Import, Validation)
         {"text takes anything", FieldType::Text, "any thing ~", false, true, "any thing ~", {}},
         {"code 39 lower case", FieldType::Code39, "ab", false, false, "", {kMsgInvalidCharacters, kMsgValueRejected}},
         {"code 39 blanks at the edges", FieldType::Code39, " AB ", false, true, "\xAF" "AB\xAF", {}},
-        {"code 93 blanks at the edges", FieldType::Code93, " AB", false, true, "[AB", {}},
+        {"code 93 blanks at the edges", FieldType::Code93, " AB", false, true, "\xAF" "AB", {}},
         {"three blanks upper-cased", FieldType::Code39, "ab   c", false, true, "AB   C", {kMsgConvertedToUpper}},
         {"upc too short", FieldType::UpcEan, "123", false, false, "", {kMsgBadLength, kMsgValueRejected}},
         {"upc letters", FieldType::UpcEan, "1234567890A", false, false, "", {kMsgInvalidCharacters, kMsgValueRejected}},
