@@ -100,8 +100,15 @@ int main(int argc, char* argv[])
     const std::vector<std::string> tokens =
         args.empty() ? sk::StoredCommandLineTokens(sk::StoredCommandLine(kovsys)) : args;
     sk::ProcessCommandLine(tokens, programDir, flags);
-    if (!sk::RecordCommandLineTemplate(flags, settings))
-        std::fprintf(stderr, "kov3_32: cannot write %s\n", settings.ini().path().c_str());
+    if (flags.printMode)
+        presenter.setUnattended();
+    const bool settingsUsable = sk::checkSettingsFile(settings, reporter);
+    if (!sk::RecordCommandLineTemplate(flags, settings)) {
+        if (settingsUsable)
+            std::fprintf(stderr, "kov3_32: cannot write %s\n", settings.ini().path().c_str());
+        if (flags.printMode)
+            return 2; // the template to print reaches the print run through the settings file
+    }
 
     sk::ProgramContext context;
     context.programDir = programDir;
@@ -111,7 +118,6 @@ int main(int argc, char* argv[])
     context.flags = flags;
 
     if (flags.printMode) {
-        presenter.setUnattended();
         sk::tddb::TddbBinding tddb;
         tddb.load(programDir / "libTddb32.so");
         sk::TddbBindingImport tddbImport(tddb);
