@@ -119,12 +119,14 @@ int main(int argc, char* argv[])
 
     if (flags.printMode) {
         sk::tddb::TddbBinding tddb;
-        tddb.load(programDir / "libTddb32.so");
+        // Usable only after UseDLL; its ExitDLL at the end puts back any data file the run
+        // adapted for printing.
+        const bool tddbInUse = tddb.load(programDir / "libTddb32.so") && tddb.UseDLL().empty();
         sk::TddbBindingImport tddbImport(tddb);
         sk::KovsysBridge bridge(kovsys, context);
         sk::BridgeStatusLog<sk::KovsysBridge> statusLog(bridge);
         sk::PrintModeServices services;
-        services.tddb = tddb.loaded() ? &tddbImport : nullptr;
+        services.tddb = tddbInUse ? &tddbImport : nullptr;
         services.statusLog = &statusLog;
         services.textScalePercent = [&kovsys](int printerClass) { return kovsys.PrintTextScaleFactor(printerClass); };
         services.loadFont = [&kovsys](int symbology, int density, int printerClass) {
@@ -133,6 +135,8 @@ int main(int argc, char* argv[])
         if (flags.loadBarcodeFonts)
             sk::AddAuxiliaryFonts(kovsys);
         const sk::PrintModeResult result = sk::RunPrintMode(context, services);
+        if (tddbInUse)
+            tddb.ExitDLL();
         if (result.exitStatus != 0)
             std::fprintf(stderr, "kov3_32: %s\n", result.message.c_str());
         if (flags.loadBarcodeFonts) {
