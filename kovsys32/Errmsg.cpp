@@ -24,12 +24,8 @@ bool readWhole(const fs::path& file, std::string& out)
 
 std::string abbreviatedLanguageName(const QLocale& locale)
 {
-    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
-        return {};
-    const QString code = QLocale::languageToCode(locale.language(), QLocale::ISO639Part3);
-    if (code.size() != 3)
-        return {};
-    return code.toUpper().toStdString();
+    // The designer's names, so KOCFG.<lang> and KOV3.<lang> of one installation match.
+    return LanguageAbbreviation(locale);
 }
 
 void LibraryCatalogue::loadText(std::string_view text)

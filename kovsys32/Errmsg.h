@@ -36,8 +36,9 @@ private:
     std::vector<std::string> entries_{std::string()};
 };
 
-// The three-letter language name that replaces the ".MSG" extension of a localised catalogue
-// ("ENG", "DEU", "FRA"); empty when the locale names no language.
+// The three-letter language name that replaces the ".MSG" extension of a localised catalogue:
+// the designer's names ("ENU", "DEU", "FRA", see LanguageAbbreviation); empty when the locale
+// names no language.
 std::string abbreviatedLanguageName(const QLocale& locale);
 
 class ErrorLog {

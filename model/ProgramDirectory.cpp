@@ -47,6 +47,15 @@ bool markInitialised(const Settings& settings)
     return was;
 }
 
+bool checkSettingsFile(const Settings& settings, Reporter& reporter)
+{
+    const std::string problem = settings.fileProblem();
+    if (problem.empty())
+        return true;
+    reporter.ShowText("The settings file " + settings.ini().path().string() + " cannot be used: " + problem);
+    return false;
+}
+
 std::filesystem::path helpFile(const std::filesystem::path& programDir) { return programDir / "help" / "index.html"; }
 
 std::filesystem::path helpTopic(const std::filesystem::path& programDir, std::string_view topic)

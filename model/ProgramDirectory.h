@@ -26,6 +26,10 @@ std::filesystem::path findProgramDirectory(const std::filesystem::path& executab
 // Reads PROGRAM initd and sets it to true; returns the value it had (false on the first start).
 bool markInitialised(const Settings& settings);
 
+// Reports a settings file that cannot be used, naming it and saying why ("The settings file
+// /opt/kov/KO3_32.INI cannot be used: it is a directory"); false then.
+bool checkSettingsFile(const Settings& settings, Reporter& reporter);
+
 // The help pages: one HTML page per topic in the "help" folder, "index.html" the contents.
 std::filesystem::path helpFile(const std::filesystem::path& programDir);
 std::filesystem::path helpTopic(const std::filesystem::path& programDir, std::string_view topic);

@@ -49,21 +49,52 @@ MessageRequest Reporter::request(BoxKind kind, int n, std::string_view detail, i
     return r;
 }
 
+bool Reporter::isQuestion(const MessageRequest& r)
+{
+    return r.kind == BoxKind::Confirm || r.kind == BoxKind::ThreeWay || r.buttons.size() > 1;
+}
+
+// One modal box at a time. While one is up (a nested event loop may call in), a question is
+// answered Cancel without being shown: OK would start or replace something nobody agreed to.
+// A message with only OK waits until the box on screen closes.
+BoxResult Reporter::presentModal(const MessageRequest& r)
+{
+    if (boxOnScreen_) {
+        if (isQuestion(r))
+            return BoxResult::Cancel;
+        pending_.push_back(r);
+        return BoxResult::Ok;
+    }
+    struct OnScreen {
+        bool& flag;
+        explicit OnScreen(bool& f) : flag(f) { flag = true; }
+        ~OnScreen() { flag = false; }
+    };
+    BoxResult answer;
+    {
+        const OnScreen onScreen(boxOnScreen_);
+        answer = presenter_.present(r);
+        while (!pending_.empty()) {
+            const MessageRequest next = pending_.front();
+            pending_.pop_front();
+            presenter_.present(next);
+        }
+    }
+    if (answer == BoxResult::Cancel)
+        cancelRequested_ = true;
+    return answer;
+}
+
 BoxResult Reporter::ShowMessageBox(int n, std::string_view detail, bool withCancel)
 {
-    if (boxOnScreen_)
-        return BoxResult::Ok;
+    if (boxOnScreen_) // shown only when the box is not already on screen
+        return withCancel ? BoxResult::Cancel : BoxResult::Ok;
     MessageRequest r = request(BoxKind::Information, n, detail, 16);
     r.buttons = {catalogue_.text(118)};
     if (withCancel)
         r.buttons.push_back(catalogue_.text(119));
     markShown(n);
-    boxOnScreen_ = true;
-    const BoxResult answer = presenter_.present(r);
-    boxOnScreen_ = false;
-    if (answer == BoxResult::Cancel)
-        cancelRequested_ = true;
-    return answer;
+    return presentModal(r);
 }
 
 void Reporter::ShowOkBox(int n)
@@ -71,28 +102,24 @@ void Reporter::ShowOkBox(int n)
     MessageRequest r = request(BoxKind::Ok, n, {}, 15);
     r.buttons = {catalogue_.text(118)};
     markShown(n);
-    presenter_.present(r);
+    presentModal(r);
 }
 
 bool Reporter::ConfirmBox(int n, std::string_view detail)
 {
+    if (boxOnScreen_)
+        return false;
     MessageRequest r = request(BoxKind::Confirm, n, detail, 14);
     r.buttons = {catalogue_.text(116), catalogue_.text(117)};
     markShown(n);
-    const BoxResult answer = presenter_.present(r);
-    if (answer == BoxResult::Cancel)
-        cancelRequested_ = true;
-    return answer == BoxResult::Ok;
+    return presentModal(r) == BoxResult::Ok;
 }
 
 BoxResult Reporter::ThreeWayBox(int n)
 {
     MessageRequest r = request(BoxKind::ThreeWay, n, {}, 14);
     r.buttons = {catalogue_.text(116), catalogue_.text(117), catalogue_.text(119)};
-    const BoxResult answer = presenter_.present(r);
-    if (answer == BoxResult::Cancel)
-        cancelRequested_ = true;
-    return answer;
+    return presentModal(r);
 }
 
 void Reporter::ShowStatusBox(int n, std::string_view detail)
@@ -109,7 +136,7 @@ void Reporter::ShowText(std::string_view text, std::string_view caption)
     r.text = std::string(text);
     r.caption = std::string(caption);
     r.buttons = {catalogue_.text(118)};
-    presenter_.present(r);
+    presentModal(r);
 }
 
 } // namespace sk

@@ -90,12 +90,15 @@ public:
 
 private:
     MessageRequest request(BoxKind kind, int n, std::string_view detail, int caption) const;
+    BoxResult presentModal(const MessageRequest& r);
+    static bool isQuestion(const MessageRequest& r);
 
     const MessageCatalogue& catalogue_;
     MessagePresenter& presenter_;
     std::array<bool, kMaxShown + 1> shown_{};
     bool cancelRequested_ = false;
     bool boxOnScreen_ = false;
+    std::deque<MessageRequest> pending_; // OK-only messages that came while a box was up
 };
 
 } // namespace sk

@@ -1,6 +1,9 @@
 #include "model/Settings.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <vector>
 
 namespace sk {
@@ -172,6 +175,30 @@ constexpr std::array<std::string_view, 7> kOptionsOnByDefault{"UPCA", "NOSUP", "
 Settings::Settings(std::filesystem::path programDir)
     : programDir_(std::move(programDir)), ini_(programDir_ / std::string(kFileName))
 {
+}
+
+std::string Settings::fileProblem() const
+{
+    namespace fs = std::filesystem;
+    const fs::path& file = ini_.path();
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (fs::is_directory(status))
+        return "it is a directory";
+    const auto denied = [](const fs::path& p, int mode) { return ::access(p.c_str(), mode) != 0; };
+    if (fs::exists(status)) {
+        if (!fs::is_regular_file(status))
+            return "it is not a regular file";
+        if (denied(file, R_OK))
+            return std::string("it cannot be read: ") + std::strerror(errno);
+    } else if (ec && ec != std::errc::no_such_file_or_directory) {
+        return "it cannot be reached: " + ec.message();
+    }
+    // Every write replaces the file through a new one beside it.
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (denied(folder, W_OK | X_OK))
+        return std::string("it cannot be written: ") + std::strerror(errno);
+    return {};
 }
 
 std::span<const SettingSpec> Settings::table() { return theTable(); }

@@ -116,6 +116,10 @@ public:
 
     const std::filesystem::path& programDir() const { return programDir_; }
     const IniFile& ini() const { return ini_; }
+    // What keeps the settings file from being read or written ("it is a directory", "it cannot
+    // be written: Permission denied"); empty when it can be used. A missing file is fine: the
+    // first write creates it.
+    std::string fileProblem() const;
 
     // Every key with a fixed default (not TemplateDir, width, height, PICKLIST, BARCODE OPTIONS).
     static std::span<const SettingSpec> table();

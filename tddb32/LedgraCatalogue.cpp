@@ -25,25 +25,20 @@ fs::path libraryDirectory()
     return fs::current_path(ec);
 }
 
-std::string languageAbbreviation()
+MessageCatalogue loadLedgraCatalogue(const fs::path& directory, std::string_view abbreviation)
 {
-    const QLocale locale = QLocale::system();
-    const QString name = locale.name(); // "en_US"
-    if (name.size() < 5)
-        return {};
-    return (name.left(2) + name.mid(3, 1)).toUpper().toStdString();
+    MessageCatalogue catalogue;
+    std::error_code ec;
+    const fs::path localised = directory / LocalisedCatalogueName(abbreviation, kLedgraCatalogueName);
+    if (!abbreviation.empty() && fs::is_regular_file(localised, ec) && catalogue.loadFile(localised))
+        return catalogue;
+    catalogue.loadFile(directory / std::string(kLedgraCatalogueName));
+    return catalogue;
 }
 
 MessageCatalogue loadLedgraCatalogue(const fs::path& directory)
 {
-    MessageCatalogue catalogue;
-    std::error_code ec;
-    const std::string language = languageAbbreviation();
-    const fs::path localised = directory / ("LEDGRA." + language);
-    if (!language.empty() && fs::exists(localised, ec) && catalogue.loadFile(localised))
-        return catalogue;
-    catalogue.loadFile(directory / "LEDGRA.MSG");
-    return catalogue;
+    return loadLedgraCatalogue(directory, LanguageAbbreviation(QLocale::system()));
 }
 
 } // namespace sk::tddb

@@ -18,9 +18,12 @@ inline constexpr int kMsgFirstColumnTitle = 60; // 60..68: PRINT .. INDEX
 // directory of the library itself, else the current directory.
 std::filesystem::path libraryDirectory();
 
-// The three-letter language abbreviation of the system locale ("ENU", "DEU", ...).
-std::string languageAbbreviation();
+inline constexpr std::string_view kLedgraCatalogueName = "LEDGRA.MSG";
 
+// Reads directory/LEDGRA.<abbreviation> when it exists, else directory/LEDGRA.MSG. The
+// abbreviation is the designer's three-letter language name (see LanguageAbbreviation), so
+// both catalogues of one installation are chosen alike; by default that of the system locale.
+MessageCatalogue loadLedgraCatalogue(const std::filesystem::path& directory, std::string_view abbreviation);
 MessageCatalogue loadLedgraCatalogue(const std::filesystem::path& directory);
 
 } // namespace sk::tddb

@@ -1,6 +1,7 @@
 #include "tddb32/TddbLibrary.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <system_error>
 
 namespace sk::tddb {
@@ -49,6 +50,15 @@ std::string Library::UseDLL(bool sameProcess)
     listsAllocated_ = true;
     ClearFldData();
     return {};
+}
+
+void Library::message(const std::string& text)
+{
+    // Nobody can answer a box in an unattended run or without a display.
+    if (ui_ && !unattended_)
+        ui_->message(text);
+    else
+        std::fprintf(stderr, "Tddb32: %s\n", text.c_str());
 }
 
 bool Library::restoreAdapted()
@@ -235,6 +245,7 @@ bool Library::printableAsIs(int expected) const
 
 std::string Library::InitImport(const std::string& name, int expected, bool unattended)
 {
+    unattended_ = unattended;
     // The index field of the prompt base's first record orders the query.
     int index = 0;
     {
@@ -245,38 +256,55 @@ std::string Library::InitImport(const std::string& name, int expected, bool unat
     const fs::path path = tablePath(name);
     if (!openQuery(path, index))
         return failure(query_.lastError().empty() ? "cannot open " + path.string() : query_.lastError());
-    if (!printableAsIs(expected)) {
-        AdaptRequest request{path, expected, query_.columnCount(), adaptModeFor(query_.columnCount(), expected)};
-        std::optional<int> start;
-        if (unattended && request.mode == AdaptMode::JustRight)
-            start = 1;
-        else if (ui_)
-            start = ui_->adapt(request, *this);
-        if (!start) {
-            openQuery(path, index);
-            adapted_ = false;
-            return std::string(kMsgPrintCancelled);
-        }
-        query_.close();
-        // An earlier adapted file goes back first, so its backup is never overwritten.
-        if (adapted_ && adaptedOriginal_ != path && !restoreAdapted())
-            return failure("Cannot create file " + std::string(kBackupName));
-        const fs::path folder = path.parent_path();
-        const fs::path scratch = folder / std::string(kScratchName);
-        const fs::path backup = folder / std::string(kBackupName);
-        if (auto s = buildAdaptedTable(request, *start, scratch); !s)
-            return failure(s.message());
-        if (!(adapted_ && adaptedOriginal_ == path)) {
-            if (auto s = DbfTable::copy(path, backup); !s)
-                return failure("Cannot create file " + backup.string() + ": " + s.message());
-        }
-        if (auto s = DbfTable::copy(scratch, path); !s)
-            return failure("Cannot create file " + path.string() + ": " + s.message());
+    if (printableAsIs(expected)) {
+        endOfData_ = false;
+        return {};
+    }
+    // A new conversion of a file adapted earlier starts from the user's own data, not from
+    // the adapted copy.
+    if (adapted_ && adaptedOriginal_ == path) {
+        if (!restoreAdapted())
+            return failure("Cannot create file " + path.string());
         if (!openQuery(path, index))
             return failure(query_.lastError());
-        adapted_ = true;
-        adaptedOriginal_ = path;
+        if (printableAsIs(expected)) {
+            endOfData_ = false;
+            return {};
+        }
     }
+    const AdaptRequest request{path, expected, query_.columnCount(), adaptModeFor(query_.columnCount(), expected)};
+    std::optional<int> start;
+    if (unattended && request.mode == AdaptMode::JustRight)
+        start = 1;
+    else if (ui_)
+        start = ui_->adapt(request, *this);
+    else
+        return std::string(kMsgPrintCancelled) + ": " + path.filename().string() + " has "
+            + std::to_string(request.actual) + " fields, the template needs " + std::to_string(expected)
+            + ", and the \"Adapt DBF\" dialog cannot be shown without a display";
+    if (!start) {
+        // An earlier conversion stays recorded, so its original still comes back at exit.
+        openQuery(path, index);
+        return std::string(kMsgPrintCancelled);
+    }
+    query_.close();
+    // An earlier adapted file goes back first, so its backup is never overwritten.
+    if (adapted_ && !restoreAdapted())
+        return failure("Cannot create file " + std::string(kBackupName));
+    const fs::path folder = path.parent_path();
+    const fs::path scratch = folder / std::string(kScratchName);
+    const fs::path backup = folder / std::string(kBackupName);
+    if (auto s = buildAdaptedTable(request, *start, scratch); !s)
+        return failure(s.message());
+    if (auto s = DbfTable::copy(path, backup); !s)
+        return failure("Cannot create file " + backup.string() + ": " + s.message());
+    // From here the backup holds the user's data: whatever happens next, it comes back at exit.
+    adapted_ = true;
+    adaptedOriginal_ = path;
+    if (auto s = DbfTable::copy(scratch, path); !s)
+        return failure("Cannot create file " + path.string() + ": " + s.message());
+    if (!openQuery(path, index))
+        return failure(query_.lastError());
     endOfData_ = false;
     return {};
 }
@@ -301,8 +329,7 @@ std::string Library::GetField(const std::string& name, int column)
         openQuery(tablePath(name), 0);
     const int count = query_.isOpen() ? query_.columnCount() : 0;
     if (column - 1 < 0 || column - 1 >= count) {
-        if (ui_)
-            ui_->message(std::string(column - 1 < 0 ? kMsgBeyondList : kMsgListRange));
+        message(std::string(column - 1 < 0 ? kMsgBeyondList : kMsgListRange));
         endOfData_ = true;
         return std::string(kGetFieldErrorValue);
     }

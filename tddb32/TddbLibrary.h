@@ -30,7 +30,8 @@ inline constexpr std::string_view kMsgBeyondList = "GetField beyond list range!"
 class Library;
 
 // The windows of the library (the maintenance window, the "Adapt DBF" dialog, message boxes).
-// Without one, nothing is shown and the dialog counts as cancelled.
+// Without one (no display) messages go to standard error and a file that needs the dialog is
+// not imported.
 class LibraryUi {
 public:
     virtual ~LibraryUi() = default;
@@ -96,6 +97,8 @@ private:
     std::string failure(const std::string& what) const;
     bool restoreAdapted();
     bool printableAsIs(int expected) const;
+    // A message box, or standard error when nobody can answer one.
+    void message(const std::string& text);
 
     std::filesystem::path promptDir_;
     LibraryUi* ui_ = nullptr;
@@ -105,6 +108,7 @@ private:
     int index_ = 0;
     bool endOfData_ = false;
     bool adapted_ = false;
+    bool unattended_ = false; // the last import run was unattended
     bool unloaded_ = false;
     bool listsAllocated_ = false;
     std::filesystem::path recordPath_;

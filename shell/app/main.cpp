@@ -100,8 +100,15 @@ int main(int argc, char* argv[])
     const std::vector<std::string> tokens =
         args.empty() ? sk::StoredCommandLineTokens(sk::StoredCommandLine(kovsys)) : args;
     sk::ProcessCommandLine(tokens, programDir, flags);
-    if (!sk::RecordCommandLineTemplate(flags, settings))
-        std::fprintf(stderr, "kov3_32: cannot write %s\n", settings.ini().path().c_str());
+    if (flags.printMode)
+        presenter.setUnattended();
+    const bool settingsUsable = sk::checkSettingsFile(settings, reporter);
+    if (!sk::RecordCommandLineTemplate(flags, settings)) {
+        if (settingsUsable)
+            std::fprintf(stderr, "kov3_32: cannot write %s\n", settings.ini().path().c_str());
+        if (flags.printMode)
+            return 2; // the template to print reaches the print run through the settings file
+    }
 
     sk::ProgramContext context;
     context.programDir = programDir;
@@ -111,14 +118,15 @@ int main(int argc, char* argv[])
     context.flags = flags;
 
     if (flags.printMode) {
-        presenter.setUnattended();
         sk::tddb::TddbBinding tddb;
-        tddb.load(programDir / "libTddb32.so");
+        // Usable only after UseDLL; its ExitDLL at the end puts back any data file the run
+        // adapted for printing.
+        const bool tddbInUse = tddb.load(programDir / "libTddb32.so") && tddb.UseDLL().empty();
         sk::TddbBindingImport tddbImport(tddb);
         sk::KovsysBridge bridge(kovsys, context);
         sk::BridgeStatusLog<sk::KovsysBridge> statusLog(bridge);
         sk::PrintModeServices services;
-        services.tddb = tddb.loaded() ? &tddbImport : nullptr;
+        services.tddb = tddbInUse ? &tddbImport : nullptr;
         services.statusLog = &statusLog;
         services.textScalePercent = [&kovsys](int printerClass) { return kovsys.PrintTextScaleFactor(printerClass); };
         services.loadFont = [&kovsys](int symbology, int density, int printerClass) {
@@ -127,6 +135,8 @@ int main(int argc, char* argv[])
         if (flags.loadBarcodeFonts)
             sk::AddAuxiliaryFonts(kovsys);
         const sk::PrintModeResult result = sk::RunPrintMode(context, services);
+        if (tddbInUse)
+            tddb.ExitDLL();
         // A failure a message box already wrote to standard error is not written twice.
         if (result.exitStatus != 0 && !presenter.log.wrote(result.message))
             std::fprintf(stderr, "kov3_32: %s\n", sk::fromCp1252(result.message).toLocal8Bit().constData());

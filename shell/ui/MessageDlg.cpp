@@ -93,6 +93,13 @@ BoxResult TMessageDlg::present(const MessageRequest& request)
         QApplication::processEvents();
         return BoxResult::Ok;
     }
+    if (isVisible() && isModal()) {
+        // Already waiting for an answer: a second exec of the one box would never return.
+        // Nobody saw this request, so a question is not agreed to.
+        const bool question = request.buttons.size() > 1 || request.kind == BoxKind::Confirm
+                              || request.kind == BoxKind::ThreeWay;
+        return question ? BoxResult::Cancel : BoxResult::Ok;
+    }
     if (isVisible())
         hide(); // a modeless status box gives way to the question
     setModal(true);

@@ -7,8 +7,6 @@
 #include "tddb32/TddbLibrary.h"
 #include "tddb32/ui/WidgetUi.h"
 
-#include <QApplication>
-
 #include <memory>
 #include <unistd.h>
 
@@ -28,8 +26,9 @@ struct Instance {
 Instance& instance()
 {
     static Instance i;
-    // Windows exist only when the caller runs a widget application.
-    if (!i.ui && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    // Windows exist only when the caller runs a widget application on a display: a window
+    // drawn off screen would wait for an answer nobody can give.
+    if (!i.ui && WidgetUi::displayAvailable()) {
         i.ui = std::make_unique<WidgetUi>(loadLedgraCatalogue(libraryDirectory()));
         i.library.setUi(i.ui.get());
     }

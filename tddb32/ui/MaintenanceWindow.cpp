@@ -2,6 +2,7 @@
 
 #include "platform/Cp1252.h"
 #include "tddb32/AdaptDbf.h"
+#include "tddb32/FileNames.h"
 #include "tddb32/LedgraCatalogue.h"
 
 #include <QFileDialog>
@@ -57,7 +58,8 @@ MaintenanceWindow::MaintenanceWindow(const MessageCatalogue& catalogue, std::fil
     button("Add", [this] { addRecord(); });
     button("Prompts", [this] {
         std::string error;
-        showTable(promptBase_.parent_path() / "LEDGRAS.DBF", error);
+        if (!showTable(fileAnyCase(promptBase_.parent_path(), "LEDGRAS.DBF"), error))
+            QMessageBox::warning(this, windowTitle(), fromCp1252(error));
     });
     layout->addLayout(buttons);
     connect(grid_, &QTableWidget::cellChanged, this, [this](int r, int c) { storeCell(r, c); });

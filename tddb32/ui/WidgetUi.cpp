@@ -4,9 +4,18 @@
 #include "tddb32/ui/AdaptDbfDialog.h"
 #include "tddb32/ui/MaintenanceWindow.h"
 
+#include <QApplication>
 #include <QMessageBox>
 
 namespace sk::tddb {
+
+bool WidgetUi::displayAvailable()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
 
 void WidgetUi::message(const std::string& text)
 {

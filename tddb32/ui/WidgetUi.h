@@ -9,6 +9,9 @@ namespace sk::tddb {
 class WidgetUi final : public LibraryUi {
 public:
     explicit WidgetUi(MessageCatalogue catalogue) : catalogue_(std::move(catalogue)) {}
+    // Whether the process runs a widget application on a real display ("offscreen" and
+    // "minimal" are none).
+    static bool displayAvailable();
     void message(const std::string& text) override;
     std::optional<int> adapt(const AdaptRequest& request, Library& library) override;
     bool viewTable(const std::filesystem::path& table, Library& library, std::string& error) override;

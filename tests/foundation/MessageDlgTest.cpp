@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -115,4 +116,42 @@ TEST_F(MessageDlgFixture, EscapeAnswersCancelOnlyWhenCancelIsOffered)
     EXPECT_EQ(reporter.ShowMessageBox(31), BoxResult::Ok);
     QTimer::singleShot(0, &dlg, [this] { dlg.reject(); });
     EXPECT_FALSE(reporter.ConfirmBox(7));
+}
+
+// A request that reaches the box while it waits for an answer (from a timer or an automation
+// call in its event loop) must not open it a second time: that inner wait would never end.
+TEST_F(MessageDlgFixture, ARequestWhileTheBoxWaitsIsAnsweredWithoutNesting)
+{
+    bool stuck = false;
+    QTimer watchdog; // only an old nesting box ever needs it
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        stuck = true;
+        QCoreApplication::exit(1); // leaves every running event loop
+    });
+    watchdog.start(5000);
+
+    BoxResult nestedQuestion = BoxResult::Ok;
+    BoxResult nestedInformation = BoxResult::Cancel;
+    QTimer::singleShot(0, &dlg, [&] {
+        MessageRequest question;
+        question.kind = BoxKind::Confirm;
+        question.text = "Replace the file?";
+        question.buttons = {"&Yes", "&No"};
+        nestedQuestion = dlg.present(question);
+        MessageRequest information;
+        information.text = "Later";
+        information.buttons = {"OK"};
+        nestedInformation = dlg.present(information);
+        seenText = dlg.shownText();
+        dlg.okButton()->click();
+    });
+    MessageRequest first;
+    first.text = "First";
+    first.buttons = {"OK"};
+    EXPECT_EQ(dlg.present(first), BoxResult::Ok);
+    ASSERT_FALSE(stuck);
+    EXPECT_EQ(nestedQuestion, BoxResult::Cancel);
+    EXPECT_EQ(nestedInformation, BoxResult::Ok);
+    EXPECT_EQ(seenText, "First");
 }

@@ -1,11 +1,15 @@
 #include "model/ProgramDirectory.h"
+#include "platform/dbase/DbfTable.h"
 #include "model/Registry.h"
 #include "model/Settings.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace sk;
@@ -96,4 +100,106 @@ TEST_F(ProgramDirFixture, InitdIsSetAtEveryStart)
     EXPECT_EQ(helpFile(exeDir), exeDir / "help" / "index.html");
     EXPECT_EQ(withoutTrailingSeparator("/opt/kov3/"), fs::path("/opt/kov3"));
     EXPECT_EQ(withoutTrailingSeparator("/"), fs::path("/"));
+}
+
+TEST_F(ProgramDirFixture, AnUnusableSettingsFileIsNamedWithWhatIsWrong)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        std::string problem; // empty: usable
+    };
+    const std::vector<Case> cases = {
+        {"missing (created by the first write)", [](const fs::path&) {}, ""},
+        {"ordinary file", [](const fs::path& f) { sk::test::writeFile(f, "[PROGRAM]\n"); }, ""},
+        {"directory", [](const fs::path& f) { fs::create_directories(f); }, "it is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir program;
+        const fs::path dir = program.path().toStdString();
+        c.make(dir / "KO3_32.INI");
+        sk::test::RecordingReporter r;
+        const Settings settings(dir);
+        EXPECT_EQ(settings.fileProblem(), c.problem);
+        EXPECT_EQ(checkSettingsFile(settings, r.reporter), c.problem.empty());
+        if (c.problem.empty())
+            EXPECT_TRUE(r.presenter.shown.empty());
+        else
+            EXPECT_TRUE(r.presenter.showedText("The settings file " + (dir / "KO3_32.INI").string() + " cannot be used: "
+                                               + c.problem));
+    }
+}
+
+// The designer run from a command line to print, with its settings file made a directory: it
+// stops and says which file is wrong and why, instead of looking for a template without a name.
+TEST(PrintModeStart, SettingsFileThatIsADirectoryIsNamed)
+{
+    QTemporaryDir run;
+    const fs::path dir = run.path().toStdString();
+    for (const char* name : {"kov3_32", "KOV3.MSG", "libTddb32.so"})
+        fs::copy_file(sk::test::builtProgramDir() / name, dir / name);
+    fs::create_directories(dir / "KO3_32.INI");
+    sk::test::writeFile(dir / "label.lbz", "");
+
+    QProcess designer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), run.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.filePath(QStringLiteral("config")));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    designer.setProcessEnvironment(env);
+    designer.setWorkingDirectory(run.path());
+    designer.start(run.filePath(QStringLiteral("kov3_32")), {run.filePath(QStringLiteral("label.lbz"))});
+    ASSERT_TRUE(designer.waitForFinished(60000));
+    const std::string err = designer.readAllStandardError().toStdString();
+    EXPECT_NE(designer.exitCode(), 0);
+    EXPECT_NE(err.find((dir / "KO3_32.INI").string() + " cannot be used: it is a directory"), std::string::npos) << err;
+    EXPECT_EQ(err.find("does not exist"), std::string::npos) << err;
+}
+
+// Printing from the command line with a dBASE data file that lacks the control columns: the
+// data-access library adapts the user's file for the run, and the end of the run puts it back.
+TEST(PrintModeStart, AnAdaptedDataFileIsPutBackAtTheEnd)
+{
+    QTemporaryDir run;
+    const fs::path dir = run.path().toStdString();
+    const fs::path built = sk::test::builtProgramDir();
+    for (const auto& e : fs::directory_iterator(built)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.rfind("test_", 0) != 0)
+            fs::copy_file(e.path(), dir / name);
+    }
+    fs::copy_file(built / "samples" / "address-sheet.lbz", dir / "address-sheet.lbz");
+    sk::test::writeFile(dir / "KO3_32.INI", "[PROGRAM]\r\nPdfOutput=" + (dir / "out.pdf").string() + "\r\n");
+    // The sample's four importable fields, as a plain table of four columns.
+    const fs::path data = dir / "data.dbf";
+    ASSERT_TRUE(dbf::DbfTable::create(data, {dbf::ColumnDef::character("NUM", 20), dbf::ColumnDef::character("NAME", 20),
+                                             dbf::ColumnDef::character("STREET", 20), dbf::ColumnDef::character("CITY", 20)}));
+    {
+        dbf::DbfTable t;
+        ASSERT_TRUE(t.open(data, dbf::OpenMode::Exclusive));
+        for (const char* number : {"C7001", "C7002"}) {
+            t.append();
+            t.setText(0, number);
+            t.post();
+        }
+    }
+    const std::string original = sk::test::readFile(data);
+
+    QProcess designer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), run.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.filePath(QStringLiteral("config")));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    designer.setProcessEnvironment(env);
+    designer.setWorkingDirectory(run.path());
+    designer.start(run.filePath(QStringLiteral("kov3_32")),
+                   {QString::fromStdString((dir / "address-sheet.lbz").string() + "/" + data.string())});
+    ASSERT_TRUE(designer.waitForFinished(120000));
+    const std::string err = designer.readAllStandardError().toStdString();
+    ASSERT_EQ(designer.exitCode(), 0) << err;
+    EXPECT_TRUE(fs::exists(dir / "out.pdf"));
+    EXPECT_EQ(sk::test::readFile(data), original) << "the user's data file stays adapted";
 }

@@ -4,6 +4,7 @@
 #include "KovsysTestSupport.h"
 
 #include "kovsys32/Errmsg.h"
+#include "model/MessageCatalogue.h"
 #include "kovsys32/ui/FontInstallerForm.h"
 #include "kovsys32/ui/ImportDataStatusDlg.h"
 #include "kovsys32/ui/KovsysLibrary.h"
@@ -329,6 +330,10 @@ TEST(ErrorLog, CatalogueSkipsCommentLinesAndPrefersTheLocalisedFile)
 
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(abbreviatedLanguageName(german), "DEU");
+    // The same names as the designer's catalogue KOV3.<lang>.
+    for (const QLocale& l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Spanish, QLocale::Spain),
+                             QLocale(QLocale::Portuguese, QLocale::Brazil)})
+        EXPECT_EQ(abbreviatedLanguageName(l), sk::LanguageAbbreviation(l)) << l.name().toStdString();
     cat.load(prog, german);
     EXPECT_EQ(cat.text(1), "First") << "no KOCFG.DEU: the plain catalogue";
     std::ofstream(prog / "KOCFG.DEU") << "Erste\n";

@@ -247,6 +247,69 @@ TEST(TddbLibrary, SecondAdaptationNeverOverwritesTheFirstBackup)
     EXPECT_EQ(rows(fx.file("two.dbf")), (std::vector<Row>{{"2"}}));
 }
 
+// A cancelled "Adapt DBF" in between leaves the earlier conversion on record: its original
+// comes back (before the next conversion takes the backup, and at exit), and the user's files
+// all end up as they were.
+TEST(TddbLibrary, CancelledAdaptationKeepsEveryOriginalForRestoring)
+{
+    LibFixture fx;
+    test::makeTable(fx.file("one.dbf"), {"A"}, {{"1"}});
+    test::makeTable(fx.file("two.dbf"), {"A", "B"}, {{"2", "2"}});
+    test::makeTable(fx.file("three.dbf"), {"A"}, {{"3"}});
+    const std::string two = sk::test::readFile(fx.file("two.dbf"));
+    EXPECT_EQ(fx.lib.InitImport(fx.name("one.dbf"), 1, true), "");
+    fx.ui.answer = std::nullopt;
+    EXPECT_EQ(fx.lib.InitImport(fx.name("two.dbf"), 3, false), "Print Cancelled");
+    EXPECT_TRUE(fx.lib.adapted());
+    EXPECT_EQ(fx.lib.InitImport(fx.name("three.dbf"), 1, true), "");
+    EXPECT_EQ(rows(fx.file("one.dbf")), (std::vector<Row>{{"1"}}));
+    fx.lib.ExitDLL();
+    EXPECT_EQ(rows(fx.file("one.dbf")), (std::vector<Row>{{"1"}}));
+    EXPECT_EQ(sk::test::readFile(fx.file("two.dbf")), two);
+    EXPECT_EQ(rows(fx.file("three.dbf")), (std::vector<Row>{{"3"}}));
+}
+
+// Converting a file again for a template with another field count starts from the user's data,
+// not from the control columns of the adapted copy.
+TEST(TddbLibrary, AdaptingAnAdaptedFileAgainStartsFromTheOriginal)
+{
+    LibFixture fx;
+    test::makeTable(fx.file("src.dbf"), {"A", "B", "C"}, {{"a", "b", "c"}});
+    EXPECT_EQ(fx.lib.InitImport(fx.name("src.dbf"), 3, true), "");
+    fx.ui.answer = 2;
+    EXPECT_EQ(fx.lib.InitImport(fx.name("src.dbf"), 2, false), "");
+    ASSERT_EQ(fx.ui.requests.size(), 1u);
+    EXPECT_EQ(fx.ui.requests[0].actual, 3);
+    EXPECT_EQ(rows(fx.file("src.dbf")).at(0), (Row{"T", "1", "1", "1", "", "b", "c"}));
+    fx.lib.ExitDLL();
+    EXPECT_EQ(rows(fx.file("src.dbf")).at(0), (Row{"a", "b", "c"}));
+}
+
+// In an unattended run, or with no window to show, nothing waits for an answer: messages go to
+// standard error, and a file that needs the "Adapt DBF" dialog fails the import with a text
+// that says why.
+TEST(TddbLibrary, UnattendedRunsAndRunsWithoutWindowsNeverAsk)
+{
+    LibFixture fx;
+    test::makeTable(fx.file("cust.dbf"), {"A", "B"}, {{"a", "b"}});
+    EXPECT_EQ(fx.lib.InitImport(fx.name("cust.dbf"), 2, true), "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fx.lib.GetField("", 99), "GetFieldErrorTDS");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("List range error detected"), std::string::npos);
+    EXPECT_TRUE(fx.ui.messages.empty());
+    fx.lib.ExitDLL();
+
+    LibFixture bare;
+    bare.lib.setUi(nullptr);
+    const fs::path data = test::makeTable(bare.file("few.dbf"), {"A"}, {{"a"}});
+    const std::string original = sk::test::readFile(data);
+    const std::string error = bare.lib.InitImport(bare.name("few.dbf"), 3, true);
+    EXPECT_EQ(error.rfind("Print Cancelled: few.dbf has 1 fields, the template needs 3", 0), 0u) << error;
+    EXPECT_NE(error.find("Adapt DBF"), std::string::npos);
+    EXPECT_FALSE(bare.lib.adapted());
+    EXPECT_EQ(sk::test::readFile(data), original);
+}
+
 TEST(TddbLibrary, ViewTableThroughTheWindowOrAnError)
 {
     LibFixture fx;
