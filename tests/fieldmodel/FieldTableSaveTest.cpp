@@ -179,7 +179,8 @@ TEST_F(FieldTableSave, LoadingNumbersTheFieldsInStoredOrderAndSaysSoOnce)
     DbfTable t;
     ASSERT_TRUE(t.open(path).ok());
     FieldList list;
-    LoadTableIntoFieldList(t, list, &rec.reporter);
+    EXPECT_TRUE(LoadTableIntoFieldList(t, list, &rec.reporter));
+    EXPECT_TRUE(list.modified()) << "the renumbered list differs from its table";
     EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{180});
     ASSERT_FALSE(rec.presenter.shown.empty());
     EXPECT_EQ(rec.presenter.shown.front().detail, "2");
@@ -207,7 +208,7 @@ TEST_F(FieldTableSave, ADamagedMemoFileFailsTheLoad)
     DbfTable t;
     ASSERT_TRUE(t.open(path).ok());
     FieldList list;
-    LoadTableIntoFieldList(t, list, &rec.reporter);
+    EXPECT_FALSE(LoadTableIntoFieldList(t, list, &rec.reporter)) << "the caller learns that the load failed";
     EXPECT_TRUE(list.empty()) << "no field is shown or printed without its data";
     ASSERT_FALSE(rec.presenter.shown.empty());
     EXPECT_TRUE(rec.presenter.showedText("memo")) << rec.presenter.shown.front().text;
