@@ -1,11 +1,13 @@
 #include "model/FieldRow.h"
 
 #include "model/CodeEscape.h"
+#include "model/LinkMarker.h"
 #include "model/Reporter.h"
 #include "platform/dbase/TableReplacement.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace sk {
 
@@ -180,6 +182,33 @@ int firstMissingNumber(const FieldList& list)
     return 0;
 }
 
+// Renumbers the list 1..N in its order; when the old numbers were distinct, link markers that
+// named a field by its old number name it by its new one.
+void renumberInOrder(FieldList& list)
+{
+    std::map<int, int> renumbered;
+    int n = 0;
+    for (const pFastRec& e : list.entries())
+        renumbered.emplace(e.fieldNum, ++n);
+    const bool distinct = renumbered.size() == list.entries().size();
+    list.renumber();
+    if (!distinct)
+        return;
+    for (pFastRec& e : list.entries()) {
+        if (!typeCarriesLinks(e.type))
+            continue;
+        auto markers = findLinkMarkers(e.data, kMaxLinkMarkersChecked);
+        for (auto m = markers.rbegin(); m != markers.rend(); ++m) {
+            const auto to = renumbered.find(m->field);
+            if (to == renumbered.end() || to->second == m->field)
+                continue;
+            const size_t at = m->pos, size = m->size;
+            m->field = to->second;
+            e.data.replace(at, size, formatLinkMarker(*m));
+        }
+    }
+}
+
 bool numberedInOrder(const FieldList& list)
 {
     int n = 0;
@@ -325,9 +354,9 @@ bool WriteWorkingFieldIntoRecord(dbf::DbfTable& table, const tWorkingField& fiel
     }
     if (!seekFieldNum(table, number) && !table.append().ok())
         return false;
-    if (!writeFieldRow(table, field, number, reporter).ok())
-        return false;
-    return table.post().ok();
+    // Every value the table takes is posted, as before; one it refused makes the write fail.
+    const bool written = writeFieldRow(table, field, number, reporter).ok();
+    return table.post().ok() && written;
 }
 
 bool LoadTableIntoFieldList(dbf::DbfTable& table, FieldList& list, Reporter* reporter)
@@ -351,7 +380,7 @@ bool LoadTableIntoFieldList(dbf::DbfTable& table, FieldList& list, Reporter* rep
         const int missing = firstMissingNumber(list);
         if (reporter)
             reporter->ShowMessageBox(kMsgFieldNumberMissing, std::to_string(missing != 0 ? missing : 1));
-        list.renumber();
+        renumberInOrder(list);
         list.setModified(true);
     }
     return true;

@@ -43,7 +43,7 @@ bool WriteWorkingFieldIntoRecord(dbf::DbfTable& table, const tWorkingField& fiel
 
 // Empties `list` and creates one entry per row, in row order, numbered 1..N in that order: a
 // table whose numbers are not shows message 180 once with the first missing number and the
-// list is renumbered (and marked changed). A row whose data cannot be read (a damaged memo
+// list is renumbered (and marked changed), link markers following their fields. A row whose data cannot be read (a damaged memo
 // file) shows the engine's message, leaves the list empty and returns false.
 bool LoadTableIntoFieldList(dbf::DbfTable& table, FieldList& list, Reporter* reporter);
 

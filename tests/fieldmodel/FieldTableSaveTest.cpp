@@ -170,6 +170,8 @@ TEST_F(FieldTableSave, LoadingNumbersTheFieldsInStoredOrderAndSaysSoOnce)
         for (bool row = t.first(); row; row = t.next()) {
             if (n < 4) {
                 ASSERT_TRUE(t.setNumber(ColFieldNum, stored[n]).ok());
+                if (n == 0) // links to the fields stored as 4 and 7
+                    ASSERT_TRUE(t.setText(ColData, "see @4@ and @7:1:3@").ok());
             } else {
                 ASSERT_TRUE(t.deleteRecord().ok());
             }
@@ -189,6 +191,7 @@ TEST_F(FieldTableSave, LoadingNumbersTheFieldsInStoredOrderAndSaysSoOnce)
     for (const auto& e : list.entries())
         numbers.push_back(e.fieldNum);
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(list.at(1).data, "see @3@ and @4:1:3@") << "links follow the fields they named";
     // Deleting field 2 deletes the field the user sees as 2: the second stored row.
     ASSERT_TRUE(list.deleteField(2, &rec.reporter));
     EXPECT_EQ(list.at(2).data.substr(0, 11), "old field 3");
