@@ -121,6 +121,7 @@ bool BDEDataUnit::rebuildWithColumn(DataTable& table, const AddedColumn& added, 
     const auto fail = [&](const std::string& text) {
         report(text);
         dbf::DbfTable::remove(rebuilt);
+        dbf::DbfTable::remove(scratch);
         return false;
     };
     table.engine().close();
@@ -161,9 +162,9 @@ bool BDEDataUnit::rebuildWithColumn(DataTable& table, const AddedColumn& added, 
             return fail(s.message());
     }
     copy.close();
-    if (auto s = dbf::DbfTable::copy(rebuilt, original, false); !s)
+    // The rebuilt table takes the old one's place in one step (the old files stay until then).
+    if (auto s = dbf::DbfTable::move(rebuilt, original); !s)
         return fail(s.message());
-    dbf::DbfTable::remove(rebuilt);
     dbf::DbfTable::remove(scratch);
     return true;
 }

@@ -1,10 +1,13 @@
 #include "model/FieldRow.h"
 
 #include "model/CodeEscape.h"
+#include "model/LinkMarker.h"
 #include "model/Reporter.h"
+#include "platform/dbase/TableReplacement.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace sk {
 
@@ -41,6 +44,18 @@ std::string fitNameList(const std::string& names)
     return lastComma == std::string::npos ? std::string() : names.substr(0, lastComma + 1);
 }
 
+// The length of the code escape ("(#" one to three digits ")") that starts at `at`; 0 when
+// none does.
+size_t escapeLengthAt(const std::string& stored, size_t at)
+{
+    if (stored.compare(at, 2, "(#") != 0)
+        return 0;
+    size_t j = at + 2;
+    while (j < stored.size() && j < at + 5 && stored[j] >= '0' && stored[j] <= '9')
+        ++j;
+    return j > at + 2 && j < stored.size() && stored[j] == ')' ? j + 1 - at : 0;
+}
+
 // Stored data that fits a character column, never cutting an escape in two.
 std::string fitStoredData(const std::string& stored)
 {
@@ -48,7 +63,7 @@ std::string fitStoredData(const std::string& stored)
         return stored;
     size_t cut = size_t(kMaxCharColumn);
     const size_t open = stored.rfind("(#", cut - 1);
-    if (open != std::string::npos && open + 6 > cut && stored.compare(open + 5, 1, ")") == 0)
+    if (open != std::string::npos && open + escapeLengthAt(stored, open) > cut)
         cut = open;
     return stored.substr(0, cut);
 }
@@ -81,10 +96,12 @@ void readHriColumns(const dbf::DbfTable& table, pFastRec& f, Reporter* reporter)
     }
 }
 
-void readData(dbf::DbfTable& table, pFastRec& f, bool moveDataToLongData)
+dbf::DbfStatus readData(dbf::DbfTable& table, pFastRec& f, bool moveDataToLongData)
 {
     if (usesLongData(f.type)) {
-        std::string stored = table.memo(ColLongData);
+        std::string stored;
+        if (auto s = table.readMemo(ColLongData, stored); !s)
+            return s;
         if (stored.empty() && moveDataToLongData) {
             stored = table.text(ColData);
             if (!stored.empty()) {
@@ -101,6 +118,7 @@ void readData(dbf::DbfTable& table, pFastRec& f, bool moveDataToLongData)
     } else {
         f.data.clear();
     }
+    return {};
 }
 
 void readSerial(const dbf::DbfTable& t, tAutoIncRec& s)
@@ -115,16 +133,30 @@ void readSerial(const dbf::DbfTable& t, tAutoIncRec& s)
     s.incEvery = int32At(t, ColIncEvery);
 }
 
-void writeSerial(dbf::DbfTable& t, const tAutoIncRec& s)
+// Keeps the first failure of a run of column writes.
+class FirstFailure {
+public:
+    void operator()(const dbf::DbfStatus& s)
+    {
+        if (first_.ok() && !s.ok())
+            first_ = s;
+    }
+    const dbf::DbfStatus& status() const { return first_; }
+
+private:
+    dbf::DbfStatus first_;
+};
+
+void writeSerial(dbf::DbfTable& t, const tAutoIncRec& s, FirstFailure& check)
 {
-    t.setNumber(ColSerialStart, s.serialStart);
-    t.setNumber(ColSerialEnd, s.serialEnd);
-    t.setNumber(ColSerialValue, s.serialValue);
-    t.setBoolean(ColMasterSerial, s.masterSerial);
-    t.setText(ColMasterFile, s.masterFile);
-    t.setNumber(ColIncCount, s.incCount);
-    t.setNumber(ColIncBy, s.incBy);
-    t.setNumber(ColIncEvery, s.incEvery);
+    check(t.setNumber(ColSerialStart, s.serialStart));
+    check(t.setNumber(ColSerialEnd, s.serialEnd));
+    check(t.setNumber(ColSerialValue, s.serialValue));
+    check(t.setBoolean(ColMasterSerial, s.masterSerial));
+    check(t.setText(ColMasterFile, s.masterFile));
+    check(t.setNumber(ColIncCount, s.incCount));
+    check(t.setNumber(ColIncBy, s.incBy));
+    check(t.setNumber(ColIncEvery, s.incEvery));
 }
 
 bool noRotation(FieldType t) { return t == FieldType::Journal || t >= FieldType::Box; }
@@ -137,23 +169,58 @@ bool seekFieldNum(dbf::DbfTable& table, int fieldNum)
     return false;
 }
 
-bool emptyTable(dbf::DbfTable& table, std::string* error)
+// The first field number 1..N that no entry carries; 0 when the list is numbered 1..N.
+int firstMissingNumber(const FieldList& list)
 {
-    dbf::DbfStatus status;
-    if (table.isExclusive()) {
-        status = table.zap();
-    } else {
-        for (bool more = table.first(); more && status.ok(); more = table.next())
-            status = table.deleteRecord();
+    std::vector<bool> present(size_t(list.count()) + 1, false);
+    for (const pFastRec& e : list.entries())
+        if (e.fieldNum >= 1 && e.fieldNum <= list.count())
+            present[size_t(e.fieldNum)] = true;
+    for (int i = 1; i <= list.count(); ++i)
+        if (!present[size_t(i)])
+            return i;
+    return 0;
+}
+
+// Renumbers the list 1..N in its order; when the old numbers were distinct, link markers that
+// named a field by its old number name it by its new one.
+void renumberInOrder(FieldList& list)
+{
+    std::map<int, int> renumbered;
+    int n = 0;
+    for (const pFastRec& e : list.entries())
+        renumbered.emplace(e.fieldNum, ++n);
+    const bool distinct = renumbered.size() == list.entries().size();
+    list.renumber();
+    if (!distinct)
+        return;
+    for (pFastRec& e : list.entries()) {
+        if (!typeCarriesLinks(e.type))
+            continue;
+        auto markers = findLinkMarkers(e.data, kMaxLinkMarkersChecked);
+        for (auto m = markers.rbegin(); m != markers.rend(); ++m) {
+            const auto to = renumbered.find(m->field);
+            if (to == renumbered.end() || to->second == m->field)
+                continue;
+            const size_t at = m->pos, size = m->size;
+            m->field = to->second;
+            e.data.replace(at, size, formatLinkMarker(*m));
+        }
     }
-    if (!status.ok() && error)
-        *error = status.message();
-    return status.ok();
+}
+
+bool numberedInOrder(const FieldList& list)
+{
+    int n = 0;
+    for (const pFastRec& e : list.entries())
+        if (e.fieldNum != ++n)
+            return false;
+    return true;
 }
 
 } // namespace
 
-void readFieldRow(dbf::DbfTable& table, pFastRec& f, Reporter* reporter, bool moveDataToLongData)
+dbf::DbfStatus readFieldRow(dbf::DbfTable& table, pFastRec& f, Reporter* reporter, bool moveDataToLongData)
 {
     if (const auto type = fieldTypeFromName(table.text(ColFieldType)))
         f.type = *type;
@@ -166,7 +233,7 @@ void readFieldRow(dbf::DbfTable& table, pFastRec& f, Reporter* reporter, bool mo
     f.mainFont.height = intAt(table, ColFontSize);
     readHriColumns(table, f, reporter);
 
-    readData(table, f, moveDataToLongData);
+    const dbf::DbfStatus data = readData(table, f, moveDataToLongData);
 
     f.fieldNum = intAt(table, ColFieldNum);
     f.left = table.number(ColLeft);
@@ -198,67 +265,70 @@ void readFieldRow(dbf::DbfTable& table, pFastRec& f, Reporter* reporter, bool mo
     f.length = table.number(ColLength);
     f.validChars = table.text(ColValidChars);
     f.prompt = table.text(ColPrompt);
+    return data;
 }
 
-void writeFieldRow(dbf::DbfTable& table, const pFastRec& f, int fieldNum, Reporter* reporter)
+dbf::DbfStatus writeFieldRow(dbf::DbfTable& table, const pFastRec& f, int fieldNum, Reporter* reporter)
 {
-    table.setText(ColFieldType, fieldTypeName(f.type));
-    table.setText(ColDensity, densityName(f.density));
-    table.setText(ColOptions, fitNameList(f.options.toStoredText()));
-    table.setText(ColAttributes, fitNameList(f.attr.attributes.toStoredText()));
-    table.setText(ColFontName, f.mainFont.name);
-    table.setNumber(ColFontSize, f.mainFont.height);
+    FirstFailure check;
+    check(table.setText(ColFieldType, fieldTypeName(f.type)));
+    check(table.setText(ColDensity, densityName(f.density)));
+    check(table.setText(ColOptions, fitNameList(f.options.toStoredText())));
+    check(table.setText(ColAttributes, fitNameList(f.attr.attributes.toStoredText())));
+    check(table.setText(ColFontName, f.mainFont.name));
+    check(table.setNumber(ColFontSize, f.mainFont.height));
 
     // The column a type does not use is cleared, so a row never carries stale data that a
     // later load could take for the field's own.
     const std::string stored = encodeCodeEscapes(f.data);
     if (usesLongData(f.type)) {
-        table.setText(ColLongData, stored);
-        table.setText(ColData, "");
+        check(table.setText(ColLongData, stored));
+        check(table.setText(ColData, ""));
     } else {
-        table.setText(ColData, usesData(f.type) ? fitStoredData(stored) : std::string());
-        table.setText(ColLongData, "");
+        check(table.setText(ColData, usesData(f.type) ? fitStoredData(stored) : std::string()));
+        check(table.setText(ColLongData, ""));
     }
 
-    table.setNumber(ColFieldNum, fieldNum);
+    check(table.setNumber(ColFieldNum, fieldNum));
     double right = f.right;
     double bottom = f.bottom;
     if (isRectangleType(f.type)) {
         right = f.left + f.width;
         bottom = f.top + f.height;
     }
-    table.setNumber(ColLeft, f.left);
-    table.setNumber(ColTop, f.top);
-    table.setNumber(ColRight, right);
-    table.setNumber(ColBottom, bottom);
-    table.setText(ColValidChars, f.validChars);
+    check(table.setNumber(ColLeft, f.left));
+    check(table.setNumber(ColTop, f.top));
+    check(table.setNumber(ColRight, right));
+    check(table.setNumber(ColBottom, bottom));
+    check(table.setText(ColValidChars, f.validChars));
 
     const FieldFont& styled = styleColumnsAreHri(f.type) ? f.hriFont : f.mainFont;
-    table.setNumber(ColFontStyle, styled.style);
-    table.setNumber(ColFontColor, colorValue(styled.color));
+    check(table.setNumber(ColFontStyle, styled.style));
+    check(table.setNumber(ColFontColor, colorValue(styled.color)));
     const int rotation = f.type == FieldType::Line
         ? f.rotation
         : std::clamp(f.mainFont.rotation, 0, kMaxRotationWritten);
-    table.setNumber(ColRotation, rotation);
+    check(table.setNumber(ColRotation, rotation));
 
-    table.setBoolean(ColHasLinks, f.attr.link.hasLinks);
-    table.setNumber(ColLinkCount, f.attr.link.linkCount);
-    writeSerial(table, f.attr.autoInc);
-    table.setNumber(ColWidth, f.attr.width);
-    table.setNumber(ColFillColor, colorValue(f.attr.fillColor));
-    table.setNumber(ColFillBrush, f.attr.fillBrush);
-    table.setNumber(ColLength, f.length);
-    table.setNumber(ColColor, colorValue(f.attr.lineColor));
-    table.setText(ColPrompt, f.prompt);
+    check(table.setBoolean(ColHasLinks, f.attr.link.hasLinks));
+    check(table.setNumber(ColLinkCount, f.attr.link.linkCount));
+    writeSerial(table, f.attr.autoInc, check);
+    check(table.setNumber(ColWidth, f.attr.width));
+    check(table.setNumber(ColFillColor, colorValue(f.attr.fillColor)));
+    check(table.setNumber(ColFillBrush, f.attr.fillBrush));
+    check(table.setNumber(ColLength, f.length));
+    check(table.setNumber(ColColor, colorValue(f.attr.lineColor)));
+    check(table.setText(ColPrompt, f.prompt));
 
     if (table.columnIndex(kHriSizeColumn) < 0)
         showText(reporter, kTextNoHriSizeToWrite);
     else
-        table.setNumber(kHriSizeColumn, f.hriFont.height);
+        check(table.setNumber(kHriSizeColumn, f.hriFont.height));
     if (table.columnIndex(kHriNameColumn) < 0)
         showText(reporter, kTextNoHriNameToWrite);
     else
-        table.setText(kHriNameColumn, f.hriFont.name);
+        check(table.setText(kHriNameColumn, f.hriFont.name));
+    return check.status();
 }
 
 bool ReadRecordIntoWorkingField(dbf::DbfTable& table, tWorkingField& field, int fieldNum,
@@ -266,7 +336,11 @@ bool ReadRecordIntoWorkingField(dbf::DbfTable& table, tWorkingField& field, int 
 {
     if (!seekFieldNum(table, fieldNum))
         return false;
-    readFieldRow(table, field, reporter);
+    if (const dbf::DbfStatus s = readFieldRow(table, field, reporter); !s) {
+        if (reporter)
+            reporter->ShowText(s.message());
+        return false;
+    }
     return true;
 }
 
@@ -280,50 +354,83 @@ bool WriteWorkingFieldIntoRecord(dbf::DbfTable& table, const tWorkingField& fiel
     }
     if (!seekFieldNum(table, number) && !table.append().ok())
         return false;
-    writeFieldRow(table, field, number, reporter);
-    return table.post().ok();
+    // Every value the table takes is posted, as before; one it refused makes the write fail.
+    const bool written = writeFieldRow(table, field, number, reporter).ok();
+    return table.post().ok() && written;
 }
 
-void LoadTableIntoFieldList(dbf::DbfTable& table, FieldList& list, Reporter* reporter)
+bool LoadTableIntoFieldList(dbf::DbfTable& table, FieldList& list, Reporter* reporter)
 {
     list.clear();
     for (bool more = table.first(); more; more = table.next()) {
         pFastRec entry;
-        readFieldRow(table, entry, reporter, true);
+        if (const dbf::DbfStatus s = readFieldRow(table, entry, reporter, true); !s) {
+            // A field whose data cannot be read is never shown or printed without it.
+            if (reporter)
+                reporter->ShowText(s.message());
+            list.clear();
+            list.setModified(false);
+            return false;
+        }
         list.entries().push_back(std::move(entry));
     }
     list.setModified(false);
+    // Fields are found by their position: the numbers must be 1..N in table order.
+    if (!numberedInOrder(list)) {
+        const int missing = firstMissingNumber(list);
+        if (reporter)
+            reporter->ShowMessageBox(kMsgFieldNumberMissing, std::to_string(missing != 0 ? missing : 1));
+        renumberInOrder(list);
+        list.setModified(true);
+    }
+    return true;
 }
 
 bool SaveFieldListIntoTable(FieldList& list, dbf::DbfTable& table, Reporter* reporter,
                             std::string* error)
 {
-    const int remembered = list.currentField();
-    if (!emptyTable(table, error))
+    const auto failed = [&](const dbf::DbfStatus& s) {
+        if (error)
+            *error = s.message();
         return false;
-    for (const pFastRec& entry : list.entries()) {
-        if (entry.fieldNum == 0) {
-            showText(reporter, kTextFieldNumIsZero);
-            continue;
+    };
+    if (!table.isOpen())
+        return failed(dbf::DbfStatus::failure(table.path().filename().string() + ": the table is not open"));
+    // The rows are written into a new table beside the old one, which replaces it only when
+    // every row is written: a failure leaves the old table whole, and no deleted rows pile up.
+    const std::filesystem::path path = table.path();
+    const dbf::OpenMode mode = table.isExclusive() ? dbf::OpenMode::Exclusive : dbf::OpenMode::Shared;
+    dbf::TableReplacement replacement(path);
+    if (!replacement.valid())
+        return failed(replacement.error());
+    if (auto s = dbf::DbfTable::create(replacement.tempDbf(), table.columns()); !s)
+        return failed(s);
+    {
+        dbf::DbfTable fresh;
+        if (auto s = fresh.open(replacement.tempDbf(), dbf::OpenMode::Exclusive); !s)
+            return failed(s);
+        for (const pFastRec& entry : list.entries()) {
+            if (entry.fieldNum == 0) {
+                showText(reporter, kTextFieldNumIsZero);
+                continue;
+            }
+            dbf::DbfStatus status = fresh.append();
+            if (status.ok())
+                status = writeFieldRow(fresh, entry, entry.fieldNum, reporter);
+            if (status.ok())
+                status = fresh.post();
+            if (!status.ok())
+                return failed(status);
         }
-        dbf::DbfStatus status = table.append();
-        if (status.ok()) {
-            table.setNumber(ColFieldNum, entry.fieldNum);
-            status = table.post();
-        }
-        if (status.ok()) {
-            list.setCurrentField(entry.fieldNum);
-            writeFieldRow(table, entry, entry.fieldNum, reporter);
-            status = table.post();
-        }
-        if (!status.ok()) {
-            if (error)
-                *error = status.message();
-            list.setCurrentField(remembered);
-            return false;
-        }
+        if (auto s = fresh.close(); !s)
+            return failed(s);
     }
-    list.setCurrentField(remembered);
+    if (auto s = replacement.commit(); !s)
+        return failed(s);
+    // Our handle still shows the replaced files: open the new table the same way.
+    table.close();
+    if (auto s = table.open(path, mode); !s)
+        return failed(s);
     list.setModified(false);
     return true;
 }

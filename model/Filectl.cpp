@@ -84,6 +84,34 @@ std::optional<fs::path> withExtensionAnyCase(const fs::path& file, const std::st
     return variants.front();
 }
 
+// Copies `from` over `to` through a file beside `to`, so `to` is never left half written.
+bool copyReplacing(const fs::path& from, const fs::path& to)
+{
+    PendingReplacement pending(to);
+    std::error_code ec;
+    if (!pending.valid())
+        return false;
+    fs::copy_file(from, pending.tempPath(), fs::copy_options::overwrite_existing, ec);
+    return !ec && pending.commit().ok();
+}
+
+// Fails when a memo of any row cannot be read (a damaged or truncated memo file).
+dbf::DbfStatus readEveryMemo(dbf::DbfTable& table)
+{
+    std::vector<int> memoColumns;
+    for (int c = 0; c < table.columnCount(); ++c)
+        if (table.columns()[size_t(c)].type == 'M')
+            memoColumns.push_back(c);
+    if (memoColumns.empty())
+        return {};
+    std::string text;
+    for (bool row = table.first(); row; row = table.next())
+        for (int c : memoColumns)
+            if (auto s = table.readMemo(c, text); !s)
+                return s;
+    return {};
+}
+
 // Whether a started program has ended (gone, or a zombie nobody has reaped yet).
 bool processEnded(qint64 pid)
 {
@@ -232,6 +260,15 @@ TFileCtlForm::Extracted TFileCtlForm::extractChecked(const std::string& path, co
     }
     if (templateTest && !sawTemplateMember)
         return Extracted::NotATemplate;
+    // No table of a template comes near this size; a member that claims more is refused before
+    // anything is written.
+    for (const auto& [name, index] : chosen) {
+        if (reader.entries()[index].size > kMaxArchiveMemberBytes) {
+            reportArchiveError(ZipStatus::failure(ZipError::Inconsistent, name + " is larger than " +
+                                                  std::to_string(kMaxArchiveMemberBytes >> 20) + " MB"), path);
+            return Extracted::Failed;
+        }
+    }
     for (const auto& member : required) {
         if (!chosen.count(member)) {
             reportArchiveError(ZipStatus::failure(ZipError::Inconsistent, member + " is missing"), path);
@@ -246,7 +283,7 @@ TFileCtlForm::Extracted TFileCtlForm::extractChecked(const std::string& path, co
     }
     const fs::path stage = staging.path().toStdString();
     for (const auto& [name, index] : chosen) {
-        status = reader.extract(index, stage / name);
+        status = reader.extract(index, stage / name, kMaxArchiveMemberBytes);
         if (!status.ok()) {
             reportArchiveError(status, path);
             return Extracted::Failed;
@@ -257,9 +294,11 @@ TFileCtlForm::Extracted TFileCtlForm::extractChecked(const std::string& path, co
         if (fs::path(name).extension() != ".dbf")
             continue;
         dbf::DbfTable table;
-        const dbf::DbfStatus opened = table.open(stage / name);
-        if (!opened) {
-            reportArchiveError(ZipStatus::failure(ZipError::Inconsistent, name + ": " + opened.message()), path);
+        dbf::DbfStatus checked = table.open(stage / name);
+        if (checked)
+            checked = readEveryMemo(table);
+        if (!checked) {
+            reportArchiveError(ZipStatus::failure(ZipError::Inconsistent, name + ": " + checked.message()), path);
             return Extracted::Failed;
         }
     }
@@ -501,13 +540,21 @@ bool TFileCtlForm::SaveTemplateAs(const std::string& path)
         fs::path newIndex = newTable;
         newIndex.replace_extension(".MDX");
         if (!fs::equivalent(*oldTable, newTable, ec)) {
-            fs::copy_file(*oldTable, newTable, fs::copy_options::overwrite_existing, ec);
-            if (ec) {
+            // A table of the new name belongs to some other template: replace it only when the
+            // user says so.
+            if (const auto existing = withExtensionAnyCase(newTable, ".DBF")) {
+                if (!ctx_.reporter->ConfirmBox(kMsgLabelBaseExists, fromFs(*existing)))
+                    return false;
+                newTable = *existing;
+                newIndex = newTable;
+                newIndex.replace_extension(newTable.extension() == ".dbf" ? ".mdx" : ".MDX");
+            }
+            if (!copyReplacing(*oldTable, newTable)) {
                 ctx_.reporter->ShowMessageBox(kMsgIoError, " IO Error");
                 return false;
             }
             if (const auto oldIndex = withExtensionAnyCase(*oldTable, ".MDX"))
-                fs::copy_file(*oldIndex, newIndex, fs::copy_options::overwrite_existing, ec);
+                copyReplacing(*oldIndex, newIndex);
         }
         const std::string table = fromFs(newTable);
         host_.setImportDataFile(table);

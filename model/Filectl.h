@@ -35,6 +35,7 @@ inline constexpr int kMsgConverterNotInstalled = 183;
 inline constexpr int kMsgNoTemplateMembers = 184;    // then 185
 inline constexpr int kMsgNoTemplateMembersHint = 185;
 inline constexpr int kMsgIoError = 16;               // with detail " IO Error"
+inline constexpr int kMsgLabelBaseExists = 70;       // replace it? detail: the table's path
 
 // The catalogue number that reports an archive condition: each condition has its own number,
 // 2 to 5 and 186 to 205.
@@ -62,6 +63,9 @@ inline constexpr const char* kCaptionPrefix = "KOV - ";
 inline constexpr const char* kProgramVersion = "3.46.8";
 // Templates saved before this version get the PDF417 settings of ApplyVersionRules.
 inline constexpr const char* kPdf417SettingsVersion = "3.41";
+
+// The largest archive member that is extracted (no table of a template comes near it).
+inline constexpr std::uint64_t kMaxArchiveMemberBytes = std::uint64_t(256) << 20;
 
 // Members of a template archive, in the order a save writes them (patterns of the program
 // directory), and the patterns extracted when one is opened.

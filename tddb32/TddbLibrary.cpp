@@ -130,8 +130,20 @@ void Library::InitPromptBase()
     endOfData_ = false;
 }
 
+bool Library::acceptableTableName(const std::string& name) const
+{
+    if (name.size() <= kTableNameMax)
+        return true;
+    // Cut short it would name another file: refuse it instead.
+    if (ui_)
+        ui_->message(std::string(kMsgTableNameTooLong) + name);
+    return false;
+}
+
 void Library::InitLedgra(const std::string& name)
 {
+    if (!acceptableTableName(name))
+        return;
     record_.close();
     recordPath_ = tablePath(name);
     std::vector<ColumnDef> columns = controlColumns();
@@ -146,6 +158,8 @@ void Library::InitLedgra(const std::string& name)
 
 void Library::SetLedgra(const std::string& name)
 {
+    if (!acceptableTableName(name))
+        return;
     const fs::path path = tablePath(name);
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) {

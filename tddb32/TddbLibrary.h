@@ -26,6 +26,9 @@ inline constexpr std::string_view kMsgViewFailed = "The table could not be viewe
 inline constexpr std::string_view kMsgPrintCancelled = "Print Cancelled";
 inline constexpr std::string_view kMsgListRange = "List range error detected";
 inline constexpr std::string_view kMsgBeyondList = "GetField beyond list range!";
+// Record table names passed to InitLedgra and SetLedgra are at most this long.
+inline constexpr size_t kTableNameMax = 79;
+inline constexpr std::string_view kMsgTableNameTooLong = "The table name is longer than 79 characters: ";
 
 class Library;
 
@@ -92,6 +95,8 @@ public:
     static std::filesystem::path tablePath(const std::string& name);
 
 private:
+    // False, after a message, for a name longer than kTableNameMax.
+    bool acceptableTableName(const std::string& name) const;
     bool openQuery(const std::filesystem::path& path, int index);
     bool openRecordTable(dbf::OpenMode mode = dbf::OpenMode::Shared);
     std::string failure(const std::string& what) const;

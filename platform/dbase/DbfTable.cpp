@@ -5,6 +5,7 @@
 #include "platform/dbase/DbfValues.h"
 #include "platform/dbase/DbtMemo.h"
 #include "platform/dbase/MdxIndex.h"
+#include "platform/dbase/TableReplacement.h"
 
 #include <algorithm>
 #include <cstring>
@@ -507,35 +508,66 @@ DbfStatus DbfTable::copy(const fs::path& fromGiven, const fs::path& toGiven, boo
     std::error_code ec;
     if (!fs::is_regular_file(from, ec))
         return fail(name, "the table does not exist");
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec)
-        return fail(name, "cannot copy to " + to.filename().string() + ": " + ec.message());
-    removeCompanions(to, "dbt");
-    removeCompanions(to, "mdx");
-    if (auto memo = companion(from, "dbt")) {
-        fs::copy_file(*memo, lowerCompanion(to, "dbt"), fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            return fail(name, "cannot copy the memo file: " + ec.message());
-    }
+    if (fs::equivalent(from, to, ec))
+        return fail(name, "cannot copy a table onto itself");
+    // The copy is made beside the target and put in place whole: a failure half way leaves
+    // whatever table was there before.
+    TableReplacement replacement(to);
+    if (!replacement.valid())
+        return replacement.error();
+    const auto copyOne = [&](const fs::path& source, const fs::path& target, const char* what) {
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
+        return ec ? fail(name, std::string("cannot copy ") + what + " to " + to.filename().string() + ": " + ec.message())
+                  : DbfStatus();
+    };
+    if (auto s = copyOne(from, replacement.tempDbf(), "the table"); !s)
+        return s;
+    if (auto memo = companion(from, "dbt"))
+        if (auto s = copyOne(*memo, replacement.tempCompanion("dbt"), "the memo file"); !s)
+            return s;
     auto index = companion(from, "mdx");
     if (withIndex && index) {
-        fs::copy_file(*index, lowerCompanion(to, "mdx"), fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            return fail(name, "cannot copy the index file: " + ec.message());
-        return {};
-    }
-    // Without its index the copy must not claim one.
-    DbfFile f;
-    if (f.open(to).empty()) {
-        const std::string fixed = f.read(0, kFixedHeaderSize);
-        DbfHeader h;
-        if (parseFixedHeader(fixed, f.size(), h).ok() && h.hasMdx) {
-            f.write(28, std::string_view("\0", 1));
-            for (uint64_t at = 32; at + 32 <= h.headerLength; at += 32)
-                f.write(at + 31, std::string_view("\0", 1));
+        if (auto s = copyOne(*index, replacement.tempCompanion("mdx"), "the index file"); !s)
+            return s;
+    } else {
+        // Without its index the copy must not claim one.
+        DbfFile f;
+        if (f.open(replacement.tempDbf()).empty()) {
+            const std::string fixed = f.read(0, kFixedHeaderSize);
+            DbfHeader h;
+            if (parseFixedHeader(fixed, f.size(), h).ok() && h.hasMdx) {
+                bool ok = f.write(28, std::string_view("\0", 1));
+                for (uint64_t at = 32; ok && at + 32 <= h.headerLength; at += 32)
+                    ok = f.write(at + 31, std::string_view("\0", 1));
+                if (!ok)
+                    return fail(name, "cannot write the copy " + to.filename().string());
+            }
         }
     }
-    return {};
+    return replacement.commit();
+}
+
+DbfStatus DbfTable::move(const fs::path& fromGiven, const fs::path& toGiven)
+{
+    const fs::path from = withDbfExtension(fromGiven), to = withDbfExtension(toGiven);
+    const std::string name = from.filename().string();
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec))
+        return fail(name, "the table does not exist");
+    TableReplacement replacement(to);
+    if (!replacement.valid())
+        return replacement.error();
+    const auto moveOne = [&](const fs::path& source, const fs::path& target) {
+        fs::rename(source, target, ec);
+        return ec ? fail(name, "cannot move it to " + to.filename().string() + ": " + ec.message()) : DbfStatus();
+    };
+    for (const char* ext : {"dbt", "mdx"})
+        if (auto c = companion(from, ext))
+            if (auto s = moveOne(*c, replacement.tempCompanion(ext)); !s)
+                return s;
+    if (auto s = moveOne(from, replacement.tempDbf()); !s)
+        return s;
+    return replacement.commit();
 }
 
 DbfStatus DbfTable::open(const fs::path& given, OpenMode mode)
@@ -621,11 +653,34 @@ bool DbfTable::hasMemo() const
     return std::any_of(d_->hdr.columns.begin(), d_->hdr.columns.end(), [](const ColumnDef& c) { return c.type == 'M'; });
 }
 
-uint32_t DbfTable::recordCount() const
+uint32_t DbfTable::fileRecordCount() const
 {
     if (d_->file.isOpen() && !d_->exclusive)
         d_->refreshCount();
     return d_->hdr.recordCount;
+}
+
+uint32_t DbfTable::recordCount() const
+{
+    const Impl& d = *d_;
+    const uint32_t total = fileRecordCount();
+    if (!d.file.isOpen() || d.hdr.recordLength == 0)
+        return total;
+    // Only the delete flags are looked at, a slice of the file at a time.
+    const uint32_t perSlice = uint32_t(std::max<size_t>(1, kCacheBytes / d.hdr.recordLength));
+    uint32_t live = 0;
+    for (uint32_t n = 1; n <= total;) {
+        const uint32_t count = std::min(perSlice, total - n + 1);
+        const std::string bytes =
+            d.file.read(uint64_t(d.hdr.headerLength) + uint64_t(n - 1) * d.hdr.recordLength, size_t(count) * d.hdr.recordLength);
+        if (bytes.empty())
+            break;
+        for (size_t at = 0; at < bytes.size(); at += d.hdr.recordLength)
+            if (bytes[at] != '*')
+                ++live;
+        n += count;
+    }
+    return live;
 }
 
 uint32_t DbfTable::recno() const { return d_->recno; }
@@ -694,20 +749,28 @@ std::string DbfTable::raw(int c) const
 
 std::string DbfTable::memo(int c) const
 {
-    const Impl& d = *d_;
-    if (!d.hasRecord() || !d.validColumn(c) || d.hdr.columns[size_t(c)].type != 'M')
-        return {};
-    if (auto it = d.pendingMemo.find(c); it != d.pendingMemo.end())
-        return it->second;
-    const auto n = parseNumber(raw(c));
-    if (!n || *n <= 0 || *n > 4294967295.0)
-        return {};
     std::string text;
-    if (auto s = d.memo.read(uint32_t(*n), text); !s) {
-        d.lastError = s.message();
+    if (auto s = readMemo(c, text); !s) {
+        d_->lastError = s.message();
         return {};
     }
     return text;
+}
+
+DbfStatus DbfTable::readMemo(int c, std::string& text) const
+{
+    const Impl& d = *d_;
+    text.clear();
+    if (!d.hasRecord() || !d.validColumn(c) || d.hdr.columns[size_t(c)].type != 'M')
+        return {};
+    if (auto it = d.pendingMemo.find(c); it != d.pendingMemo.end()) {
+        text = it->second;
+        return {};
+    }
+    const auto n = parseNumber(raw(c));
+    if (!n || *n <= 0 || *n > 4294967295.0)
+        return {};
+    return d.memo.read(uint32_t(*n), text);
 }
 
 std::string DbfTable::text(int c) const
@@ -978,24 +1041,65 @@ DbfStatus DbfTable::pack()
         records += buf;
         ++kept;
     }
-    if (d.memo.isOpen())
-        if (auto s = d.memo.rewrite(blocks, nextBlock); !s)
-            return s;
-    records += '\x1A';
-    d.hdr.recordCount = kept;
-    if (!d.file.write(d.hdr.headerLength, records) ||
-        !d.file.truncate(uint64_t(d.hdr.headerLength) + records.size()) || !d.writeHeaderCount())
+
+    // The packed table is written beside the old one and replaces it whole.
+    TableReplacement replacement(d.path);
+    if (!replacement.valid())
+        return DbfStatus::failure(d.name + ": Pack failed. " + replacement.error().message());
+    std::string header = d.file.read(0, d.hdr.headerLength);
+    if (header.size() != d.hdr.headerLength)
         return DbfStatus::failure(d.name + ": Pack failed.");
-    d.dropCache();
-    if (d.indexMaintainable()) {
-        for (auto& t : d.tags)
+    stampHeader(header, kept);
+    DbfFile packed;
+    if (!packed.open(replacement.tempDbf()).empty() || !packed.lockExclusive(kUseLock) ||
+        !packed.write(0, header + records + '\x1A'))
+        return DbfStatus::failure(d.name + ": Pack failed.");
+    if (d.memo.isOpen()) {
+        DbtMemo memo;
+        if (auto s = DbtMemo::create(replacement.tempCompanion("dbt")); !s)
+            return DbfStatus::failure(d.name + ": Memo compress failed. " + s.message());
+        if (auto s = memo.open(replacement.tempCompanion("dbt"), d.memo.isDBase3()); !s)
+            return DbfStatus::failure(d.name + ": Memo compress failed. " + s.message());
+        if (auto s = memo.rewrite(blocks, nextBlock); !s)
+            return s;
+    }
+    const bool rebuildIndex = d.indexMaintainable();
+    std::vector<MdxTag> tags = d.tags;
+    if (rebuildIndex) {
+        for (auto& t : tags)
             t.entries.clear();
         for (uint32_t n = 1; n <= kept; ++n) {
-            d.readRecord(n, buf);
-            d.indexInsert(n, buf);
+            const std::string record = records.substr(size_t(n - 1) * d.hdr.recordLength, d.hdr.recordLength);
+            for (size_t t = 0; t < tags.size(); ++t) {
+                MdxEntry entry{d.keyOf(record, d.tagColumns[t]), n};
+                auto& e = tags[t].entries;
+                e.insert(std::upper_bound(e.begin(), e.end(), entry, entryLess), std::move(entry));
+            }
         }
-        if (auto s = d.writeIndex(); !s)
+        DbfFile index;
+        if (!index.open(replacement.tempCompanion("mdx"), true).empty() ||
+            !index.write(0, buildMdx(tags, d.path.stem().string())))
+            return DbfStatus::failure(d.name + ": Pack failed.");
+    }
+    // An index the engine cannot maintain stays as it is.
+    if (auto s = replacement.commit(false); !s)
+        return DbfStatus::failure(d.name + ": Pack failed. " + s.message());
+
+    // Carry on with the packed files; the exclusive lock came with them.
+    d.file = std::move(packed);
+    d.fixed = header.substr(0, kFixedHeaderSize);
+    d.hdr.recordCount = kept;
+    d.dropCache();
+    if (d.memo.isOpen()) {
+        d.memo.close();
+        if (auto s = d.memo.open(companion(d.path, "dbt").value_or(lowerCompanion(d.path, "dbt")), d.hdr.version != kVersion4Memo); !s)
             return s;
+    }
+    if (rebuildIndex) {
+        d.tags = std::move(tags);
+        d.mdxPath = companion(d.path, "mdx").value_or(lowerCompanion(d.path, "mdx"));
+        d.mdxStamp = fileStamp(d.mdxPath);
+        d.indexDirty = false;
     }
     return {};
 }

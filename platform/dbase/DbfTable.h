@@ -77,7 +77,12 @@ public:
     // Deletes the .dbf and its companions (.dbt, .mdx in any case). Missing files are fine.
     static DbfStatus remove(const std::filesystem::path& path);
     // Copies the .dbf and its .dbt (and .mdx when `withIndex`) to `to` (companions lower-case).
+    // The copy is written beside `to` and replaces its files only when complete; a failure
+    // leaves the table that was at `to` as it was.
     static DbfStatus copy(const std::filesystem::path& from, const std::filesystem::path& to, bool withIndex = true);
+    // Puts table `from` (with its companions) in the place of table `to` in one step, as copy
+    // does; `from` is gone afterwards. Both must be in the same directory.
+    static DbfStatus move(const std::filesystem::path& from, const std::filesystem::path& to);
     // The companion file of `dbf` with extension `ext` ("dbt", "mdx"), whatever its case on disk;
     // nullopt when none exists.
     static std::optional<std::filesystem::path> companion(const std::filesystem::path& dbf, std::string_view ext);
@@ -97,7 +102,8 @@ public:
     bool hasMemo() const;
 
     // ---- records and navigation (deleted records are skipped) ----
-    uint32_t recordCount() const; // records in the file, deleted ones included
+    uint32_t recordCount() const; // records not marked deleted
+    uint32_t fileRecordCount() const; // records in the file, deleted ones included
     uint32_t recno() const;       // 1-based; 0 when there is no current record
     bool first();                 // false when the table (or order) shows no record
     bool next();                  // false at the end
@@ -113,6 +119,8 @@ public:
     int64_t integer(int column) const;   // number rounded
     bool boolean(int column) const;      // L: T, t, Y, y
     std::string memo(int column) const;  // M: memo text (empty on a bad pointer; see lastError)
+    // M: the memo text, or why it cannot be read (a pointer past the end of the memo file).
+    DbfStatus readMemo(int column, std::string& text) const;
     // The same by column name (case-insensitive); a missing name reads as empty/0/false.
     std::string text(std::string_view name) const;
     double number(std::string_view name) const;
@@ -137,7 +145,9 @@ public:
 
     // ---- exclusive-only operations ----
     DbfStatus zap();  // removes every record, empties the memo file, empties the index
-    DbfStatus pack(); // removes deleted records, compacts the memo file, rebuilds the index
+    // Removes deleted records, compacts the memo file, rebuilds the index. The packed table is
+    // written beside the old one and replaces it whole, so a failure leaves the old table.
+    DbfStatus pack();
 
     // ---- production index (.mdx), one character column per tag ----
     // Creates the production index (replacing one that exists) with one tag named `tag` on the

@@ -1,6 +1,7 @@
 #include "platform/zip/SafeArchiveWrite.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,13 @@ mode_t newFileMode()
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+std::string lowerCase(std::string s)
+{
+    for (auto& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 bool syncDirectory(const fs::path& dir)
@@ -162,11 +170,13 @@ ZipStatus WriteArchiveSafely(const fs::path& target, const std::vector<ArchiveIt
         return s;
 
     if (options.keepOtherMembers && previous.open(target).ok()) {
+        // A member differing from a new one only in letter case is the same file written by
+        // a system that ignores case: it goes too.
         std::set<std::string> replaced;
         for (const auto& item : items)
-            replaced.insert(BareName(item.memberName));
+            replaced.insert(lowerCase(BareName(item.memberName)));
         for (const auto& entry : previous.entries()) {
-            if (entry.bareName.empty() || replaced.count(entry.bareName))
+            if (entry.bareName.empty() || replaced.count(lowerCase(entry.bareName)))
                 continue;
             if (!(s = writer.addFromArchive(previous, entry.index)).ok())
                 return s;

@@ -43,7 +43,8 @@ struct ArchiveItem {
 
 struct SafeWriteOptions {
     // Keep members of an archive already at the target that no item replaces (the archive is
-    // updated rather than rebuilt). A target that is not a readable archive is simply replaced.
+    // updated rather than rebuilt); names are compared without regard to letter case. A target
+    // that is not a readable archive is simply replaced.
     bool keepOtherMembers = false;
     // Called after the new archive is complete and synced, just before it replaces the target;
     // returning false abandons the write (the target stays as it was).

@@ -231,7 +231,7 @@ ZipStatus ZipReader::open(const fs::path& path)
     return {};
 }
 
-ZipStatus ZipReader::extract(std::uint64_t index, const fs::path& file) const
+ZipStatus ZipReader::extract(std::uint64_t index, const fs::path& file, std::uint64_t limit) const
 {
     if (!archive_)
         return ZipStatus::fromZipCode(ZIP_ER_INVAL);
@@ -240,9 +240,19 @@ ZipStatus ZipReader::extract(std::uint64_t index, const fs::path& file) const
         FilePtr out(std::fopen(file.c_str(), "wb"));
         if (!out)
             return ZipStatus::failure(ZipError::CannotOpen, "cannot create " + file.string(), errno);
+        std::uint64_t written = 0;
+        bool tooLong = false;
         result = streamMember(archive_, index, [&](const char* data, std::size_t size) {
+            written += size;
+            if (written > limit) {
+                tooLong = true;
+                return false;
+            }
             return std::fwrite(data, 1, size, out.get()) == size;
         });
+        if (tooLong)
+            result = ZipStatus::failure(ZipError::Inconsistent,
+                                        file.filename().string() + " holds more data than the archive declares");
         if (result.ok() && (std::fflush(out.get()) != 0 || std::ferror(out.get())))
             result = ZipStatus::failure(ZipError::Write, "cannot write " + file.string(), errno);
         if (result.ok() && std::fclose(out.release()) != 0)

@@ -92,8 +92,10 @@ public:
     const std::vector<ZipEntry>& entries() const { return entries_; }
 
     // Writes the member's data into file (created or truncated). The whole member is read and
-    // its CRC checked; on failure the partial file is removed.
-    ZipStatus extract(std::uint64_t index, const std::filesystem::path& file) const;
+    // its CRC checked; on failure the partial file is removed. Data beyond `limit` bytes (more
+    // than its header declared) stops the extraction with an Inconsistent failure.
+    ZipStatus extract(std::uint64_t index, const std::filesystem::path& file,
+                      std::uint64_t limit = UINT64_MAX) const;
     // Reads the member's data into memory (for small members and tests).
     ZipStatus read(std::uint64_t index, std::string& data) const;
 

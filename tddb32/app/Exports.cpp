@@ -95,7 +95,7 @@ TDDB_EXPORT void InitPromptBase() { guardedVoid([] { lib().InitPromptBase(); });
 
 TDDB_EXPORT void InitLedgra(const unsigned char*, const unsigned char* name)
 {
-    guardedVoid([&] { lib().InitLedgra(text(name).substr(0, 79)); });
+    guardedVoid([&] { lib().InitLedgra(text(name)); });
 }
 
 TDDB_EXPORT void AppendPromptData() { guardedVoid([] { lib().AppendPromptData(); }); }
@@ -142,5 +142,5 @@ TDDB_EXPORT int32_t SeekNext() { return guarded([] { return int32_t(lib().SeekNe
 
 TDDB_EXPORT void SetLedgra(const unsigned char*, const unsigned char* name)
 {
-    guardedVoid([&] { lib().SetLedgra(text(name).substr(0, 79)); });
+    guardedVoid([&] { lib().SetLedgra(text(name)); });
 }

@@ -19,6 +19,7 @@
 
 #include <zip.h>
 
+#include <cstring>
 #include <map>
 
 namespace fs = std::filesystem;
@@ -396,6 +397,20 @@ TEST_F(FilectlTest, BadArchivesLeaveTheWorkingSetUntouched)
         ASSERT_TRUE(w.addFile("saveovl.dbf", out / "garbage.dbf").ok());
         ASSERT_TRUE(w.close().ok());
     }
+    // A memo file that lost its data: the label field's journal text is gone.
+    {
+        writeFile(out / "savelbl.dbt", readFile(out / "src-good.lbz" / "savelbl.dbt").substr(0, 512));
+        ZipReader r;
+        ASSERT_TRUE(r.open(good).ok());
+        ZipWriter w;
+        ASSERT_TRUE(w.create(out / "badmemo.lbz").ok());
+        for (const auto& e : r.entries())
+            if (e.bareName != "savelbl.dbt") {
+                ASSERT_TRUE(w.addFromArchive(r, e.index).ok());
+            }
+        ASSERT_TRUE(w.addFile("savelbl.dbt", out / "savelbl.dbt").ok());
+        ASSERT_TRUE(w.close().ok());
+    }
     // Not an archive at all: an old-format template.
     writeFile(out / "old.kov", "KOV 2.0 template\r\n");
 
@@ -408,6 +423,7 @@ TEST_F(FilectlTest, BadArchivesLeaveTheWorkingSetUntouched)
         {"stored.lbz", {ArchiveMessageNumber(ZipError::Crc), kMsgFileNotFound}},
         {"incomplete.lbz", {ArchiveMessageNumber(ZipError::Inconsistent), kMsgFileNotFound}},
         {"garbage.lbz", {ArchiveMessageNumber(ZipError::Inconsistent), kMsgFileNotFound}},
+        {"badmemo.lbz", {ArchiveMessageNumber(ZipError::Inconsistent), kMsgFileNotFound}},
         {"old.kov", {kMsgFileNotFound}},
     };
     ctl->SetCurrentTemplatePath("/templates/current.lbz");
@@ -429,6 +445,66 @@ TEST_F(FilectlTest, BadArchivesLeaveTheWorkingSetUntouched)
     rec.presenter.shown.clear();
     EXPECT_EQ(ctl->OpenTemplate(s(out / "old.kov"), true), OpenResult::NotOpened);
     EXPECT_TRUE(rec.presenter.shown.empty());
+}
+
+TEST_F(FilectlTest, AnOversizedMemberIsRefusedBeforeAnythingIsWritten)
+{
+    // A template whose savelbl.dbt unpacks to 300 MB of zeros from about 1 MB.
+    const fs::path src = out / "src-bomb";
+    fs::create_directories(src);
+    makeWorkingSet("bomb", "3.46", src);
+    const fs::path bomb = out / "bomb.lbz";
+    {
+        struct Zeros {
+            zip_uint64_t left = zip_uint64_t(300) << 20;
+        } zeros;
+        const auto produce = [](void* state, void* data, zip_uint64_t length, zip_source_cmd_t cmd) -> zip_int64_t {
+            auto* z = static_cast<Zeros*>(state);
+            switch (cmd) {
+            case ZIP_SOURCE_OPEN:
+            case ZIP_SOURCE_CLOSE:
+            case ZIP_SOURCE_FREE: return 0;
+            case ZIP_SOURCE_READ: {
+                const zip_uint64_t n = std::min(length, z->left);
+                std::memset(data, 0, size_t(n));
+                z->left -= n;
+                return zip_int64_t(n);
+            }
+            case ZIP_SOURCE_STAT: {
+                auto* st = static_cast<zip_stat_t*>(data);
+                zip_stat_init(st);
+                return sizeof(zip_stat_t);
+            }
+            case ZIP_SOURCE_SUPPORTS:
+                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_FREE, -1);
+            default: return -1;
+            }
+        };
+        int err = 0;
+        zip_t* z = zip_open(s(bomb).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+        ASSERT_NE(z, nullptr);
+        for (const char* f : {"savelbl.dbf", "saveovl.dbf", "saveovl.dbt", "formdata.dbf", "tabvert.dbf",
+                              "tabhorz.dbf", "tmpldata.dbf"})
+            ASSERT_GE(zip_file_add(z, f, zip_source_file(z, s(src / f).c_str(), 0, -1), 0), 0);
+        const auto i = zip_file_add(z, "savelbl.dbt", zip_source_function(z, produce, &zeros), 0);
+        ASSERT_GE(i, 0);
+        zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_DEFLATE, 1);
+        ASSERT_EQ(zip_close(z), 0);
+    }
+    ASSERT_LT(fs::file_size(bomb), 2u << 20);
+
+    const auto before = snapshot(dir.path());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(ctl->OpenTemplate(s(bomb), true), OpenResult::NotOpened);
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{ArchiveMessageNumber(ZipError::Inconsistent)});
+    ASSERT_FALSE(rec.presenter.shown.empty());
+    EXPECT_NE(rec.presenter.shown.front().detail.find("savelbl.dbt is larger than 256 MB"), std::string::npos)
+        << rec.presenter.shown.front().detail;
+    EXPECT_LT(timer.elapsed(), 2000) << "nothing was unpacked";
+    EXPECT_EQ(snapshot(dir.path()), before);
+    EXPECT_EQ(label(), "first template");
 }
 
 TEST_F(FilectlTest, FormLayoutOpenedAsTemplateChangesNothing)
@@ -561,6 +637,76 @@ TEST_F(FilectlTest, SaveAsCarriesTheRecordTableAlong)
     // Save As onto the same name copies nothing onto itself.
     ASSERT_TRUE(ctl->SaveTemplateAs(s(out / "new.lbz")));
     EXPECT_EQ(readFile(out / "new.DBF"), "record table");
+}
+
+TEST_F(FilectlTest, SaveAsAsksBeforeReplacingAnotherTemplatesRecordTable)
+{
+    host.savePath = s(out / "old.lbz");
+    ASSERT_TRUE(ctl->SaveTemplate());
+    writeFile(out / "old.DBF", "record table");
+    writeFile(out / "old.MDX", "record index");
+    // Another template's label base under the new name.
+    writeFile(out / "other.dbf", "other label base");
+    writeFile(out / "other.mdx", "other index");
+    const auto ledgras = readFile(dir.file("ledgras.dbf"));
+
+    // Cancel: nothing changes.
+    rec.presenter.shown.clear();
+    rec.presenter.script(BoxResult::Cancel);
+    EXPECT_FALSE(ctl->SaveTemplateAs(s(out / "other.lbz")));
+    ASSERT_EQ(rec.presenter.numbers(), std::vector<int>{kMsgLabelBaseExists});
+    EXPECT_EQ(rec.presenter.shown.front().kind, BoxKind::Confirm);
+    EXPECT_EQ(rec.presenter.shown.front().detail, s(out / "other.dbf"));
+    EXPECT_EQ(readFile(out / "other.dbf"), "other label base");
+    EXPECT_EQ(readFile(out / "other.mdx"), "other index");
+    EXPECT_FALSE(fs::exists(out / "other.lbz"));
+    EXPECT_FALSE(fs::exists(out / "other.DBF"));
+    EXPECT_EQ(ctl->CurrentTemplatePath(), s(out / "old.lbz"));
+    EXPECT_EQ(settings.get(setting::program::templatePath), s(out / "old.lbz"));
+    EXPECT_EQ(readFile(dir.file("ledgras.dbf")), ledgras);
+    EXPECT_TRUE(host.importFiles.empty());
+
+    // OK: the table is replaced under its own spelling.
+    rec.presenter.shown.clear();
+    ASSERT_TRUE(ctl->SaveTemplateAs(s(out / "other.lbz")));
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{kMsgLabelBaseExists});
+    EXPECT_EQ(readFile(out / "other.dbf"), "record table");
+    EXPECT_EQ(readFile(out / "other.mdx"), "record index");
+    EXPECT_FALSE(fs::exists(out / "other.DBF"));
+    EXPECT_EQ(host.importFiles, std::vector<std::string>{s(out / "other.dbf")});
+}
+
+TEST_F(FilectlTest, MembersDifferingOnlyInCaseAreReplacedOnSave)
+{
+    // A template written on a system that ignores case, with upper-case member names.
+    const fs::path src = out / "src-upper";
+    fs::create_directories(src);
+    makeWorkingSet("upper", "3.46", src);
+    {
+        ZipWriter w;
+        ASSERT_TRUE(w.create(out / "upper.lbz").ok());
+        for (const char* f : {"savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
+                              "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf"}) {
+            std::string upper = f;
+            for (auto& c : upper)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            ASSERT_TRUE(w.addFile(upper, src / f).ok());
+        }
+        writeFile(out / "readme.txt", "kept");
+        ASSERT_TRUE(w.addFile("readme.txt", out / "readme.txt").ok());
+        ASSERT_TRUE(w.close().ok());
+    }
+    ASSERT_TRUE(ctl->OpenChosenTemplate(s(out / "upper.lbz")));
+    EXPECT_EQ(label(), "upper");
+    makeTable(dir.file("savelbl.dbf"), fieldColumns(), {"1", "edited", ""});
+    ASSERT_TRUE(ctl->SaveTemplate());
+    EXPECT_EQ(memberNames(out / "upper.lbz"),
+              (std::vector<std::string>{"readme.txt", "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt",
+                                        "formdata.dbf", "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf",
+                                        "tmpldata.dbf"}));
+    makeTable(dir.file("savelbl.dbf"), fieldColumns(), {"1", "scratch", ""});
+    ASSERT_TRUE(ctl->OpenChosenTemplate(s(out / "upper.lbz")));
+    EXPECT_EQ(label(), "edited");
 }
 
 TEST_F(FilectlTest, StartupOpensTheTemplateOrTheEmptyOne)

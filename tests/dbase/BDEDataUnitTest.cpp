@@ -68,7 +68,7 @@ TEST_F(WorkingSet, UpgradeAppendsTheHriColumnsAndKeepsEveryField)
         ASSERT_EQ(t.columnCount(), kPositionalFieldColumns + 2) << name;
         EXPECT_EQ(t.columns()[kPositionalFieldColumns].name, "HRISize");
         EXPECT_EQ(t.columns()[kPositionalFieldColumns + 1].name, "HRIName");
-        EXPECT_EQ(t.recordCount(), 3u) << "packed before copying: no deleted rows";
+        EXPECT_EQ(t.fileRecordCount(), 3u) << "packed before copying: no deleted rows";
         std::vector<std::string> seen;
         for (bool row = t.first(); row; row = t.next()) {
             seen.push_back(t.text(ColFieldType) + "|" + t.text(ColFieldNum) + "|" + t.text(ColData) + "|" +
@@ -109,7 +109,7 @@ TEST_F(WorkingSet, EmptyAndPackAreRefusedWhileAnotherHandleHoldsTheTable)
     ASSERT_EQ(rec.presenter.shown.size(), 2u);
     EXPECT_EQ(rec.presenter.shown[0].text, "savelbl must be opened exclusively to zap it.");
     EXPECT_EQ(rec.presenter.shown[1].text, "savelbl must be opened exclusively to pack it.");
-    EXPECT_EQ(other.recordCount(), 4u);
+    EXPECT_EQ(other.fileRecordCount(), 4u);
     ASSERT_TRUE(other.first());
     EXPECT_EQ(other.text(ColData), "hello");
     other.close();
@@ -136,7 +136,7 @@ TEST_F(WorkingSet, PackRemovesDeletedRowsAndShrinksTheMemo)
     ASSERT_TRUE(unit.PackTable(unit.FieldTable()));
     DbfTable t;
     ASSERT_TRUE(t.open(dir.file("savelbl.dbf")));
-    EXPECT_EQ(t.recordCount(), 2u);
+    EXPECT_EQ(t.fileRecordCount(), 2u);
     EXPECT_LT(fs::file_size(dir.file("savelbl.dbt")), memoBefore);
 }
 
@@ -205,7 +205,7 @@ TEST_F(WorkingSet, NewTemplateEmptiesBothFieldTablesAndWorkCopiesFollowThem)
     ASSERT_TRUE(unit.CopyFieldTablesToWork());
     DbfTable work;
     ASSERT_TRUE(work.open(dir.file("worklbl.dbf")));
-    EXPECT_EQ(work.recordCount(), 4u);
+    EXPECT_EQ(work.fileRecordCount(), 4u);
     ASSERT_TRUE(work.go(2));
     EXPECT_EQ(work.text(ColLongData), "journal\r\ntext");
     work.close();

@@ -149,7 +149,7 @@ TEST(DbfEngine, DeletedRecordsAreHiddenAndPackRemovesThemAndShrinksTheMemo)
     const auto memoBefore = fs::file_size(dir.file("p.dbt"));
     auto s = t.pack();
     ASSERT_TRUE(s) << s.message();
-    EXPECT_EQ(t.recordCount(), 4u);
+    EXPECT_EQ(t.fileRecordCount(), 4u);
     EXPECT_LT(fs::file_size(dir.file("p.dbt")), memoBefore);
     EXPECT_EQ(names(t), (std::vector<std::string>{"row0", "row2", "row4", "row5"}));
     ASSERT_TRUE(t.first());

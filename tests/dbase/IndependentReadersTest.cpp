@@ -209,7 +209,8 @@ t.close()
     auto s = t.open(path);
     ASSERT_TRUE(s) << s.message();
     EXPECT_EQ(t.format(), DbfFormat::DBase3Memo);
-    EXPECT_EQ(t.recordCount(), 3u);
+    EXPECT_EQ(t.fileRecordCount(), 3u);
+    EXPECT_EQ(t.recordCount(), 2u) << "the deleted record is not counted";
     ASSERT_TRUE(t.first());
     EXPECT_EQ(t.text("NAME"), "caf\xE9");
     EXPECT_DOUBLE_EQ(t.number("QTY"), 1.5);

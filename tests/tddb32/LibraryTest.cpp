@@ -119,6 +119,39 @@ TEST(TddbLibrary, InitLedgraWidthsAndAppendedRecords)
     EXPECT_EQ(fx.lib.RecordCount(), 1);
 }
 
+TEST(TddbLibrary, RecordCountAndTableNamesTooLong)
+{
+    LibFixture fx;
+    fx.lib.AddFldData("value", "");
+    fx.lib.InitLedgra(fx.name("labels"));
+    for (int i = 0; i < 3; ++i)
+        fx.lib.AppendLBLData("");
+    {
+        DbfTable t;
+        ASSERT_TRUE(t.open(fx.file("labels.dbf"), OpenMode::Shared));
+        ASSERT_TRUE(t.go(2));
+        ASSERT_TRUE(t.deleteRecord());
+    }
+    EXPECT_EQ(fx.lib.RecordCount(), 2) << "deleted records are not counted";
+
+    // A name over 79 characters is refused: cut short it would name another table.
+    const fs::path sub = fx.file(std::string(60, 'd'));
+    fs::create_directories(sub);
+    const std::string tooLong = (sub / std::string(30, 'n')).string();
+    ASSERT_GT(tooLong.size(), 79u);
+    for (const bool init : {true, false}) {
+        fx.ui.messages.clear();
+        if (init)
+            fx.lib.InitLedgra(tooLong);
+        else
+            fx.lib.SetLedgra(tooLong);
+        ASSERT_EQ(fx.ui.messages.size(), 1u) << init;
+        EXPECT_EQ(fx.ui.messages.front(), "The table name is longer than 79 characters: " + tooLong);
+        EXPECT_TRUE(fs::is_empty(sub)) << "no table was created";
+        EXPECT_EQ(fx.lib.RecordCount(), 2) << "the record table stays the one it was";
+    }
+}
+
 TEST(TddbLibrary, PromptBaseColumnsAndRecord)
 {
     LibFixture fx;
