@@ -36,7 +36,8 @@ protected:
     BDEDataUnit unit{dir.path(), &rec.reporter};
     WorkingSetTables tables{unit};
     FilectlHost host;
-    FilectlOptions options{.converterDirectory = [] { return std::string(); }};
+    FilectlOptions options;
+    options.converterDirectory = [] { return std::string(); };
     TFileCtlForm ctl{ctx, tables, host, options};
     QTemporaryDir outDir;
     fs::path out{outDir.path().toStdString()};

@@ -166,9 +166,15 @@ TEST(Pdf417Symbols, DecodeAtEverySizeLayoutAndCorrection)
         EXPECT_EQ(m.details.imageWidth, m.image.width());
         EXPECT_EQ(m.details.imageHeight, m.image.height());
         EXPECT_EQ(size_t(m.details.imageBytes), size_t(maker.imageStream().size()));
-        if (c.rowHeight <= 1000 && c.columns) EXPECT_EQ(m.details.columns, c.columns);
-        if (c.rowHeight <= 1000 && c.rows) EXPECT_EQ(m.details.rows, std::min(c.rows, 928 / c.columns));
-        if (c.ecc >= 1000) EXPECT_EQ(m.details.eccLevel, c.ecc - 1000);
+        if (c.rowHeight <= 1000 && c.columns) {
+            EXPECT_EQ(m.details.columns, c.columns);
+        }
+        if (c.rowHeight <= 1000 && c.rows) {
+            EXPECT_EQ(m.details.rows, std::min(c.rows, 928 / c.columns));
+        }
+        if (c.ecc >= 1000) {
+            EXPECT_EQ(m.details.eccLevel, c.ecc - 1000);
+        }
         // One module is `module width` dots: the symbol (with its 2-module quiet zone) is
         // 17 × columns + 69 modules wide.
         EXPECT_EQ(m.image.width(), (17 * m.details.columns + 69 + 4) * 5);
