@@ -19,6 +19,13 @@ using sk::dbf::DbfTable;
 
 namespace {
 
+FilectlOptions withoutConverter()
+{
+    FilectlOptions options;
+    options.converterDirectory = [] { return std::string(); };
+    return options;
+}
+
 class ShippedTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,8 +43,7 @@ protected:
     BDEDataUnit unit{dir.path(), &rec.reporter};
     WorkingSetTables tables{unit};
     FilectlHost host;
-    FilectlOptions options;
-    options.converterDirectory = [] { return std::string(); };
+    FilectlOptions options = withoutConverter();
     TFileCtlForm ctl{ctx, tables, host, options};
     QTemporaryDir outDir;
     fs::path out{outDir.path().toStdString()};

@@ -170,8 +170,9 @@ TEST_F(FieldTableSave, LoadingNumbersTheFieldsInStoredOrderAndSaysSoOnce)
         for (bool row = t.first(); row; row = t.next()) {
             if (n < 4) {
                 ASSERT_TRUE(t.setNumber(ColFieldNum, stored[n]).ok());
-                if (n == 0) // links to the fields stored as 4 and 7
+                if (n == 0) { // links to the fields stored as 4 and 7
                     ASSERT_TRUE(t.setText(ColData, "see @4@ and @7:1:3@").ok());
+                }
             } else {
                 ASSERT_TRUE(t.deleteRecord().ok());
             }

@@ -443,7 +443,7 @@ TEST(PrintEngineImport, EmptyFilePrintsNothing)
             const RunResult r = rig.print(job);
             EXPECT_EQ(r.labelsPrinted, 0);
             EXPECT_TRUE(rig.spool.documents.empty());
-            EXPECT_TRUE(r.failed);
+            EXPECT_TRUE(r.noRecords && r.dataError); // an import error, not a printer failure
             EXPECT_EQ(rig.rec.presenter.numbers(), std::vector<int>{kMsgNoRecords});
             EXPECT_EQ(r.error, rig.rec.reporter.GetMessageText(kMsgNoRecords) + rig.connection.fileName);
             EXPECT_NE(r.error.find("data.txt"), std::string::npos) << r.error;
