@@ -3,6 +3,7 @@
 // beyond the guards, add-on digits stand above the add-on bars, the digit size steps down to
 // fit a half but not below 11 points, and a turned symbol is the same picture turned.
 #include "barcode/BitmapBars.h"
+#include "barcode/DigitPictures.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
 #include "barcode/UpcDraw.h"
@@ -195,7 +196,9 @@ TEST(UpcLayout, DigitSizeStepsDownToFitAndStopsAtElevenPoints)
             probe.setDotsPerMeterX(dpm);
             probe.setDotsPerMeterY(dpm);
             QPainter p(&probe);
-            const UpcLayout layout = DrawUpcEan(p, setup, 0, 0, false, true, true, field.encoded, 0, 0, true);
+            DigitPictureCache digitPictures;
+            const UpcLayout layout =
+                DrawUpcEan(digitPictures, p, setup, 0, 0, false, true, true, field.encoded, 0, 0, true);
             p.end();
             auto advanceAt = [&](double points) {
                 QFont f(QString::fromLatin1(kOcrDigitsFace));
