@@ -88,6 +88,11 @@ std::string CheckMod11(std::string_view data) {
     return std::string(1, digitChar(int(r % 11)));
 }
 
+// The modulus of each check is the size of its symbology's character set: the check is the
+// character whose value (its place in the set) is the remainder.
+static_assert(contract::kCode39Characters.size() == 43, "Code 39 mod 43 covers the 43 data characters");
+static_assert(contract::kCode93Characters.size() == 47, "Code 93 mod 47 covers 43 data characters and 4 shifts");
+
 char CheckMod43(std::string_view data) {
     // Sum kept modulo 43; a character outside the set counts -1, i.e. +42.
     unsigned sum = 0;

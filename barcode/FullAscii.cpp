@@ -1,5 +1,6 @@
 #include "barcode/FullAscii.h"
 
+#include "barcode/CharacterContract.h"
 #include "barcode/CheckChars.h"
 
 #include <array>
@@ -11,20 +12,22 @@ namespace {
 struct Entry {
     std::array<char, 2> chars{};
     unsigned char size = 0;
-    std::string_view view() const { return {chars.data(), size}; }
+    constexpr std::string_view view() const { return {chars.data(), size}; }
 };
 
+// A table has an entry per ASCII byte 0..127, indexed by the byte: the byte itself when the
+// symbology has it, otherwise a shift character and a letter.
 using Table = std::array<Entry, 128>;
 
-Entry one(char a) { return Entry{{a, 0}, 1}; }
-Entry two(char a, char b) { return Entry{{a, b}, 2}; }
+constexpr Entry one(char a) { return Entry{{a, 0}, 1}; }
+constexpr Entry two(char a, char b) { return Entry{{a, b}, 2}; }
 
 // Fills entries first..last with shift + letter, letter running from `firstLetter`.
-void shiftRun(Table& t, int first, int last, char shift, char firstLetter) {
+constexpr void shiftRun(Table& t, int first, int last, char shift, char firstLetter) {
     for (int c = first; c <= last; ++c) t[size_t(c)] = two(shift, char(firstLetter + (c - first)));
 }
 
-Table buildCode39() {
+constexpr Table buildCode39() {
     Table t{};
     t[0] = two('%', 'U');
     shiftRun(t, 1, 26, '$', 'A');
@@ -53,7 +56,7 @@ Table buildCode39() {
 // Shift characters of Code 93 as written in the contract.
 constexpr char kShiftDollar = '\\', kShiftPercent = ']', kShiftSlash = '^', kShiftPlus = '_';
 
-Table buildCode93() {
+constexpr Table buildCode93() {
     Table t{};
     t[0] = two(kShiftPercent, 'U');
     shiftRun(t, 1, 26, kShiftDollar, 'A');
@@ -79,8 +82,30 @@ Table buildCode93() {
     return t;
 }
 
-const Table& code39Table() { static const Table t = buildCode39(); return t; }
-const Table& code93Table() { static const Table t = buildCode93(); return t; }
+constexpr Table kCode39Table = buildCode39();
+constexpr Table kCode93Table = buildCode93();
+
+// Every entry is one character of the symbology's alphabet, or one of its four shifts followed
+// by a letter; no two bytes share an entry, so a reader gets back the byte (except the
+// vertical bar, which this program has always written as carriage return in Code 39).
+constexpr bool wellFormed(const Table& t, std::string_view alphabet, std::string_view shifts, int sharedWith13) {
+    for (size_t c = 0; c < t.size(); ++c) {
+        const std::string_view e = t[c].view();
+        if (e.size() == 1 && alphabet.find(e[0]) == std::string_view::npos) return false;
+        if (e.size() == 2 && (shifts.find(e[0]) == std::string_view::npos || e[1] < 'A' || e[1] > 'Z'))
+            return false;
+        if (e.empty()) return false;
+        for (size_t d = 0; d < c; ++d)
+            if (t[d].view() == e && !(d == 13 && int(c) == sharedWith13)) return false;
+    }
+    return true;
+}
+static_assert(kCode39Table.size() == 128 && kCode93Table.size() == 128, "an entry per ASCII byte");
+static_assert(wellFormed(kCode39Table, contract::kCode39Characters, "$%/+", '|'));
+static_assert(wellFormed(kCode93Table, contract::kCode93Characters.substr(0, 43), "\\]^_", -1));
+
+const Table& code39Table() { return kCode39Table; }
+const Table& code93Table() { return kCode93Table; }
 
 // The entry of one byte; the space stand-in of barcode data is the space it stands for.
 std::string_view entryOf(const Table& table, unsigned char c) {

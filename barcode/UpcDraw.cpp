@@ -2,6 +2,7 @@
 
 #include "barcode/BitmapBars.h"
 #include "barcode/CharacterContract.h"
+#include "barcode/DigitPictures.h"
 #include "barcode/FontFace.h"
 #include "platform/FaceFont.h"
 
@@ -10,7 +11,6 @@
 #include <QPainter>
 
 #include <cmath>
-#include <map>
 #include <vector>
 
 namespace sk {
@@ -103,60 +103,8 @@ QString shownDigits(std::string_view encoded, std::string_view readable)
     return s;
 }
 
-// Digits are drawn from small pre-rendered pictures: text at label sizes is otherwise filled
-// as outlines on every label.
-struct DigitPictures {
-    QImage digit[10];   // cut to the digit's ink
-    QPoint offset[10];  // of the ink from the picture's origin
-    double advance = 0;
-    double ascent = 0;
-};
-
-// The smallest rectangle holding every pixel that is not fully transparent.
-QRect inkBounds(const QImage& img)
+void drawDigitText(QPainter& canvas, const DigitPictures& d, const QString& text, double left, double baseline)
 {
-    int left = img.width(), right = -1, top = img.height(), bottom = -1;
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-        for (int x = 0; x < img.width(); ++x)
-            if (qAlpha(line[x])) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-const DigitPictures& digitPictures(const QFont& font, QRgb ink)
-{
-    static std::map<std::pair<int, QRgb>, DigitPictures> cache;
-    auto [it, fresh] = cache.try_emplace({font.pixelSize(), ink});
-    if (fresh) {
-        const QFontMetricsF fm(font);
-        DigitPictures& d = it->second;
-        d.advance = fm.horizontalAdvance(QChar('0'));
-        d.ascent = fm.ascent();
-        for (int i = 0; i < 10; ++i) {
-            QImage img(int(std::ceil(d.advance)) + 2, int(std::ceil(fm.height())) + 2, QImage::Format_ARGB32_Premultiplied);
-            img.fill(Qt::transparent);
-            QPainter p(&img);
-            p.setFont(font);
-            p.setPen(QColor::fromRgb(ink));
-            p.drawText(QPointF(1, 1 + d.ascent), QString(QChar('0' + i)));
-            p.end();
-            const QRect ink = inkBounds(img);
-            d.digit[i] = img.copy(ink);
-            d.offset[i] = ink.topLeft();
-        }
-    }
-    return it->second;
-}
-
-void drawDigitText(QPainter& canvas, const QFont& font, QRgb ink, const QString& text, double left, double baseline)
-{
-    const DigitPictures& d = digitPictures(font, ink);
     double x = left;
     for (QChar c : text) {
         const int v = c.unicode() - '0';
@@ -167,7 +115,7 @@ void drawDigitText(QPainter& canvas, const QFont& font, QRgb ink, const QString&
 
 } // namespace
 
-UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
+UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
                      bool bitmapMode, bool printing, std::string_view encoded, int charWidthValue,
                      int rotationTenths, bool humanReadable, char numberSystem, std::string_view readable)
 {
@@ -242,8 +190,9 @@ UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int
     canvas.rotate(-rotationTenths / 10.0);
     const QRgb ink = reverse ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
     auto drawDigits = [&](const QString& text, double left, double width, double baseline, const QFont& f) {
-        const double w = digitPictures(f, ink).advance * text.size();
-        drawDigitText(canvas, f, ink, text, left + (width - w) / 2, baseline);
+        const DigitPictures& d = digitPictures.pictures(f, ink);
+        const double w = d.advance * text.size();
+        drawDigitText(canvas, d, text, left + (width - w) / 2, baseline);
     };
     const double below = barHeight + QFontMetricsF(digitFont).ascent();
     QFont small = digitFont;

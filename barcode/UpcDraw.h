@@ -9,6 +9,8 @@ class QPainter;
 
 namespace sk {
 
+class DigitPictureCache;
+
 struct UpcLayout {
     double width = 0;        // whole symbol including the add-on, dots
     double height = 0;       // tallest bars (guards) plus add-on digits, dots
@@ -19,9 +21,9 @@ struct UpcLayout {
 // system digit ('0' or '1') drawn left of a UPC-E symbol; other variants ignore it.
 // `readable` holds the digits written under the bars, one per digit code of `encoded` in the
 // same order (UpcEanReadableDigits), a blank leaving its place empty; without it the digits are
-// those the bars encode.
-UpcLayout DrawUpcEan(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
-                     bool bitmapMode, bool printing, std::string_view encoded, int charWidthValue,
+// those the bars encode. The digits come from `digitPictures`, the drawing object's own cache.
+UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const BarcodeDrawSetup& setup, int x,
+                     int y, bool reverse, bool bitmapMode, bool printing, std::string_view encoded, int charWidthValue,
                      int rotationTenths, bool humanReadable, char numberSystem = '0',
                      std::string_view readable = {});
 

@@ -11,12 +11,33 @@ namespace {
 
 using contract::UpcSet;
 
-// Parity strings: "1" odd (set A), "3" even (set B).
+// Parity strings, one character per digit of the run, left to right: "1" odd (set A), "3" even
+// (set B).
+// EAN-13: the left half's parities, indexed by the leading digit 0..9.
 constexpr std::array<std::string_view, 10> kEan13LeadingParity = {
     "111111", "113133", "113313", "113331", "131133", "133113", "133311", "131313", "131331", "133131"};
+// UPC-E with number system 0: the six digits' parities, indexed by the check digit 0..9
+// (number system 1 takes the complement). Without its first character it is also the 5-digit
+// add-on's table, indexed by the add-on's check value 0..9.
 constexpr std::array<std::string_view, 10> kUpcEParityNs0 = {
     "333111", "331311", "331131", "331113", "313311", "311331", "311133", "313131", "313113", "311313"};
+// 2-digit add-on: indexed by the add-on's value modulo 4.
 constexpr std::array<std::string_view, 4> kAddOn2Parity = {"11", "13", "31", "33"};
+
+constexpr int countEven(std::string_view parity) { int n = 0; for (char p : parity) n += p == '3'; return n; }
+template <typename Table, typename Check> constexpr bool every(const Table& table, Check check) {
+    for (std::string_view entry : table)
+        if (!check(entry)) return false;
+    return true;
+}
+static_assert(kEan13LeadingParity.size() == 10 && kUpcEParityNs0.size() == 10, "an entry per digit");
+static_assert(kAddOn2Parity.size() == 4, "an entry per value modulo 4");
+// The leading digit 0 (UPC-A read as EAN-13) is all odd; every other starts odd and has three even.
+static_assert(kEan13LeadingParity[0] == "111111");
+static_assert(every(kEan13LeadingParity, [](std::string_view p) {
+    return p.size() == 6 && p[0] == '1' && (p == "111111" || countEven(p) == 3);
+}));
+static_assert(every(kUpcEParityNs0, [](std::string_view p) { return p.size() == 6 && countEven(p) == 3; }));
 
 // Digit value for table indexes and sums; anything but a digit counts 0.
 int indexOf(char c) { return (c >= '0' && c <= '9') ? c - '0' : 0; }

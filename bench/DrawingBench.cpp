@@ -8,6 +8,7 @@
 #include "barcode/Encodation.h"
 #include "barcode/FontFace.h"
 #include "barcode/PDF32.h"
+#include "barcode/DigitPictures.h"
 #include "barcode/UpcDraw.h"
 
 #include <QFontDatabase>
@@ -113,12 +114,13 @@ void Ours_Ean13(benchmark::State& state)
     BarcodeDrawSetup setup;
     setup.table = &table();
     setup.type = FieldType::UpcEan;
+    DigitPictureCache digitPictures; // kept by the renderer from label to label
     for (auto _ : state) {
         const std::string encoded = encode(FieldType::UpcEan, {EAN13, NOSUP}, kEan13Data);
         const int width = MeasureBitmapCharacters(table(), FieldType::UpcEan, 0, 2, encoded, true, kDpi).total;
         QImage img = canvas(width + 120, SymbolHeightDots(36, kDpi) + 120, true);
         QPainter p(&img);
-        DrawUpcEan(p, setup, 60, 0, false, true, true, encoded, 0, 0, std::getenv("NOHRI") == nullptr);
+        DrawUpcEan(digitPictures, p, setup, 60, 0, false, true, true, encoded, 0, 0, std::getenv("NOHRI") == nullptr);
         p.end();
         benchmark::DoNotOptimize(img.constBits());
     }

@@ -40,7 +40,7 @@ void TemplateBarcodeArtist::draw(QPainter& canvas, const pFastRec& f, const Barc
 {
     const BarcodeDrawSetup setup = setupFor(table_, f, state);
     if (f.type == FieldType::UpcEan) {
-        DrawUpcEan(canvas, setup, r.x, r.y, r.reverse, r.bitmap, r.printing, f.printData, r.widthValue,
+        DrawUpcEan(upcDigits_, canvas, setup, r.x, r.y, r.reverse, r.bitmap, r.printing, f.printData, r.widthValue,
                    r.rotationTenths, r.hri, f.options.has(UPCE1) ? '1' : '0', f.shownText);
         return;
     }
@@ -60,7 +60,7 @@ QSize TemplateBarcodeArtist::measure(QPainter* canvas, const pFastRec& f, bool p
         scratch.setDotsPerMeterX(dpm);
         scratch.setDotsPerMeterY(dpm);
         QPainter probe(&scratch);
-        const UpcLayout layout = DrawUpcEan(probe, setup, 0, 0, true, state.bitmapBarcodes, printing, f.printData,
+        const UpcLayout layout = DrawUpcEan(upcDigits_, probe, setup, 0, 0, true, state.bitmapBarcodes, printing, f.printData,
                                             characterWidthValue(f, state), 0, f.options.has(hriUPC), '0');
         return {int(std::lround(layout.width)), int(std::lround(layout.height))};
     }

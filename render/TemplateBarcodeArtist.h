@@ -1,6 +1,7 @@
 #pragma once
 // The barcode artist of the programs: Bitmap bars or barcode fonts from the density table.
 #include "barcode/DensCtl.h"
+#include "barcode/DigitPictures.h"
 #include "render/BarcodeArtist.h"
 
 namespace sk {
@@ -15,6 +16,7 @@ public:
 
 private:
     const DensityTable& table_;
+    DigitPictureCache upcDigits_; // the digits under UPC/EAN bars, drawn once per font
 };
 
 } // namespace sk

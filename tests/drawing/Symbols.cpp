@@ -2,6 +2,7 @@
 
 #include "barcode/BitmapBars.h"
 #include "barcode/CheckChars.h"
+#include "barcode/DigitPictures.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/Encodation.h"
 #include "barcode/FontFace.h"
@@ -67,13 +68,14 @@ Drawn drawPrinted(FieldType type, int density, int printerClass, const std::stri
     setup.printerClass = printerClass;
     setup.sizePoints = sizePoints;
 
+    DigitPictureCache digitPictures;
     Drawn d;
     d.height = SymbolHeightDots(sizePoints, dpi);
     const int v = CharacterWidthValue(table, int(type), density, printerClass, bitmapMode);
     if (type == FieldType::UpcEan) {
         QImage probe = blankImage(1, 1, dpi);
         QPainter p(&probe);
-        const UpcLayout layout = DrawUpcEan(p, setup, 0, 0, false, bitmapMode, true, encoded, v, 0, true);
+        const UpcLayout layout = DrawUpcEan(digitPictures, p, setup, 0, 0, false, bitmapMode, true, encoded, v, 0, true);
         d.width = int(std::ceil(layout.width));
         d.height = int(std::ceil(layout.height));
     } else if (bitmapMode && type != FieldType::Zip) {
@@ -97,8 +99,8 @@ Drawn drawPrinted(FieldType type, int density, int printerClass, const std::stri
     }
     QPainter p(&d.image);
     if (type == FieldType::UpcEan)
-        DrawUpcEan(p, setup, x, y, false, bitmapMode, true, encoded, v, rotationTenths, true, upcNumberSystem,
-                   upcReadable);
+        DrawUpcEan(digitPictures, p, setup, x, y, false, bitmapMode, true, encoded, v, rotationTenths, true,
+                   upcNumberSystem, upcReadable);
     else
         DrawBarcode(p, setup, x, y, false, bitmapMode, bearer, true, encoded, v, rotationTenths);
     return d;

@@ -3,6 +3,7 @@
 // beyond the guards, add-on digits stand above the add-on bars, the digit size steps down to
 // fit a half but not below 11 points, and a turned symbol is the same picture turned.
 #include "barcode/BitmapBars.h"
+#include "barcode/DigitPictures.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
 #include "barcode/UpcDraw.h"
@@ -73,15 +74,24 @@ struct UpcCase {
     int digitsPerHalf;
     int outsideLeft, outsideRight;
     int addOnDigits;
+    // Where the module spans and digit places come from: the published symbol structure of each
+    // variant (guards of 3, 5 or 6 modules, seven modules a digit) and its human-readable layout.
+    const char* source;
 };
 
 const std::vector<UpcCase> kCases = {
-    {"UPC-A", {UPCA, NOSUP}, "03600029145", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 5, 1, 1, 0},
-    {"EAN-13", {EAN13, NOSUP}, "590123412345", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 6, 1, 0, 0},
-    {"EAN-8", {EAN8, NOSUP}, "5512345", 67, {{0, 3}, {31, 36}, {64, 67}}, {{3, 31}, {36, 64}}, 4, 0, 0, 0},
-    {"UPC-E", {UPCE, NOSUP}, "123457", 51, {{0, 3}, {45, 51}}, {{3, 45}}, 6, 1, 1, 0},
-    {"EAN-13+5", {EAN13, SUP5}, "59012341234552495", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 6, 1, 0, 5},
-    {"UPC-A+2", {UPCA, SUP2}, "0360002914512", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 5, 1, 1, 2},
+    {"UPC-A", {UPCA, NOSUP}, "03600029145", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 5, 1, 1, 0,
+     "published: 3 + 6 x 7 + 5 + 6 x 7 + 3 modules; number system and check digit outside"},
+    {"EAN-13", {EAN13, NOSUP}, "590123412345", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 6, 1, 0, 0,
+     "published: 3 + 6 x 7 + 5 + 6 x 7 + 3 modules; leading digit outside on the left"},
+    {"EAN-8", {EAN8, NOSUP}, "5512345", 67, {{0, 3}, {31, 36}, {64, 67}}, {{3, 31}, {36, 64}}, 4, 0, 0, 0,
+     "published: 3 + 4 x 7 + 5 + 4 x 7 + 3 modules; no digit outside"},
+    {"UPC-E", {UPCE, NOSUP}, "123457", 51, {{0, 3}, {45, 51}}, {{3, 45}}, 6, 1, 1, 0,
+     "published: 3 + 6 x 7 + 6 modules; number system and check digit outside"},
+    {"EAN-13+5", {EAN13, SUP5}, "59012341234552495", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 6, 1, 0, 5,
+     "published: EAN-13 as above, 5-digit add-on digits above its bars"},
+    {"UPC-A+2", {UPCA, SUP2}, "0360002914512", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 5, 1, 1, 2,
+     "published: UPC-A as above, 2-digit add-on digits above its bars"},
 };
 
 constexpr int kClass = 0;   // 600 dpi
@@ -96,7 +106,7 @@ TEST(UpcLayout, GuardsDigitsOutsideDigitsAndAddOnStandWhereTheyBelong)
     // Class 0 Medium: every element is a whole number of modules of this many dots.
     const int module = test::shippedDensityTable().M(int(FieldType::UpcEan), kClass, kDensity)[0];
     for (const UpcCase& c : kCases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " (" + c.source + ")");
         const auto field = test::encodeField(FieldType::UpcEan, c.options, c.data);
         const auto d = test::drawPrinted(FieldType::UpcEan, kDensity, kClass, field.encoded, 0, true);
         const QImage& img = d.image;
@@ -195,7 +205,9 @@ TEST(UpcLayout, DigitSizeStepsDownToFitAndStopsAtElevenPoints)
             probe.setDotsPerMeterX(dpm);
             probe.setDotsPerMeterY(dpm);
             QPainter p(&probe);
-            const UpcLayout layout = DrawUpcEan(p, setup, 0, 0, false, true, true, field.encoded, 0, 0, true);
+            DigitPictureCache digitPictures;
+            const UpcLayout layout =
+                DrawUpcEan(digitPictures, p, setup, 0, 0, false, true, true, field.encoded, 0, 0, true);
             p.end();
             auto advanceAt = [&](double points) {
                 QFont f(QString::fromLatin1(kOcrDigitsFace));

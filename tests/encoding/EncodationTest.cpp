@@ -15,6 +15,11 @@ using test::opts;
 using T = FieldType;
 using contract::UpcSet;
 
+// Each case table names where its expected values come from: "hand: ..." worked out by hand
+// from a published table or rule, or "snapshot": what the encoder gave when the test was
+// written, with no outside answer (the character contract's bytes and this encoder's own
+// choices, such as where Code 128 changes subset, are of this kind).
+
 // Code 128 string from start and data values: adds checksum and stop.
 std::string c128(std::initializer_list<int> values) {
     std::string s;
@@ -59,70 +64,76 @@ protected:
 
 TEST_F(Encode, Code128ByTable) {
     const std::string fnc1 = "\xBB" "1";
-    const struct { const char* name; std::string data; tOptsCtl o; std::string expected; } cases[] = {
-        {"all digits: C", "12345678", {}, c128({105, 12, 34, 56, 78})},
-        {"digit run at the end", "AB12345678", {}, c128({104, 33, 34, 99, 12, 34, 56, 78})},
-        {"odd run at the start", "12345AB", {}, c128({105, 12, 34, 100, 21, 33, 34})},
-        {"odd run at the end leaves its first digit", "AB12345", {}, c128({104, 33, 34, 17, 99, 23, 45})},
-        {"six digits in the middle", "A123456B", {}, c128({104, 33, 99, 12, 34, 56, 100, 34})},
-        {"five digits in the middle", "A12345B", {}, c128({104, 33, 17, 18, 19, 20, 21, 34})},
-        {"three digits at the start", "123A", {}, c128({104, 17, 18, 19, 33})},
-        {"leading FNC1 takes its neighbour's subset", fnc1 + "AB", {}, c128({104, 102, 33, 34})},
-        {"FNC1 joined to a C run", fnc1 + "0112345678901231", {}, c128({105, 102, 1, 12, 34, 56, 78, 90, 12, 31})},
-        {"FNC1 after a C run", "1234" + fnc1 + "A", {}, c128({105, 12, 34, 102, 100, 33})},
-        {"control character needs A, backwards", "AB\x01", {}, c128({103, 33, 34, 65})},
-        {"control character needs A, forwards", "\x01" "AB", {}, c128({103, 65, 33, 34})},
-        {"A then B", "\x01" "a", {}, c128({103, 65, 100, 65})},
-        {"vertical bar is CR", "A|", {}, c128({103, 33, 77})},
-        {"space stand-in", "A\xAF" "B", {}, c128({104, 33, 0, 34})},
-        {"FNC2, FNC3, FNC4 in B", "A\xBB" "2\xBB" "3\xBB" "4", {}, c128({104, 33, 97, 96, 100})},
-        {"FNC4 in A", "\x01\xBB" "4", {}, c128({103, 65, 101})},
-        {"lone escape at the end", "AB\xBB", {}, c128({104, 33, 34})},
-        {"escape alone is FNC1", "\xBB", {}, c128({104, 102})},
-        {"EAN-128 drops parentheses", fnc1 + "(01)12345678901231", opts({EAN128top}), c128({105, 102, 1, 12, 34, 56, 78, 90, 12, 31})},
-        {"forced C pads odd data", "123", opts({SubSetC}), c128({105, 1, 23})},
-        {"forced C: unpaired digit and letters in B", "12A34", opts({SubSetC}), c128({105, 1, 100, 18, 33, 99, 34})},
-        {"forced A keeps lower case in B", "ab12", opts({SubSetA}), c128({104, 65, 66, 101, 17, 18})},
-        {"forced B keeps controls in A", "1234\x01", opts({SubSetB}), c128({104, 17, 18, 19, 20, 101, 65})},
-        {"last forced subset wins", "1234", opts({SubSetA, SubSetB}), c128({104, 17, 18, 19, 20})},
+    // The checksums come from c128 (the published weighting, modulo 103); the subset choices are
+    // snapshots.
+    const struct { const char* name; std::string data; tOptsCtl o; std::string expected; const char* source; } cases[] = {
+        {"all digits: C", "12345678", {}, c128({105, 12, 34, 56, 78}), "snapshot"},
+        {"digit run at the end", "AB12345678", {}, c128({104, 33, 34, 99, 12, 34, 56, 78}), "snapshot"},
+        {"odd run at the start", "12345AB", {}, c128({105, 12, 34, 100, 21, 33, 34}), "snapshot"},
+        {"odd run at the end leaves its first digit", "AB12345", {}, c128({104, 33, 34, 17, 99, 23, 45}), "snapshot"},
+        {"six digits in the middle", "A123456B", {}, c128({104, 33, 99, 12, 34, 56, 100, 34}), "snapshot"},
+        {"five digits in the middle", "A12345B", {}, c128({104, 33, 17, 18, 19, 20, 21, 34}), "snapshot"},
+        {"three digits at the start", "123A", {}, c128({104, 17, 18, 19, 33}), "snapshot"},
+        {"leading FNC1 takes its neighbour's subset", fnc1 + "AB", {}, c128({104, 102, 33, 34}), "snapshot"},
+        {"FNC1 joined to a C run", fnc1 + "0112345678901231", {}, c128({105, 102, 1, 12, 34, 56, 78, 90, 12, 31}), "snapshot"},
+        {"FNC1 after a C run", "1234" + fnc1 + "A", {}, c128({105, 12, 34, 102, 100, 33}), "snapshot"},
+        {"control character needs A, backwards", "AB\x01", {}, c128({103, 33, 34, 65}), "snapshot"},
+        {"control character needs A, forwards", "\x01" "AB", {}, c128({103, 65, 33, 34}), "snapshot"},
+        {"A then B", "\x01" "a", {}, c128({103, 65, 100, 65}), "snapshot"},
+        {"vertical bar is CR", "A|", {}, c128({103, 33, 77}), "snapshot"},
+        {"space stand-in", "A\xAF" "B", {}, c128({104, 33, 0, 34}), "snapshot"},
+        {"FNC2, FNC3, FNC4 in B", "A\xBB" "2\xBB" "3\xBB" "4", {}, c128({104, 33, 97, 96, 100}), "snapshot"},
+        {"FNC4 in A", "\x01\xBB" "4", {}, c128({103, 65, 101}), "snapshot"},
+        {"lone escape at the end", "AB\xBB", {}, c128({104, 33, 34}), "snapshot"},
+        {"escape alone is FNC1", "\xBB", {}, c128({104, 102}), "snapshot"},
+        {"EAN-128 drops parentheses", fnc1 + "(01)12345678901231", opts({EAN128top}), c128({105, 102, 1, 12, 34, 56, 78, 90, 12, 31}), "snapshot"},
+        {"forced C pads odd data", "123", opts({SubSetC}), c128({105, 1, 23}), "snapshot"},
+        {"forced C: unpaired digit and letters in B", "12A34", opts({SubSetC}), c128({105, 1, 100, 18, 33, 99, 34}), "snapshot"},
+        {"forced A keeps lower case in B", "ab12", opts({SubSetA}), c128({104, 65, 66, 101, 17, 18}), "snapshot"},
+        {"forced B keeps controls in A", "1234\x01", opts({SubSetB}), c128({104, 17, 18, 19, 20, 101, 65}), "snapshot"},
+        {"last forced subset wins", "1234", opts({SubSetA, SubSetB}), c128({104, 17, 18, 19, 20}), "snapshot"},
     };
-    for (const auto& c : cases) EXPECT_EQ(encode(T::Code128, c.data, c.o), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(encode(T::Code128, c.data, c.o), c.expected) << c.name << " (" << c.source << ")";
 }
 
 TEST_F(Encode, UpcEanByTable) {
     const std::string addOnGap = "DDDDB";
-    const struct { const char* name; tOptsCtl o; const char* data; std::string expected; } cases[] = {
-        {"UPC-A", opts({UPCA}), "036000291452", "?" + upc(UpcSet::A, "036000") + "@" + upc(UpcSet::C, "291452") + "?"},
-        {"UPC-A short", opts({UPCA}), "0360", "?" + upc(UpcSet::A, "0360") + "@?"},
-        {"EAN-13 leading 0 all A", opts({EAN13}), "0123456789012", "?" + upc(UpcSet::A, "123456") + "@" + upc(UpcSet::C, "789012") + "?" + upc(UpcSet::A, "0")},
-        {"EAN-13 leading 5", opts({EAN13}), "5901234123457", "?" + upcParity("901234", "ABBAAB") + "@" + upc(UpcSet::C, "123457") + "?" + upc(UpcSet::A, "5")},
-        {"EAN-8", opts({EAN8}), "96385074", "?" + upc(UpcSet::A, "9638") + "@" + upc(UpcSet::C, "5074") + "?"},
-        {"UPC-E", opts({UPCE}), "1234572", "?" + upcParity("123457", "BBAABA") + "A" + upc(UpcSet::B, "2")},
-        {"UPC-E1", opts({UPCE1}), "1234579", "?" + upcParity("123457", "ABBABA") + "A" + upc(UpcSet::B, "9")},
-        {"2-digit add-on", opts({UPCA, SUP2}), "03600029145212", "?" + upc(UpcSet::A, "036000") + "@" + upc(UpcSet::C, "291452") + "?" + addOnGap + upc(UpcSet::A, "1") + "C" + upc(UpcSet::A, "2")},
-        {"2-digit add-on 3 mod 4", opts({EAN8, SUP2}), "9638507415", "?" + upc(UpcSet::A, "9638") + "@" + upc(UpcSet::C, "5074") + "?" + addOnGap + upc(UpcSet::B, "1") + "C" + upc(UpcSet::B, "5")},
-        {"5-digit add-on", opts({UPCE, SUP5}), "123457212345", "?" + upcParity("123457", "BBAABA") + "A" + upc(UpcSet::B, "2") + addOnGap + upcParity("1", "B") + "C" + upcParity("2", "A") + "C" + upcParity("3", "B") + "C" + upcParity("4", "A") + "C" + upcParity("5", "A")},
+    // The parities are checked by hand against the published EAN-13, UPC-E and add-on parity
+    // tables; the guard bytes and the trailing readable digit are the character contract's.
+    const struct { const char* name; tOptsCtl o; const char* data; std::string expected; const char* source; } cases[] = {
+        {"UPC-A", opts({UPCA}), "036000291452", "?" + upc(UpcSet::A, "036000") + "@" + upc(UpcSet::C, "291452") + "?", "hand: left half odd (A), right half C"},
+        {"UPC-A short", opts({UPCA}), "0360", "?" + upc(UpcSet::A, "0360") + "@?", "snapshot"},
+        {"EAN-13 leading 0 all A", opts({EAN13}), "0123456789012", "?" + upc(UpcSet::A, "123456") + "@" + upc(UpcSet::C, "789012") + "?" + upc(UpcSet::A, "0"), "hand: leading 0 is all odd"},
+        {"EAN-13 leading 5", opts({EAN13}), "5901234123457", "?" + upcParity("901234", "ABBAAB") + "@" + upc(UpcSet::C, "123457") + "?" + upc(UpcSet::A, "5"), "hand: leading 5 is odd even even odd odd even"},
+        {"EAN-8", opts({EAN8}), "96385074", "?" + upc(UpcSet::A, "9638") + "@" + upc(UpcSet::C, "5074") + "?", "hand: left half odd (A), right half C"},
+        {"UPC-E", opts({UPCE}), "1234572", "?" + upcParity("123457", "BBAABA") + "A" + upc(UpcSet::B, "2"), "hand: check 2, number system 0 is even even odd odd even odd"},
+        {"UPC-E1", opts({UPCE1}), "1234579", "?" + upcParity("123457", "ABBABA") + "A" + upc(UpcSet::B, "9"), "hand: check 9, number system 1 is the complement of even odd odd even odd even"},
+        {"2-digit add-on", opts({UPCA, SUP2}), "03600029145212", "?" + upc(UpcSet::A, "036000") + "@" + upc(UpcSet::C, "291452") + "?" + addOnGap + upc(UpcSet::A, "1") + "C" + upc(UpcSet::A, "2"), "hand: 12 mod 4 = 0 is odd odd"},
+        {"2-digit add-on 3 mod 4", opts({EAN8, SUP2}), "9638507415", "?" + upc(UpcSet::A, "9638") + "@" + upc(UpcSet::C, "5074") + "?" + addOnGap + upc(UpcSet::B, "1") + "C" + upc(UpcSet::B, "5"), "hand: 15 mod 4 = 3 is even even"},
+        {"5-digit add-on", opts({UPCE, SUP5}), "123457212345", "?" + upcParity("123457", "BBAABA") + "A" + upc(UpcSet::B, "2") + addOnGap + upcParity("1", "B") + "C" + upcParity("2", "A") + "C" + upcParity("3", "B") + "C" + upcParity("4", "A") + "C" + upcParity("5", "A"), "hand: 3 * 9 + 9 * 6 = 81, 1 is even odd even odd odd"},
     };
-    for (const auto& c : cases) EXPECT_EQ(encode(T::UpcEan, c.data, c.o), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(encode(T::UpcEan, c.data, c.o), c.expected) << c.name << " (" << c.source << ")";
 }
 
 TEST_F(Encode, OtherSymbologiesByTable) {
-    const struct { const char* name; T type; std::string data; std::string expected; } cases[] = {
-        {"Code 39 space", T::Code39, "AB 1", "*AB\xAF" "1*"},
-        {"Code 39 placeholder", T::Code39, "_", "**"},
-        {"I25 padded to pairs", T::I2of5, "12345", bytes({167, 34, 56, 78, 168})},
-        {"I25 pairs 94..99", T::I2of5, "9499", bytes({167, 161, 166, 168})},
-        {"I25 non-digit drawn raw", T::I2of5, "12A4", "12A4"},
-        {"MSI", T::Msi, "12344", bytes({'<', 50, 51, 52, 53, 53, ';'})},
-        {"Code 93", T::Code93, "TEST93+6", "`TEST93+6a"},
-        {"Code 93 space", T::Code93, "A B", "`A[Ba"},
-        {"Zip", T::Zip, "1234567895", ":1234567895:"},
-        {"Code 128 placeholder", T::Code128, "_", ""},
-        {"Zip keeps an underscore", T::Zip, "_", ":_:"},
-        {"PDF417 untouched", T::Pdf417, "abc 123", "abc 123"},
-        {"text untouched", T::Text, "$1.50", "$1.50"},
+    const struct { const char* name; T type; std::string data; std::string expected; const char* source; } cases[] = {
+        {"Code 39 space", T::Code39, "AB 1", "*AB\xAF" "1*", "snapshot"},
+        {"Code 39 placeholder", T::Code39, "_", "**", "snapshot"},
+        {"I25 padded to pairs", T::I2of5, "12345", bytes({167, 34, 56, 78, 168}), "snapshot"},
+        {"I25 pairs 94..99", T::I2of5, "9499", bytes({167, 161, 166, 168}), "snapshot"},
+        {"I25 non-digit drawn raw", T::I2of5, "12A4", "12A4", "snapshot"},
+        {"MSI", T::Msi, "12344", bytes({'<', 50, 51, 52, 53, 53, ';'}), "snapshot"},
+        {"Code 93", T::Code93, "TEST93+6", "`TEST93+6a", "hand: TEST93 check characters +6"},
+        {"Code 93 space", T::Code93, "A B", "`A[Ba", "snapshot"},
+        {"Zip", T::Zip, "1234567895", ":1234567895:", "hand: digit sum 45, check 5"},
+        {"Code 128 placeholder", T::Code128, "_", "", "snapshot"},
+        {"Zip keeps an underscore", T::Zip, "_", ":_:", "snapshot"},
+        {"PDF417 untouched", T::Pdf417, "abc 123", "abc 123", "snapshot"},
+        {"text untouched", T::Text, "$1.50", "$1.50", "snapshot"},
     };
-    for (const auto& c : cases) EXPECT_EQ(encode(c.type, c.data), c.expected) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(encode(c.type, c.data), c.expected) << c.name << " (" << c.source << ")";
     EXPECT_EQ(encode(T::Code39, ""), "");
 }
 
@@ -157,6 +168,7 @@ TEST_F(Encode, ZeroSuppressionAndDates) {
 }
 
 TEST(CurrencyLayout, ByTable) {
+    // Every row a snapshot: the layout is the currency font's own.
     const struct { const char* in; std::string out; } cases[] = {
         {"$1.5", "$1FA"}, {"3.456", "$3EF"}, {".25", "25\xA2"}, {"0.07", "07\xA2"},
         {"12", "$12"}, {"12.", "$12."}, {"$", "$"},

@@ -16,10 +16,21 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace sk {
 namespace {
+
+// The pattern tables below read zint's bars back into digits. They are written here from the
+// published tables, apart from the program's own, and checked for their shape at compile time.
+constexpr int countOnes(std::string_view bits) { int n = 0; for (char b : bits) n += b == '1'; return n; }
+template <size_t N> constexpr bool allPatterns(const std::array<const char*, N>& table, size_t length, int ones)
+{
+    for (std::string_view p : table)
+        if (p.size() != length || countOnes(p) != ones) return false;
+    return true;
+}
 
 using test::opts;
 using T = FieldType;
@@ -69,8 +80,17 @@ std::string fontString(T type, std::string_view data, const tOptsCtl& o) {
 }
 
 // ---- UPC/EAN digits read back from bars ----
+// Left-hand odd parity (L, set A) patterns of the digits 0..9: one character per module, left
+// to right, 1 = dark. G (set B) is R reversed; R (set C) is L inverted.
 constexpr std::array<const char*, 10> kOddL = {"0001101", "0011001", "0010011", "0111101", "0100011",
                                                "0110001", "0101111", "0111011", "0110111", "0001011"};
+static_assert(kOddL.size() == 10, "a pattern per digit");
+// Seven modules, space first and bar last, an odd number of them dark.
+static_assert([] {
+    for (std::string_view p : kOddL)
+        if (p.size() != 7 || p.front() != '0' || p.back() != '1' || countOnes(p) % 2 != 1) return false;
+    return true;
+}());
 
 // The contract byte of the 7 modules at `at`: set A (L), B (G) or C (R); 0 when none matches.
 char upcDigitCode(const std::vector<int>& m, size_t at) {
@@ -189,8 +209,10 @@ std::vector<int> runLengths(const std::vector<int>& m) {
 }
 
 int twoOfFiveDigit(const std::array<bool, 5>& wide) {
+    // Digits 0..9: the five elements of one digit, 1 = wide.
     static constexpr std::array<const char*, 10> kPatterns = {"00110", "10001", "01001", "11000", "00101",
                                                               "10100", "01100", "00011", "10010", "01010"};
+    static_assert(kPatterns.size() == 10 && allPatterns(kPatterns, 5, 2), "a pattern per digit, 2 of 5 wide");
     std::string s;
     for (const bool w : wide) s += w ? '1' : '0';
     for (int d = 0; d < 10; ++d)
@@ -308,8 +330,10 @@ TEST(ZintDifferential, Code93CheckCharacters) {
 // ---- PostNet: digits and check digit read back from zint's tall and short bars ----
 TEST(ZintDifferential, PostNetCheckDigit) {
     std::mt19937 rng(4011);
+    // Digits 0..9: five bars each, 1 = tall.
     static constexpr std::array<const char*, 10> kBars = {"11000", "00011", "00101", "00110", "01001",
                                                           "01010", "01100", "10001", "10010", "10100"};
+    static_assert(kBars.size() == 10 && allPatterns(kBars, 5, 2), "a pattern per digit, 2 of 5 tall");
     const size_t lengths[] = {5, 9, 11};
     for (int round = 0; round < kRounds; ++round) {
         const std::string data = randomDigits(rng, lengths[round % 3]);

@@ -12,6 +12,7 @@
 
 #include "barcode/BitmapBars.h"
 #include "barcode/DensCtl.h"
+#include "barcode/DigitPictures.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/Encodation.h"
 #include "barcode/UpcDraw.h"
@@ -83,12 +84,13 @@ void draw(const DensityTable& table, FieldType type, int printerClass, int densi
     setup.printerClass = printerClass;
     setup.barWidthAdjust = adjust;
     setup.sizePoints = 12;
+    DigitPictureCache digitPictures;
     for (const auto& [printing, rotation] : {std::pair{true, 0}, std::pair{false, 900}, std::pair{true, 2700}}) {
         setup.zoom = printing ? 1.0 : 0.5;
         QImage img = smallImage();
         QPainter p(&img);
         if (upc)
-            DrawUpcEan(p, setup, 20, 20, false, true, printing, encoded, 0, rotation, true);
+            DrawUpcEan(digitPictures, p, setup, 20, 20, false, true, printing, encoded, 0, rotation, true);
         else
             DrawBarcode(p, setup, 20, 20, rotation == 900, true, false, printing, encoded, 0, rotation);
         p.end();
