@@ -168,6 +168,13 @@ void LabelRenderer::place(const RenderContext& ctx, pFastRec& field)
         field.placeSecondCorner();
 }
 
+Pdf417Settings LabelRenderer::pdf417Settings(const pFastRec& field) const
+{
+    const Pdf417Settings stored{iround(field.length), field.attr.width, int(field.attr.fillColor),
+                                field.attr.fillBrush, int(field.attr.lineColor)};
+    return Pdf417SettingsForTemplate(stored, state_.templateVersion);
+}
+
 QFont LabelRenderer::textFont(const RenderContext& ctx, const pFastRec& field) const
 {
     QFont font = makeFont(field.mainFont, TextFontHeight(state_, ctx.printing, field.mainFont.height));
@@ -195,17 +202,19 @@ void LabelRenderer::MeasureField(const RenderContext& ctx, pFastRec& field)
     case FieldType::Pdf417: {
         if (!pdf417_)
             break;
+        const Pdf417Settings s = pdf417Settings(field);
         PdfDetails details{};
         int moduleSize = 0;
-        pdf417_->MakePdf417Image(iround(field.length), field.attr.width, int(field.attr.fillColor), details,
-                                 moduleSize, field.rotation, int(field.density), state_.printerClass, field.printData,
-                                 field.attr.fillBrush, int(field.attr.lineColor));
+        pdf417_->MakePdf417Image(s.eccValue, s.ratio, s.rowHeightValue, details, moduleSize, field.rotation,
+                                 int(field.density), state_.printerClass, field.printData, s.columns, s.rows);
         const int w = details.imageWidth;
         const int h = details.imageHeight;
-        if (ctx.printing && !ctx.preview && (w == 0 || h == 0) && state_.reporter)
+        const bool onDevice = ctx.printing && !ctx.preview;
+        if (onDevice && (w == 0 || h == 0) && state_.reporter)
             state_.reporter->ShowText("Bad PDF Image (wkfld)");
-        const double a = ctx.printing && !ctx.preview ? state_.printerDpi / 100.0
-                                                       : state_.screenPpi / 100.0 * moduleSize * state_.zoom;
+        // On a printer or an export bitmap the image is drawn one pixel per dot, so its size in
+        // dots is its size on the device.
+        const double a = onDevice ? 1.0 : state_.screenPpi / 100.0 * moduleSize * state_.zoom;
         field.right = field.left + a * toInchesX(ctx, w);
         field.bottom = field.top + a * toInchesY(ctx, h);
         if (!ctx.preview) {
@@ -345,9 +354,7 @@ void LabelRenderer::drawPdf417(const RenderContext& ctx, pFastRec& field)
     default:
         break;
     }
-    Pdf417Settings s{iround(field.length), field.attr.width, int(field.attr.fillColor), field.attr.fillBrush,
-                     int(field.attr.lineColor)};
-    s = Pdf417SettingsForTemplate(s, state_.templateVersion);
+    const Pdf417Settings s = pdf417Settings(field);
     pdf417_->DrawPdf417(*ctx.canvas, ctx.mapX(ax), ctx.mapY(ay), ctx.erase, ctx.preview, ctx.printing,
                         field.printData, s.columns, s.rows, s.rowHeightValue, s.ratio, s.eccValue, field.rotation,
                         int(field.density), state_.printerClass);

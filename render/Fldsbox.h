@@ -14,6 +14,7 @@
 namespace sk {
 
 class Pdf417Maker;
+struct Pdf417Settings;
 
 class LabelRenderer {
 public:
@@ -44,6 +45,8 @@ private:
     double toInchesX(const RenderContext& ctx, double px) const;
     double toInchesY(const RenderContext& ctx, double px) const;
     QFont textFont(const RenderContext& ctx, const pFastRec& field) const;
+    // The symbol settings a PDF417 field is measured and drawn with (older templates: fixed ones).
+    Pdf417Settings pdf417Settings(const pFastRec& field) const;
     const QImage* picture(const std::string& name);
 
     DrawState& state_;
