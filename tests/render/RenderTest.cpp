@@ -7,6 +7,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 using namespace sk;
@@ -347,5 +350,43 @@ TEST(DrawLabelFields, PrintedPdf417IsMeasuredAsDrawn)
         EXPECT_NEAR(measured.width(), ink.width() + 2 * kQuietZone, 2);
         EXPECT_NEAR(measured.height(), ink.height() + 2 * kQuietZone, 2);
         EXPECT_NEAR(m.width, m.right - m.left, 1e-9) << "the stored width is the measured one";
+    }
+}
+
+TEST(DrawLabelFields, ABadPdf417ImageIsReportedOncePerField)
+{
+    // Data the fixed 1 x 3 symbol cannot hold: no image. Just measures the field more than once
+    // while placing it; the user hears of it once, when printing only.
+    for (bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "printing" : "screen");
+        test::RecordingReporter rec;
+        DrawState state;
+        state.reporter = &rec.reporter;
+        state.templateVersion = "3.41";
+        Pdf417Maker maker(nullptr);
+        LabelRenderer renderer(state, nullptr, &maker);
+        FieldList list;
+        pFastRec f;
+        f.type = FieldType::Pdf417;
+        f.fieldNum = 1;
+        f.data = f.printData = std::string(300, 'A');
+        f.length = 1002;
+        f.attr.width = 20;
+        f.attr.fillColor = 4;
+        f.attr.fillBrush = 1;
+        f.attr.lineColor = 3;
+        f.attr.set(Just);
+        list.appendEntry(f);
+        QImage image(200, 200, QImage::Format_RGB32);
+        QPainter p(&image);
+        RenderContext ctx;
+        ctx.canvas = &p;
+        ctx.printing = printing;
+        ctx.includeCurrent = true;
+        renderer.DrawLabelFields(ctx, list);
+        std::vector<std::string> texts;
+        for (const auto& shown : rec.presenter.shown)
+            texts.push_back(shown.text);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Bad PDF Image (wkfld)"), printing ? 1 : 0);
     }
 }
