@@ -87,19 +87,20 @@ void LabelRenderer::DrawLabelFields(const RenderContext& in, FieldList& list)
     const int current = list.currentField();
     if (ctx.currentOnly) {
         if (pFastRec* f = list.current())
-            drawField(ctx, *f, true);
+            layOutAndDraw(ctx, *f, true);
     } else {
         for (pFastRec& f : list.entries())
-            drawField(ctx, f, f.fieldNum == current);
+            layOutAndDraw(ctx, f, f.fieldNum == current);
     }
     p.restore();
 }
 
-void LabelRenderer::drawField(const RenderContext& ctx, pFastRec& field, bool isCurrent)
+void LabelRenderer::layOutAndDraw(const RenderContext& ctx, pFastRec& field, bool isCurrent)
 {
     const bool lifted = isCurrent || field.selected;
+    FieldProblem problem = FieldProblem::None;
     if (!ctx.currentOnly && (!lifted || ctx.includeCurrent))
-        place(ctx, field);
+        problem = place(ctx, field);
     bool draw = true;
     if (!ctx.printing) {
         if (ctx.currentOnly)
@@ -107,8 +108,62 @@ void LabelRenderer::drawField(const RenderContext& ctx, pFastRec& field, bool is
         else if (lifted && !ctx.includeCurrent)
             draw = false;
     }
-    if (!draw)
+    if (draw) {
+        problem = std::max(problem, layOut(ctx, field));
+        drawField(ctx, field);
+    }
+    report(ctx, field, problem);
+}
+
+FieldProblem LabelRenderer::layOut(const RenderContext& ctx, pFastRec& field)
+{
+    const bool skippedOnDevice = IsDesignOnly(field) && ctx.printing;
+    switch (field.type) {
+    case FieldType::Blank:
+    case FieldType::Journal:
+        return FieldProblem::None;
+    case FieldType::Picture:
+        return skippedOnDevice || loadPicture(field.data) ? FieldProblem::None : FieldProblem::MissingPicture;
+    case FieldType::Pdf417:
+        return MeasureField(ctx, field);
+    case FieldType::Line:
+    case FieldType::Box:
+    case FieldType::FillBox:
+    case FieldType::Circle:
+    case FieldType::FillCircle:
+        return MeasureField(ctx, field);
+    case FieldType::Text:
+        return skippedOnDevice ? FieldProblem::None : MeasureField(ctx, field);
+    default:
+        return skippedOnDevice || !barcodes_ ? FieldProblem::None : MeasureField(ctx, field);
+    }
+}
+
+void LabelRenderer::report(const RenderContext& ctx, const pFastRec& field, FieldProblem problem)
+{
+    const bool onDevice = ctx.printing && !ctx.preview;
+    switch (problem) {
+    case FieldProblem::None:
         return;
+    case FieldProblem::BadPdfImage:
+        if (state_.reporter)
+            state_.reporter->ShowText("Bad PDF Image (wkfld)");
+        return;
+    case FieldProblem::MissingPicture:
+        if (state_.reporter) {
+            if (onDevice)
+                state_.reporter->ShowMessageBox(kMsgPictureMissing, field.data, true);
+            else if (!state_.pictureMessageShown)
+                state_.reporter->ShowMessageBox(kMsgPictureMissing, field.data);
+        }
+        if (!onDevice)
+            state_.pictureMessageShown = true;
+        return;
+    }
+}
+
+void LabelRenderer::drawField(const RenderContext& ctx, const pFastRec& field) const
+{
     QPainter& p = *ctx.canvas;
     p.save();
     switch (field.type) {
@@ -142,17 +197,18 @@ void LabelRenderer::drawField(const RenderContext& ctx, pFastRec& field, bool is
         drawFieldNumber(ctx, field);
 }
 
-void LabelRenderer::place(const RenderContext& ctx, pFastRec& field)
+FieldProblem LabelRenderer::place(const RenderContext& ctx, pFastRec& field)
 {
     const bool center = field.attr.has(Center);
     const bool just = field.attr.has(Just);
     if (!center && !just)
-        return;
+        return FieldProblem::None;
     const double reference = (ctx.overlay || state_.viewMode == 1) ? state_.printableWidth : state_.labelWidth;
+    FieldProblem problem = FieldProblem::None;
     auto rightEdge = [&] {
         if (field.type == FieldType::Line)
             return field.left + std::cos(field.rotation * std::numbers::pi / 180.0) * field.length;
-        MeasureField(ctx, field);
+        problem = std::max(problem, MeasureField(ctx, field));
         return field.right;
     };
     double right = rightEdge();
@@ -166,6 +222,14 @@ void LabelRenderer::place(const RenderContext& ctx, pFastRec& field)
     }
     if (isRectangleType(field.type))
         field.placeSecondCorner();
+    return problem;
+}
+
+Pdf417Settings LabelRenderer::pdf417Settings(const pFastRec& field) const
+{
+    const Pdf417Settings stored{iround(field.length), field.attr.width, int(field.attr.fillColor),
+                                field.attr.fillBrush, int(field.attr.lineColor)};
+    return Pdf417SettingsForTemplate(stored, state_.templateVersion);
 }
 
 QFont LabelRenderer::textFont(const RenderContext& ctx, const pFastRec& field) const
@@ -176,8 +240,9 @@ QFont LabelRenderer::textFont(const RenderContext& ctx, const pFastRec& field) c
     return font;
 }
 
-void LabelRenderer::MeasureField(const RenderContext& ctx, pFastRec& field)
+FieldProblem LabelRenderer::MeasureField(const RenderContext& ctx, pFastRec& field)
 {
+    FieldProblem problem = FieldProblem::None;
     switch (field.type) {
     case FieldType::Text: {
         const QFontMetrics fm(textFont(ctx, field));
@@ -195,17 +260,19 @@ void LabelRenderer::MeasureField(const RenderContext& ctx, pFastRec& field)
     case FieldType::Pdf417: {
         if (!pdf417_)
             break;
+        const Pdf417Settings s = pdf417Settings(field);
         PdfDetails details{};
         int moduleSize = 0;
-        pdf417_->MakePdf417Image(iround(field.length), field.attr.width, int(field.attr.fillColor), details,
-                                 moduleSize, field.rotation, int(field.density), state_.printerClass, field.printData,
-                                 field.attr.fillBrush, int(field.attr.lineColor));
+        pdf417_->MakePdf417Image(s.eccValue, s.ratio, s.rowHeightValue, details, moduleSize, field.rotation,
+                                 int(field.density), state_.printerClass, field.printData, s.columns, s.rows);
         const int w = details.imageWidth;
         const int h = details.imageHeight;
-        if (ctx.printing && !ctx.preview && (w == 0 || h == 0) && state_.reporter)
-            state_.reporter->ShowText("Bad PDF Image (wkfld)");
-        const double a = ctx.printing && !ctx.preview ? state_.printerDpi / 100.0
-                                                       : state_.screenPpi / 100.0 * moduleSize * state_.zoom;
+        const bool onDevice = ctx.printing && !ctx.preview;
+        if (onDevice && (w == 0 || h == 0))
+            problem = FieldProblem::BadPdfImage;
+        // On a printer or an export bitmap the image is drawn one pixel per dot, so its size in
+        // dots is its size on the device.
+        const double a = onDevice ? 1.0 : state_.screenPpi / 100.0 * moduleSize * state_.zoom;
         field.right = field.left + a * toInchesX(ctx, w);
         field.bottom = field.top + a * toInchesY(ctx, h);
         if (!ctx.preview) {
@@ -227,9 +294,10 @@ void LabelRenderer::MeasureField(const RenderContext& ctx, pFastRec& field)
         }
         break;
     }
+    return problem;
 }
 
-void LabelRenderer::drawText(const RenderContext& ctx, pFastRec& field)
+void LabelRenderer::drawText(const RenderContext& ctx, const pFastRec& field) const
 {
     QPainter& p = *ctx.canvas;
     const bool designOnly = IsDesignOnly(field);
@@ -250,7 +318,6 @@ void LabelRenderer::drawText(const RenderContext& ctx, pFastRec& field)
     }
     const QFont font = textFont(ctx, field);
     p.setFont(font);
-    MeasureField(ctx, field);
     const int x = ctx.mapX(field.left);
     const int y = ctx.mapY(field.top);
     const QFontMetrics fm(font);
@@ -266,7 +333,7 @@ void LabelRenderer::drawText(const RenderContext& ctx, pFastRec& field)
     drawRotatedText(p, x, y, field.rotation, s);
 }
 
-void LabelRenderer::drawBarcode(const RenderContext& ctx, pFastRec& field)
+void LabelRenderer::drawBarcode(const RenderContext& ctx, const pFastRec& field) const
 {
     if (!barcodes_)
         return;
@@ -285,7 +352,6 @@ void LabelRenderer::drawBarcode(const RenderContext& ctx, pFastRec& field)
     // The drawing width follows density and printer class (0 in Bitmap mode), whatever is stored.
     r.widthValue = barcodes_->characterWidthValue(field, state_);
     r.rotationTenths = field.rotation * 10;
-    MeasureField(ctx, field);
     if (designOnly) {
         const QRect area(QPoint(r.x, r.y), QPoint(ctx.mapX(field.right), ctx.mapY(field.bottom)));
         p.fillRect(area, QBrush(Qt::red, Qt::BDiagPattern));
@@ -302,7 +368,7 @@ void LabelRenderer::drawBarcode(const RenderContext& ctx, pFastRec& field)
     drawHri(ctx, field);
 }
 
-void LabelRenderer::drawHri(const RenderContext& ctx, const pFastRec& field)
+void LabelRenderer::drawHri(const RenderContext& ctx, const pFastRec& field) const
 {
     const HriFlags hri = HriFlagsFor(field);
     if (!hri.on || field.shownText.empty())
@@ -323,11 +389,10 @@ void LabelRenderer::drawHri(const RenderContext& ctx, const pFastRec& field)
     drawRotatedText(p, at.x(), at.y(), field.rotation, text);
 }
 
-void LabelRenderer::drawPdf417(const RenderContext& ctx, pFastRec& field)
+void LabelRenderer::drawPdf417(const RenderContext& ctx, const pFastRec& field) const
 {
     if (!pdf417_)
         return;
-    MeasureField(ctx, field);
     const double w = field.right - field.left;
     const double h = field.bottom - field.top;
     double ax = field.left, ay = field.top;
@@ -345,9 +410,7 @@ void LabelRenderer::drawPdf417(const RenderContext& ctx, pFastRec& field)
     default:
         break;
     }
-    Pdf417Settings s{iround(field.length), field.attr.width, int(field.attr.fillColor), field.attr.fillBrush,
-                     int(field.attr.lineColor)};
-    s = Pdf417SettingsForTemplate(s, state_.templateVersion);
+    const Pdf417Settings s = pdf417Settings(field);
     pdf417_->DrawPdf417(*ctx.canvas, ctx.mapX(ax), ctx.mapY(ay), ctx.erase, ctx.preview, ctx.printing,
                         field.printData, s.columns, s.rows, s.rowHeightValue, s.ratio, s.eccValue, field.rotation,
                         int(field.density), state_.printerClass);
@@ -375,7 +438,7 @@ std::filesystem::path FindPicture(const std::string& name, const std::filesystem
     return {};
 }
 
-const QImage* LabelRenderer::picture(const std::string& name)
+const QImage* LabelRenderer::loadPicture(const std::string& name)
 {
     auto it = pictures_.find(name);
     if (it == pictures_.end()) {
@@ -388,22 +451,19 @@ const QImage* LabelRenderer::picture(const std::string& name)
     return it->second.isNull() ? nullptr : &it->second;
 }
 
-void LabelRenderer::drawPicture(const RenderContext& ctx, pFastRec& field)
+const QImage* LabelRenderer::loadedPicture(const std::string& name) const
+{
+    const auto it = pictures_.find(name);
+    return it == pictures_.end() || it->second.isNull() ? nullptr : &it->second;
+}
+
+void LabelRenderer::drawPicture(const RenderContext& ctx, const pFastRec& field) const
 {
     if (IsDesignOnly(field) && ctx.printing)
         return;
-    const QImage* image = picture(field.data);
-    if (!image) {
-        if (state_.reporter) {
-            if (ctx.printing && !ctx.preview)
-                state_.reporter->ShowMessageBox(kMsgPictureMissing, field.data, true);
-            else if (!state_.pictureMessageShown)
-                state_.reporter->ShowMessageBox(kMsgPictureMissing, field.data);
-        }
-        if (!ctx.printing || ctx.preview)
-            state_.pictureMessageShown = true;
-        return;
-    }
+    const QImage* image = loadedPicture(field.data);
+    if (!image)
+        return; // reported by the layout step
     const int x1 = ctx.mapX(field.left), y1 = ctx.mapY(field.top);
     int w = ctx.mapX(field.left + field.width) - x1;
     int h = ctx.mapY(field.top + field.height) - y1;
@@ -458,7 +518,7 @@ std::vector<std::string> JournalLines(const std::string& text, int widthPx, int 
     return lines;
 }
 
-void LabelRenderer::drawJournal(const RenderContext& ctx, pFastRec& field)
+void LabelRenderer::drawJournal(const RenderContext& ctx, const pFastRec& field) const
 {
     if (IsDesignOnly(field) && ctx.printing)
         return;
@@ -488,18 +548,19 @@ void LabelRenderer::drawJournal(const RenderContext& ctx, pFastRec& field)
         p.drawText(x1 + 3, y1 + 4 + int(k) * lh + fm.ascent(), fromCp1252(lines[k]));
 }
 
-void LabelRenderer::drawGraphic(const RenderContext& ctx, pFastRec& field)
+void LabelRenderer::drawGraphic(const RenderContext& ctx, const pFastRec& field) const
 {
     QPainter& p = *ctx.canvas;
+    // A line's stored extent is its length: its end point follows from angle and length.
+    double right = field.left + field.width;
+    double bottom = field.top + field.height;
     if (field.type == FieldType::Line) {
         const double a = std::min(field.rotation, 360) * std::numbers::pi / 180.0;
-        field.right = field.left + std::cos(a) * field.length;
-        field.bottom = field.top - std::sin(a) * field.length;
-    } else {
-        field.placeSecondCorner();
+        right = field.left + std::cos(a) * field.length;
+        bottom = field.top - std::sin(a) * field.length;
     }
     const QPoint a(ctx.mapX(field.left), ctx.mapY(field.top));
-    const QPoint b(ctx.mapX(field.right), ctx.mapY(field.bottom));
+    const QPoint b(ctx.mapX(right), ctx.mapY(bottom));
     const QColor line = ctx.erase ? Qt::white : toQColor(field.attr.lineColor);
     const QColor fill = ctx.erase ? Qt::white : toQColor(field.attr.fillColor);
     const Qt::BrushStyle style = field.attr.fillBrush == kBrushDiagCross && !ctx.erase ? Qt::DiagCrossPattern
@@ -529,11 +590,9 @@ void LabelRenderer::drawGraphic(const RenderContext& ctx, pFastRec& field)
     default:
         break;
     }
-    // The stored extent of a line is its length; its drawn end point is derived above.
-    MeasureField(ctx, field);
 }
 
-void LabelRenderer::drawFieldNumber(const RenderContext& ctx, const pFastRec& field)
+void LabelRenderer::drawFieldNumber(const RenderContext& ctx, const pFastRec& field) const
 {
     const bool importable = field.attr.has(NotFixed) || field.attr.autoInc.hasSerial();
     if (!(state_.showAllFieldNumbers || (state_.showImportFieldNumbers && importable)))

@@ -14,37 +14,56 @@
 namespace sk {
 
 class Pdf417Maker;
+struct Pdf417Settings;
 
+// What laying a field out found that the user is told about (worst last).
+enum class FieldProblem { None, BadPdfImage, MissingPicture };
+
+// Each field is first laid out (placed by Center/Just and measured: the extent stored back into
+// the field), then drawn from those values without changing anything; what the layout found is
+// reported once per field, after it was drawn.
 class LabelRenderer {
 public:
     LabelRenderer(DrawState& state, BarcodeArtist* barcodes, Pdf417Maker* pdf417);
 
-    // Draws the fields of `list` (every one, or the current one) and stores their measured
-    // extents back into the list.
+    // Lays out and draws the fields of `list` (every one, or the current one); their measured
+    // extents are stored back into the list.
     void DrawLabelFields(const RenderContext& ctx, FieldList& list);
 
-    // Stores the field's right and bottom edge as drawn on the context's device.
-    void MeasureField(const RenderContext& ctx, pFastRec& field);
+    // Stores the field's right and bottom edge as drawn on the context's device (a PDF417's
+    // width and height too, outside the preview). Reports nothing: returns what it found.
+    FieldProblem MeasureField(const RenderContext& ctx, pFastRec& field);
 
     DrawState& state() { return state_; }
 
 private:
-    void drawField(const RenderContext& ctx, pFastRec& field, bool isCurrent);
-    void place(const RenderContext& ctx, pFastRec& field);
-    void drawText(const RenderContext& ctx, pFastRec& field);
-    void drawBarcode(const RenderContext& ctx, pFastRec& field);
-    void drawHri(const RenderContext& ctx, const pFastRec& field);
-    void drawPdf417(const RenderContext& ctx, pFastRec& field);
-    void drawPicture(const RenderContext& ctx, pFastRec& field);
-    void drawJournal(const RenderContext& ctx, pFastRec& field);
-    void drawGraphic(const RenderContext& ctx, pFastRec& field);
-    void drawFieldNumber(const RenderContext& ctx, const pFastRec& field);
+    void layOutAndDraw(const RenderContext& ctx, pFastRec& field, bool isCurrent);
+    void report(const RenderContext& ctx, const pFastRec& field, FieldProblem problem);
+
+    // Layout: changes the field, draws nothing.
+    FieldProblem place(const RenderContext& ctx, pFastRec& field);
+    FieldProblem layOut(const RenderContext& ctx, pFastRec& field);
+
+    // Drawing: from the laid-out field, changing nothing.
+    void drawField(const RenderContext& ctx, const pFastRec& field) const;
+    void drawText(const RenderContext& ctx, const pFastRec& field) const;
+    void drawBarcode(const RenderContext& ctx, const pFastRec& field) const;
+    void drawHri(const RenderContext& ctx, const pFastRec& field) const;
+    void drawPdf417(const RenderContext& ctx, const pFastRec& field) const;
+    void drawPicture(const RenderContext& ctx, const pFastRec& field) const;
+    void drawJournal(const RenderContext& ctx, const pFastRec& field) const;
+    void drawGraphic(const RenderContext& ctx, const pFastRec& field) const;
+    void drawFieldNumber(const RenderContext& ctx, const pFastRec& field) const;
 
     // Device pixels to inches on the context's device.
     double toInchesX(const RenderContext& ctx, double px) const;
     double toInchesY(const RenderContext& ctx, double px) const;
     QFont textFont(const RenderContext& ctx, const pFastRec& field) const;
-    const QImage* picture(const std::string& name);
+    // The symbol settings a PDF417 field is measured and drawn with (older templates: fixed ones).
+    Pdf417Settings pdf417Settings(const pFastRec& field) const;
+    // A picture by file name, loaded once (null when there is none).
+    const QImage* loadPicture(const std::string& name);
+    const QImage* loadedPicture(const std::string& name) const;
 
     DrawState& state_;
     BarcodeArtist* barcodes_;

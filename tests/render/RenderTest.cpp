@@ -1,3 +1,4 @@
+#include "barcode/PDF32.h"
 #include "render/FontMetrics.h"
 #include "render/Fldsbox.h"
 #include "render/HriPlacement.h"
@@ -5,6 +6,9 @@
 #include "support/TestSupport.h"
 
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -281,5 +285,108 @@ TEST(DrawLabelFields, WidthZeroDrawsOneDevicePixelNotNothing)
         EXPECT_EQ(c.darkPixels(QRect(100, 0, 1, 300)), k.acrossColumn);
         EXPECT_EQ(c.darkPixels(QRect(0, 125, 400, 1)), k.acrossRow);
         EXPECT_GE(c.darkPixels(QRect(0, 0, 400, 300)), 100) << "the whole length is drawn";
+    }
+}
+
+TEST(DrawLabelFields, PrintedPdf417IsMeasuredAsDrawn)
+{
+    // A 300-dpi printer (class 1, Medium: 3-dot modules, a 2-module quiet zone on each side).
+    // Just puts the measured right edge on the label's; the ink must lie inside the measured
+    // box and fill it but for the quiet zones. An older template draws the fixed settings and
+    // must be measured with them too.
+    constexpr int kDpi = 300;
+    constexpr int kQuietZone = 2 * 3;
+    struct Case {
+        const char* name;
+        const char* templateVersion;
+    };
+    const Case cases[] = {{"current template", "3.41"}, {"template older than 3.41", "3.40"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QImage image(5 * kDpi, 2 * kDpi, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        DrawState state;
+        state.printerDpi = kDpi;
+        state.printerScale = kDpi / 96.0;
+        state.printerClass = 1;
+        state.labelWidth = 4.0;
+        state.templateVersion = k.templateVersion;
+        Pdf417Maker maker(nullptr);
+        LabelRenderer renderer(state, nullptr, &maker);
+        FieldList list;
+        pFastRec f;
+        f.type = FieldType::Pdf417;
+        f.fieldNum = 1;
+        f.data = f.printData = "ASSET 000123 STIKORA LABEL";
+        f.left = 0.5;
+        f.top = 0.3;
+        f.density = Density::Medium;
+        f.length = 1002;        // error correction level 2
+        f.attr.width = 20;      // overall ratio 2.0
+        f.attr.fillColor = 4;   // fixed dimensions...
+        f.attr.fillBrush = 6;   // ...6 columns
+        f.attr.lineColor = 12;  // ...12 rows
+        f.attr.set(Just);
+        list.appendEntry(f);
+        {
+            QPainter p(&image);
+            RenderContext ctx;
+            ctx.canvas = &p;
+            ctx.printing = true;
+            ctx.scaleX = ctx.scaleY = kDpi;
+            renderer.DrawLabelFields(ctx, list);
+        }
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty());
+        const pFastRec& m = list.at(1);
+        const QRect measured(QPoint(int(std::lround(m.left * kDpi)), int(std::lround(m.top * kDpi))),
+                             QPoint(int(std::lround(m.right * kDpi)) - 1, int(std::lround(m.bottom * kDpi)) - 1));
+        EXPECT_NEAR(m.right, state.labelWidth, 1e-9);
+        EXPECT_TRUE(measured.adjusted(-1, -1, 1, 1).contains(ink)) << "ink outside the measured box";
+        EXPECT_NEAR(measured.width(), ink.width() + 2 * kQuietZone, 2);
+        EXPECT_NEAR(measured.height(), ink.height() + 2 * kQuietZone, 2);
+        EXPECT_NEAR(m.width, m.right - m.left, 1e-9) << "the stored width is the measured one";
+    }
+}
+
+TEST(DrawLabelFields, ABadPdf417ImageIsReportedOncePerField)
+{
+    // Data the fixed 1 x 3 symbol cannot hold: no image. Just measures the field more than once
+    // while placing it; the user hears of it once, when printing only.
+    for (bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "printing" : "screen");
+        test::RecordingReporter rec;
+        DrawState state;
+        state.reporter = &rec.reporter;
+        state.templateVersion = "3.41";
+        Pdf417Maker maker(nullptr);
+        LabelRenderer renderer(state, nullptr, &maker);
+        FieldList list;
+        pFastRec f;
+        f.type = FieldType::Pdf417;
+        f.fieldNum = 1;
+        f.data = f.printData = std::string(300, 'A');
+        f.length = 1002;
+        f.attr.width = 20;
+        f.attr.fillColor = 4;
+        f.attr.fillBrush = 1;
+        f.attr.lineColor = 3;
+        f.attr.set(Just);
+        list.appendEntry(f);
+        QImage image(200, 200, QImage::Format_RGB32);
+        QPainter p(&image);
+        RenderContext ctx;
+        ctx.canvas = &p;
+        ctx.printing = printing;
+        ctx.includeCurrent = true;
+        renderer.DrawLabelFields(ctx, list);
+        std::vector<std::string> texts;
+        for (const auto& shown : rec.presenter.shown)
+            texts.push_back(shown.text);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Bad PDF Image (wkfld)"), printing ? 1 : 0);
     }
 }
