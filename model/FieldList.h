@@ -2,6 +2,7 @@
 // The in-memory list of the fields of one table, numbered 1..N without gaps, with the current
 // field (0 = none).
 #include "model/FieldRec.h"
+#include "model/MessageNumbers.h"
 
 #include <functional>
 #include <vector>
@@ -9,8 +10,6 @@
 namespace sk {
 
 class Reporter;
-
-inline constexpr int kMsgFieldIsLinked = 50; // a field cannot be deleted while others link to it
 
 class FieldList {
 public:

@@ -1,5 +1,6 @@
 #pragma once
 // Reading and writing one field table row, and loading and saving a whole field list.
+#include "model/MessageNumbers.h"
 #include "model/FieldList.h"
 #include "model/FieldRec.h"
 #include "model/FieldRecordLayout.h"
@@ -14,8 +15,6 @@ inline constexpr const char* kTextNoHriName = "Cannot Find HRIName!";
 inline constexpr const char* kTextNoHriSizeToWrite = "Cannot Find HRISize to write";
 inline constexpr const char* kTextNoHriNameToWrite = "Cannot Find HRIName to write";
 inline constexpr const char* kTextFieldNumIsZero = "fldnum is 0!";
-// A field number was missing: the fields are numbered again (detail: the missing number).
-inline constexpr int kMsgFieldNumberMissing = 180;
 
 // Reads the table's current row into `field`. An unknown type or density name leaves the
 // previous value; missing HRI columns show their text and give 10 and "Arial". With

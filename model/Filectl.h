@@ -12,6 +12,7 @@
 //   only when it is complete.
 // - Members are stored and extracted under bare names (lower-case when extracted), so no
 //   archive can write outside the program directory.
+#include "model/MessageNumbers.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <chrono>
@@ -26,16 +27,6 @@ namespace sk {
 struct ProgramContext;
 class FieldList;
 class BDEDataUnit;
-
-// ---- message numbers ----------------------------------------------------------------------
-inline constexpr int kMsgFileNotFound = 2;           // also the conversion offer, with detail 182
-inline constexpr int kMsgAskTemplatePath = 1;        // save of a template without a path, detail ": "
-inline constexpr int kMsgNotA32BitTemplate = 182;    // detail of the conversion offer
-inline constexpr int kMsgConverterNotInstalled = 183;
-inline constexpr int kMsgNoTemplateMembers = 184;    // then 185
-inline constexpr int kMsgNoTemplateMembersHint = 185;
-inline constexpr int kMsgIoError = 16;               // with detail " IO Error"
-inline constexpr int kMsgLabelBaseExists = 70;       // replace it? detail: the table's path
 
 // The catalogue number that reports an archive condition: each condition has its own number,
 // 2 to 5 and 186 to 205.

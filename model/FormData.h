@@ -2,6 +2,7 @@
 // The form-data record: the one row of formdata.dbf (label stock and the printer settings that
 // travel with a template). Every accessor opens the table, goes to the first row, reads or
 // edits and posts one column, and closes the table again. Lengths are inches.
+#include "model/MessageNumbers.h"
 #include "platform/dbase/DbfTable.h"
 
 #include <filesystem>
@@ -14,7 +15,6 @@ namespace sk {
 
 class Reporter;
 
-inline constexpr int kMsgFormDataReadFailed = 235;
 inline constexpr int kDefaultPaperSource = 7; // automatic selection
 inline constexpr int kDefaultCorrection = 0;
 

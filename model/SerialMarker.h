@@ -2,6 +2,7 @@
 // Serial markers in field data ("!" digits "!") and the parsing of a field's serial record from
 // its data or from its master serial file.
 #include "model/FieldAttr.h"
+#include "model/MessageNumbers.h"
 
 #include <optional>
 #include <string>
@@ -13,11 +14,6 @@ class Reporter;
 
 inline constexpr int kMaxSerialDigits = 9;     // a valid marker holds 1..9 digits
 inline constexpr int kMaxSerialMarkerText = 11; // parsing accepts up to 11 characters
-
-// Messages of serial parsing.
-inline constexpr int kMsgMasterSerialBad = 39;     // master file missing or not a number
-inline constexpr int kMsgSerialTooLong = 40;       // more than 11 characters between the marks
-inline constexpr int kMsgMasterSerialTooLong = 244; // master file text longer than 9 characters
 
 // True when the text between the first "!" and the next "!" is 1 to 9 decimal digits. Only
 // such a marker makes a field a serial field.

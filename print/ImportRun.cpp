@@ -3,6 +3,7 @@
 // status log tells what happened.
 #include "print/ImportRun.h"
 
+#include "model/MessageNumbers.h"
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
 #include "platform/Broadcast.h"
@@ -21,11 +22,6 @@
 namespace sk {
 namespace {
 
-constexpr int kMsgImportDone = 28;
-constexpr int kMsgImportCancelled = 29;  // also: a data record cannot be read
-constexpr int kMsgScanning = 64;
-constexpr int kMsgPrinting = 65;
-constexpr int kMsgScanCancelled = 81;
 constexpr size_t kMaxKeptProblems = 100;
 
 std::string withLine(const std::string& detail, int line)
@@ -198,7 +194,7 @@ PrintEngine::ImportPass::Fetch PrintEngine::ImportPass::fetch()
             if (!s_.scanning) {
                 // The record cannot be printed: say so, end the sheet; Cancel ends the run.
                 if (e_.reporter_ &&
-                    e_.reporter_->ShowMessageBox(kMsgImportCancelled, withLine({}, data_.lineNumber()), true) ==
+                    e_.reporter_->ShowMessageBox(kMsgImportStopped, withLine({}, data_.lineNumber()), true) ==
                         BoxResult::Cancel) {
                     cancelled = true;
                     return Fetch::EndOfJob;
@@ -512,7 +508,7 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
             }
             data.close();
             if (!result.dataError && !result.failed && !result.serialFailed)
-                log.note(result.cancelled ? kMsgImportCancelled : kMsgImportDone);
+                log.note(result.cancelled ? kMsgImportStopped : kMsgImportDone);
             log.close();
         }
     } catch (const PrinterError& e) {

@@ -7,6 +7,7 @@
 #include "model/FieldRow.h"
 #include "model/Filectl.h"
 #include "model/FormData.h"
+#include "model/MessageNumbers.h"
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
@@ -30,7 +31,6 @@
 namespace sk {
 namespace {
 
-constexpr int kMsgArchiveNotWritten = 199;
 constexpr int kQueueWaitSeconds = 300;
 
 QString pdfOutputFor(const ProgramContext& context, const std::string& templatePath)

@@ -1,5 +1,6 @@
 #include "print/SysPrint.h"
 
+#include "model/MessageNumbers.h"
 #include "model/Reporter.h"
 #include "platform/Cp1252.h"
 
@@ -100,7 +101,7 @@ bool TSysPrinter::setPrinter(const QString& device, const QString& driver, const
     if (found < 0) {
         found = int(list.size()) - 1;
         if (reporter_)
-            reporter_->ShowMessageBox(79, toCp1252(device));
+            reporter_->ShowMessageBox(kMsgPrinterNotInstalled, toCp1252(device));
         ok = false;
     }
     setPrinterIndex(found);

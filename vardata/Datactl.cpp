@@ -146,7 +146,7 @@ bool Datactl::openDbase(const fs::path& file, const FieldList& labelFields, cons
     if (!api.SeekFirst()) {
         noRecords_ = true;
         if (program_.reporter)
-            program_.reporter->ShowMessageBox(kMsgNoDbaseRecords, tableTextFromPath(name));
+            program_.reporter->ShowMessageBox(kMsgNoRecords, tableTextFromPath(name));
         return false;
     }
     incVal_ = api.GetField(std::string(), 5).find("INCVAL") != std::string::npos;
@@ -262,7 +262,7 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
         log_.statusAdd(kMsgCheckDataFile, {}, source_->lineNumber());
         job.hasError = true;
     } else if (readFailed_) {
-        log_.statusAdd(kMsgValueRejected, value, source_->lineNumber());
+        log_.statusAdd(kMsgImportStopped, value, source_->lineNumber());
         if (!scan)
             log_.statusAdd(kMsgCheckDataFile, {}, source_->lineNumber());
         job.hasError = true;

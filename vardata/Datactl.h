@@ -3,6 +3,7 @@
 // fields take imported values, reading one record (with its embedded commands) from an ASCII
 // file or a dBASE label base, validation, percent read.
 #include "model/FieldList.h"
+#include "model/MessageNumbers.h"
 #include "vardata/ImportCommands.h"
 #include "vardata/ImportJob.h"
 #include "vardata/ImportSource.h"
@@ -18,16 +19,6 @@
 namespace sk {
 
 struct ProgramContext;
-
-inline constexpr int kMsgNoImportableField = 22;
-inline constexpr int kMsgIncompleteRecord = 26;
-inline constexpr int kMsgCheckDataFile = 27;
-inline constexpr int kMsgUnknownCommand = 30;
-inline constexpr int kMsgImportFileMissing = 31;
-inline constexpr int kMsgBadIncrement = 32;
-inline constexpr int kMsgTableViewFailed = 66;
-inline constexpr int kMsgNoDbaseRecords = 242; // a data file (dBASE or ASCII) without records
-inline constexpr int kMsgNoRecords = kMsgNoDbaseRecords;
 
 // Whether a name denotes a dBASE file (it holds ".DBF" or ".dbf").
 bool isDbaseImportName(std::string_view fileName);

@@ -45,7 +45,7 @@ bool validateImportValue(const pFastRec& field, std::string& value, const Valida
     const size_t capacity = value.size() > size_t(kMaxCharColumn) ? importCapacity(field.type) : kMaxCharColumn;
     if (value.size() > capacity) {
         log.statusAdd(kMsgBadLength, std::to_string(capacity), input.line);
-        log.statusAdd(kMsgValueRejected, shownPart(value), input.line);
+        log.statusAdd(kMsgImportStopped, shownPart(value), input.line);
         return false;
     }
     bool ok = true;
@@ -77,7 +77,7 @@ bool validateImportValue(const pFastRec& field, std::string& value, const Valida
         }
     }
     if (!ok)
-        log.statusAdd(kMsgValueRejected, value, input.line);
+        log.statusAdd(kMsgImportStopped, value, input.line);
     return ok;
 }
 

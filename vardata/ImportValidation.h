@@ -3,16 +3,12 @@
 // and characters of the symbology, the three-blanks rule with upper-casing, and characters
 // Windows-1252 cannot hold.
 #include "model/FieldRec.h"
+#include "model/MessageNumbers.h"
 #include "vardata/ImportJob.h"
 
 #include <string>
 
 namespace sk {
-
-inline constexpr int kMsgInvalidCharacters = 23;
-inline constexpr int kMsgConvertedToUpper = 24;
-inline constexpr int kMsgBadLength = 25;
-inline constexpr int kMsgValueRejected = 29;
 
 // Most characters a field held in the memo column (PDF417, journal box) takes from the data: far
 // beyond what a symbol encodes or a label shows, and a bound on what a run holds in memory.

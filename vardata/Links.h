@@ -2,16 +2,13 @@
 // Field links: "@n@" and "@n:start:length@" in the data of text, barcode and journal fields
 // are replaced by (a piece of) the data of the field they name, as it would print.
 #include "model/FieldList.h"
+#include "model/MessageNumbers.h"
 #include "vardata/VarDataContext.h"
 
 #include <optional>
 #include <string>
 
 namespace sk {
-
-inline constexpr int kMsgLinksTooDeep = 67;   // references nested more than 200 deep
-inline constexpr int kMsgLinkToItself = 68;   // a field refers to itself
-inline constexpr int kMsgLinkBeyondLast = 49; // a reference beyond the last field
 
 inline constexpr int kMaxLinkNesting = 200;
 inline constexpr size_t kMaxLinksResolved = 45;

@@ -2,6 +2,7 @@
 // Serial numbers, master serials, dates and times of text and barcode fields: the text a field
 // shows and prints, the step after each label, and keeping the advanced serials after a run.
 #include "model/FieldList.h"
+#include "model/MessageNumbers.h"
 #include "vardata/VarDataContext.h"
 
 #include <optional>
@@ -9,9 +10,6 @@
 #include <string_view>
 
 namespace sk {
-
-inline constexpr int kMsgSerialNegative = 86;   // a serial would become negative (once per run)
-inline constexpr int kMsgMasterFileMissing = 181;
 
 // Sets a field's data text and parses its serial record again (marks, or the master file).
 void setFieldData(pFastRec& field, std::string_view data, const VarDataContext& context);

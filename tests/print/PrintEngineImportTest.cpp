@@ -576,7 +576,7 @@ TEST(PrintEngineImport, AnEmptyDataFileReportsThatItHoldsNoRecords)
     EXPECT_TRUE(r.dataError);
     EXPECT_TRUE(rig.spool.documents.empty());
     EXPECT_EQ(rig.tmpl.keptCalls, 0);
-    EXPECT_NE(ImportProblemText(r, &rig.rec.reporter).find(rig.rec.catalogue.text(kMsgNoDbaseRecords)),
+    EXPECT_NE(ImportProblemText(r, &rig.rec.reporter).find(rig.rec.catalogue.text(kMsgNoRecords)),
               std::string::npos);
     EXPECT_NE(ImportProblemText(r, &rig.rec.reporter).find("data.txt"), std::string::npos);
 }

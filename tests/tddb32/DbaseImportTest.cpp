@@ -115,7 +115,7 @@ TEST(DbaseImport, EmptyTableShowsMessage242)
 {
     DbaseFixture fx;
     EXPECT_FALSE(fx.open(fx.labelBase({}, {"F1"})));
-    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgNoDbaseRecords});
+    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgNoRecords});
 }
 
 TEST(DbaseImport, FewerColumnsThanFieldsCancelledOrPadded)

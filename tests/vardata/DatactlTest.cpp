@@ -414,12 +414,12 @@ TEST(Import, Validation)
 {
     const std::vector<ValidationCase> cases = {
         {"text takes anything", FieldType::Text, "any thing ~", false, true, "any thing ~", {}},
-        {"code 39 lower case", FieldType::Code39, "ab", false, false, "", {kMsgInvalidCharacters, kMsgValueRejected}},
+        {"code 39 lower case", FieldType::Code39, "ab", false, false, "", {kMsgInvalidCharacters, kMsgImportStopped}},
         {"code 39 blanks at the edges", FieldType::Code39, " AB ", false, true, "\xAF" "AB\xAF", {}},
         {"code 93 blanks at the edges", FieldType::Code93, " AB", false, true, "\xAF" "AB", {}},
         {"three blanks upper-cased", FieldType::Code39, "ab   c", false, true, "AB   C", {kMsgConvertedToUpper}},
-        {"upc too short", FieldType::UpcEan, "123", false, false, "", {kMsgBadLength, kMsgValueRejected}},
-        {"upc letters", FieldType::UpcEan, "1234567890A", false, false, "", {kMsgInvalidCharacters, kMsgValueRejected}},
+        {"upc too short", FieldType::UpcEan, "123", false, false, "", {kMsgBadLength, kMsgImportStopped}},
+        {"upc letters", FieldType::UpcEan, "1234567890A", false, false, "", {kMsgInvalidCharacters, kMsgImportStopped}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -471,7 +471,7 @@ TEST(Import, ValueOfCharactersWindows1252LacksIsReportedNotDropped)
         EXPECT_EQ(fx.data(), (Texts{"caf\xe9", "old", "z"})) << "the third value stays in its place";
         ASSERT_FALSE(fx.log.entries.empty());
         EXPECT_EQ(fx.log.entries[0], (LogEntry{kMsgInvalidCharacters, listed, 1}));
-        EXPECT_TRUE(fx.log.logged(kMsgValueRejected));
+        EXPECT_TRUE(fx.log.logged(kMsgImportStopped));
         EXPECT_TRUE(fx.job.hasError);
     }
     // A comment or command that holds such characters stays what it is.
@@ -565,7 +565,7 @@ TEST(Import, ValueLongerThanItsFieldHoldsIsRejected)
         EXPECT_EQ(fx.job.hasError, !c.valid);
         if (c.valid)
             continue;
-        ASSERT_EQ(fx.log.numbers(), (std::vector<int>{kMsgBadLength, kMsgValueRejected}));
+        ASSERT_EQ(fx.log.numbers(), (std::vector<int>{kMsgBadLength, kMsgImportStopped}));
         EXPECT_EQ(fx.log.entries[0].detail, std::to_string(c.limit));
         EXPECT_LE(fx.log.entries[1].detail.size(), 260u);
     }
@@ -603,7 +603,7 @@ TEST(Import, BadInputGivesMessagesNotCrashes)
     fx.add(FieldType::Text, "");
     ASSERT_TRUE(fx.open("\"a\"x,b\r\n"));
     EXPECT_FALSE(fx.read(false));
-    EXPECT_EQ(fx.log.numbers(), (std::vector<int>{kMsgValueRejected, kMsgCheckDataFile}));
+    EXPECT_EQ(fx.log.numbers(), (std::vector<int>{kMsgImportStopped, kMsgCheckDataFile}));
 }
 
 TEST(Import, ExampleData)
