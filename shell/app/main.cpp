@@ -8,6 +8,7 @@
 #include "model/Reporter.h"
 #include "model/Settings.h"
 #include "print/ImportRun.h"
+#include "platform/NobodyAtTheDisplay.h"
 #include "print/PrintMode.h"
 #include "shell/CommandLine.h"
 #include "shell/KovsysBridge.h"
@@ -77,8 +78,10 @@ int main(int argc, char* argv[])
     sk::MessageCatalogue catalogue;
     sk::TMessageDlg messageDlg;
     StartupPresenter presenter(messageDlg);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         presenter.setUnattended(); // nobody could answer a box drawn off screen
+        sk::setNobodyAtTheDisplay(true);
+    }
     sk::Reporter reporter(catalogue, presenter);
 
     sk::Registry registry;
@@ -100,8 +103,10 @@ int main(int argc, char* argv[])
     const std::vector<std::string> tokens =
         args.empty() ? sk::StoredCommandLineTokens(sk::StoredCommandLine(kovsys)) : args;
     sk::ProcessCommandLine(tokens, programDir, flags);
-    if (flags.printMode)
+    if (flags.printMode) {
         presenter.setUnattended();
+        sk::setNobodyAtTheDisplay(true);
+    }
     const bool settingsUsable = sk::checkSettingsFile(settings, reporter);
     if (!sk::RecordCommandLineTemplate(flags, settings)) {
         if (settingsUsable)

@@ -1,6 +1,7 @@
 #include "tddb32/ui/WidgetUi.h"
 
 #include "platform/Cp1252.h"
+#include "platform/NobodyAtTheDisplay.h"
 #include "tddb32/ui/AdaptDbfDialog.h"
 #include "tddb32/ui/MaintenanceWindow.h"
 
@@ -13,8 +14,7 @@ bool WidgetUi::displayAvailable()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    return !nobodyAtTheDisplay();
 }
 
 void WidgetUi::message(const std::string& text)

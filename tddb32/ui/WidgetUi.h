@@ -9,8 +9,8 @@ namespace sk::tddb {
 class WidgetUi final : public LibraryUi {
 public:
     explicit WidgetUi(MessageCatalogue catalogue) : catalogue_(std::move(catalogue)) {}
-    // Whether the process runs a widget application on a real display ("offscreen" and
-    // "minimal" are none).
+    // Whether the process runs a widget application with someone at its display (the program
+    // says when nobody is, see platform/NobodyAtTheDisplay.h).
     static bool displayAvailable();
     void message(const std::string& text) override;
     std::optional<int> adapt(const AdaptRequest& request, Library& library) override;

@@ -2,6 +2,7 @@
 // boxes and its "Adapt DBF" dialog must never wait for an answer nobody can give.
 #include "TddbTestSupport.h"
 
+#include "platform/NobodyAtTheDisplay.h"
 #include "tddb32/TddbBinding.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,15 @@ private:
     QTimer timer_;
 };
 
+// The program's word that nobody is at the display, for the length of a test.
+struct NobodyAtTheDisplay {
+    NobodyAtTheDisplay() { setNobodyAtTheDisplay(true); }
+    ~NobodyAtTheDisplay() { setNobodyAtTheDisplay(false); }
+};
+
 TEST(TddbUnattended, NoWindowWaitsWithoutADisplay)
 {
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("offscreen"));
+    const NobodyAtTheDisplay unattended;
     TddbBinding bound;
     ASSERT_TRUE(bound.load(sk::test::builtProgramDir() / "libTddb32.so")) << bound.error();
     QTemporaryDir tmp;
