@@ -3,6 +3,7 @@
 #include "model/BDEDataUnit.h"
 #include "model/FieldRecordLayout.h"
 #include "platform/dbase/DbfTable.h"
+#include "support/DiskFull.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,35 +22,6 @@ using dbf::DbfTable;
 using dbf::OpenMode;
 
 namespace {
-
-// While alive, no file of this process can grow beyond `bytes`: a full disk at that size.
-class DiskFullAt {
-public:
-    explicit DiskFullAt(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFullAt() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-    DiskFullAt(const DiskFullAt&) = delete;
-    DiskFullAt& operator=(const DiskFullAt&) = delete;
-
-private:
-    rlimit saved_{};
-};
-
-// Every file of `dir` with its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& dir)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file())
-            files[e.path().filename().string()] = test::readFile(e.path());
-    return files;
-}
 
 // The record count in the file's header (deleted records included).
 uint32_t recordsInFile(const fs::path& table)
@@ -92,18 +64,18 @@ struct Operation {
 // must be reported as one.
 void failAtEverySize(const fs::path& dir, const Operation& op, rlim_t step)
 {
-    const auto before = snapshot(dir);
+    const auto before = test::folderSnapshot(dir);
     int failures = 0;
     for (rlim_t limit = 0;; limit += step) {
         bool ok = false;
         {
-            DiskFullAt full(limit);
+            test::DiskFullAt full(limit);
             ok = op.run();
         }
         if (ok)
             break;
         ++failures;
-        ASSERT_EQ(snapshot(dir), before) << op.name << " failed with the disk full at " << limit << " bytes";
+        ASSERT_EQ(test::folderSnapshot(dir), before) << op.name << " failed with the disk full at " << limit << " bytes";
         ASSERT_LT(limit, rlim_t(1) << 22) << op.name << " never succeeds";
     }
     EXPECT_GT(failures, 3) << op.name;

@@ -3,6 +3,7 @@
 #include "model/FieldList.h"
 #include "model/FieldRow.h"
 
+#include "support/DiskFull.h"
 #include "support/TestSupport.h"
 
 #include <QTemporaryDir>
@@ -20,34 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using dbf::DbfTable;
 using dbf::OpenMode;
-
-// While alive, no file of this process can grow beyond `bytes`: a full disk at that size.
-class DiskFullAt {
-public:
-    explicit DiskFullAt(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~DiskFullAt() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-    DiskFullAt(const DiskFullAt&) = delete;
-    DiskFullAt& operator=(const DiskFullAt&) = delete;
-
-private:
-    rlimit saved_{};
-};
-
-std::map<std::string, std::string> snapshot(const fs::path& dir)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file())
-            files[e.path().filename().string()] = test::readFile(e.path());
-    return files;
-}
 
 // `count` fields, numbered 1..count, text and journal boxes in turn.
 FieldList sampleList(int count, const std::string& tag)
@@ -136,7 +109,7 @@ TEST_F(FieldTableSave, SavesOnASharedTableLeaveNoDeletedRowsBehind)
 
 TEST_F(FieldTableSave, AFailedSaveLeavesTheOldTableByteForByteAndSaysSo)
 {
-    const auto before = snapshot(dir);
+    const auto before = test::folderSnapshot(dir);
     FieldList list = sampleList(30, "new");
     int failures = 0;
     for (rlim_t limit = 0;; limit += 1024) {
@@ -145,14 +118,14 @@ TEST_F(FieldTableSave, AFailedSaveLeavesTheOldTableByteForByteAndSaysSo)
         std::string error;
         bool saved = false;
         {
-            DiskFullAt full(limit);
+            test::DiskFullAt full(limit);
             saved = SaveFieldListIntoTable(list, t, nullptr, &error);
         }
         if (saved)
             break;
         ++failures;
         EXPECT_FALSE(error.empty()) << "a failed save names its reason";
-        ASSERT_EQ(snapshot(dir), before) << "disk full at " << limit;
+        ASSERT_EQ(test::folderSnapshot(dir), before) << "disk full at " << limit;
         ASSERT_LT(limit, rlim_t(1) << 22);
     }
     EXPECT_GT(failures, 10);

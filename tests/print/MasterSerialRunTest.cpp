@@ -5,6 +5,7 @@
 #include "MasterSerialRig.h"
 
 #include "model/SerialMarker.h"
+#include "support/DiskFull.h"
 #include "support/TestSupport.h"
 
 #include <QProcess>
@@ -24,31 +25,6 @@ using namespace sk;
 namespace {
 
 using Texts = std::vector<std::string>;
-
-// While it lives, no file of this process can grow beyond 0 bytes: every write fails (the
-// program directory of a full or read-only disk, for a test that runs as root).
-class NoFileGrowth {
-public:
-    NoFileGrowth()
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = saved_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~NoFileGrowth()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    NoFileGrowth(const NoFileGrowth&) = delete;
-    NoFileGrowth& operator=(const NoFileGrowth&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-};
 
 std::optional<std::string> contents(const fs::path& file)
 {
@@ -116,10 +92,10 @@ TEST(MasterSerialRun, FileThatCannotBeWrittenStopsTheRunAfterTheLabelsPrinted)
     test::writeFile(ser, "0041");
     test::RecordingReporter rec;
     test::MasterSerialRun run(ser, &rec.reporter);
-    std::optional<NoFileGrowth> diskFull;
+    std::optional<test::DiskFullAt> diskFull;
     run.monitor.onLabel = [&diskFull](int printed) {
         if (printed == 2)
-            diskFull.emplace();
+            diskFull.emplace(0);
     };
     const RunResult r = run.print(5);
     diskFull.reset();

@@ -3,6 +3,7 @@
 #include "vardata/MasterFileLock.h"
 #include "vardata/MasterSerialFile.h"
 
+#include "support/DiskFull.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -26,31 +27,6 @@ namespace sk {
 namespace {
 
 QByteArray native(const std::string& path) { return QFile::encodeName(QString::fromStdString(path)); }
-
-// While it lives, no file of this process can grow beyond 0 bytes: a full disk, for a test that
-// runs as root.
-class NoFileGrowth {
-public:
-    NoFileGrowth()
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = saved_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~NoFileGrowth()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    NoFileGrowth(const NoFileGrowth&) = delete;
-    NoFileGrowth& operator=(const NoFileGrowth&) = delete;
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = SIG_DFL;
-};
 
 TEST(MasterFileLock, TakeWaitsForTheHolderAndReadsTheFileThatReplacedIt)
 {
@@ -125,7 +101,7 @@ TEST(MasterFileLock, FailedWriteKeepsTheRunningNumber)
     MasterTake take = MasterTake::Taken;
     MasterWrite edit = MasterWrite::Written;
     {
-        const NoFileGrowth diskFull;
+        const test::DiskFullAt diskFull{0};
         take = takeMasterSerial(ser, 1).status;
         edit = writeMasterSerialFile(ser, "0050");
     }
