@@ -64,6 +64,27 @@ private:
     int height_;
 };
 
+// Hands the writer's bytes on to the file and remembers any write the file did not take whole:
+// a disk that fills takes part of a write, and the file's own error state does not keep it.
+class WriteCheck final : public QIODevice {
+public:
+    explicit WriteCheck(QIODevice& target) : target_(target) { open(QIODevice::WriteOnly); }
+    bool failed() const { return failed_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (target_.write(data, size) != size)
+            failed_ = true;
+        return size;
+    }
+
+private:
+    QIODevice& target_;
+    bool failed_ = false;
+};
+
 // Writes into a temporary file beside the target and renames it only when the document is
 // complete, so an aborted or failed job never leaves a half-written PDF over an older one.
 // Device copies are made by replaying each recorded page.
@@ -74,7 +95,7 @@ public:
     {
         out_.setFileName(file);
         writerOk_ = out_.open(QIODevice::WriteOnly);
-        writer_ = std::make_unique<QPdfWriter>(&out_);
+        writer_ = std::make_unique<QPdfWriter>(&check_);
         writer_->setResolution(PdfPrinterBackend::kResolution);
         writer_->setPageLayout(layoutFor(mode));
         writer_->setTitle(title);
@@ -108,9 +129,14 @@ public:
         flushPage();
         const bool painted = pdfPainter_.end();
         writer_.reset();
-        if (!painted || pageFailed_ || out_.error() != QFileDevice::NoError) {
-            error_ = cannotWrite(out_.error() != QFileDevice::NoError ? out_.errorString()
-                                                                      : QStringLiteral("a page could not be written"));
+        const bool flushed = out_.flush();
+        if (!painted || pageFailed_ || !flushed || check_.failed() || out_.error() != QFileDevice::NoError) {
+            QString reason = QStringLiteral("a page could not be written");
+            if (out_.error() != QFileDevice::NoError)
+                reason = out_.errorString();
+            else if (check_.failed() || !flushed)
+                reason = QStringLiteral("the file could not take all its bytes (is the disk full?)");
+            error_ = cannotWrite(reason);
             out_.cancelWriting();
             out_.commit();
             return false;
@@ -166,6 +192,7 @@ private:
 
     QString target_;
     QSaveFile out_;
+    WriteCheck check_{out_};
     std::unique_ptr<QPdfWriter> writer_;
     QPainter pdfPainter_;
     QPainter recorder_;

@@ -1,5 +1,6 @@
 #include "print/SysPrint.h"
 
+#include "support/DiskFull.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -107,6 +108,52 @@ TEST(SysPrinter, PdfPrinterWritesPagesAndDeviceCopies)
     EXPECT_EQ(printer.pageNumber(), 2);
     printer.endDocument();
     EXPECT_EQ(pdfPages(file), 6);
+}
+
+// Pages that cannot be written (the disk fills while the document grows) fail the document with
+// the file's name and the reason; the older file stays as it was.
+TEST(SysPrinter, PagesThatCannotBeWrittenFailTheDocument)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.pdf"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older document");
+    }
+    TSysPrinter printer(std::make_unique<NoQueues>());
+    printer.pdf().setOutputFile(file);
+    printer.printerIndex();
+    // Noise does not compress, and a new picture a page is written anew: every page adds its size.
+    uint32_t seed = 12345;
+    const auto noise = [&seed] {
+        QImage image(300, 300, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, (seed = seed * 1103515245u + 12345u) >> 8);
+        return image;
+    };
+    bool failed = false;
+    std::string message;
+    {
+        const test::DiskFullAt full(256 * 1024);
+        try {
+            printer.beginDocument();
+            for (int page = 0; page < 12; ++page) {
+                if (page > 0)
+                    printer.newPage();
+                printer.surface()->painter()->drawImage(QRect(0, 0, 600, 600), noise());
+            }
+            printer.endDocument();
+        } catch (const PrinterError& e) {
+            failed = true;
+            message = e.what();
+        }
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_NE(message.find("out.pdf"), std::string::npos) << message;
+    EXPECT_NE(message.find("cannot be written"), std::string::npos) << message;
+    EXPECT_EQ(test::readFile(file.toStdString()), "older document");
 }
 
 TEST(SysPrinter, AbortLeavesNoDocumentAndKeepsTheOldFile)
