@@ -26,6 +26,17 @@ QSize tFormRulerBar::sizeHint() const
     return orientation_ == Qt::Horizontal ? QSize(200, 24) : QSize(24, 200);
 }
 
+void tFormRulerBar::loadFrom(const FormData& record)
+{
+    axis_.load(record, axisKind());
+    update();
+}
+
+bool tFormRulerBar::saveTo(FormData& record) const
+{
+    return axis_.save(record, axisKind());
+}
+
 void tFormRulerBar::setCentimetres(bool on)
 {
     axis_.setUnitFactor(on ? 2.54 : 1.0);

@@ -11,6 +11,8 @@
 
 namespace sk {
 
+class FormData;
+
 class tFormRulerBar : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +22,11 @@ public:
     // The ruler's pixel length (lengthPx) follows the widget's length along its axis.
     FormRulerAxis& axis() { return axis_; }
     const FormRulerAxis& axis() const { return axis_; }
+
+    // The axis from and to the form-data record: columns for the horizontal ruler, rows for the
+    // vertical one.
+    void loadFrom(const FormData& record);
+    bool saveTo(FormData& record) const;
 
     void setCentimetres(bool on);
     void setRulerColor(QColor color);
@@ -48,6 +55,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override;
 
 private:
+    FormRulerOrientation axisKind() const
+    {
+        return orientation_ == Qt::Horizontal ? FormRulerOrientation::Horizontal
+                                              : FormRulerOrientation::Vertical;
+    }
     int alongOf(QPoint p) const { return orientation_ == Qt::Horizontal ? p.x() : p.y(); }
     void updateCursor(int along);
 

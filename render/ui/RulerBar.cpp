@@ -42,6 +42,30 @@ QSize tRulerBar::sizeHint() const
     return orientation_ == Qt::Horizontal ? QSize(200, 20) : QSize(20, 200);
 }
 
+void tRulerBar::setVisibleLength(double inches)
+{
+    if (axis_.visible != inches) {
+        axis_.visible = inches;
+        update();
+    }
+}
+
+void tRulerBar::setTotalLength(double inches)
+{
+    if (axis_.total != inches) {
+        axis_.total = inches;
+        update();
+    }
+}
+
+void tRulerBar::setScrollFraction(double f)
+{
+    const double before = axis_.offset;
+    axis_.setScrollFraction(f);
+    if (axis_.offset != before)
+        update();
+}
+
 void tRulerBar::setTabTable(std::filesystem::path dbf)
 {
     tabs_.setTable(dbf);

@@ -41,6 +41,11 @@ public:
     RulerAxis& axis() { return axis_; }
     const RulerAxis& axis() const { return axis_; }
 
+    // The axis lengths the main window's layout gives; each repaints only when it changes.
+    void setVisibleLength(double inches);
+    void setTotalLength(double inches);
+    void setScrollFraction(double f);
+
     void setTabTable(std::filesystem::path dbf); // empty: no tab table
     void setTabsEnabled(bool on);
     bool tabsEnabled() const { return tabsEnabled_; }

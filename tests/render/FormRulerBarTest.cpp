@@ -1,5 +1,8 @@
 // The form ruler as the form setup shows it: the markers it paints and the drags that move them.
 #include "render/ui/FormRulerBar.h"
+#include "model/FormData.h"
+#include "model/TableLayouts.h"
+#include "platform/dbase/DbfTable.h"
 
 #include "support/TestSupport.h"
 
@@ -68,6 +71,43 @@ TEST(FormRulerBar, DraggingAMarkerChangesTheLayout)
     QTest::mouseRelease(&f.ruler, Qt::LeftButton, {}, QPoint(120, 80));
     EXPECT_DOUBLE_EQ(f.ruler.axis().margin(), 0.5);
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST(FormRulerBar, TheVerticalRulerShowsAndSavesTheRows)
+{
+    test::TempProgramDir dir;
+    const auto path = dir.file("formdata.dbf");
+    ASSERT_TRUE(dbf::DbfTable::create(path, formDataColumns()).ok());
+    {
+        dbf::DbfTable t;
+        ASSERT_TRUE(t.open(path).ok());
+        t.append();
+        const auto values = defaultFormDataValues();
+        for (int i = 0; i < t.columnCount() && i < int(values.size()); ++i)
+            t.setText(i, values[size_t(i)]);
+        ASSERT_TRUE(t.post().ok());
+    }
+    FormData record(path, nullptr);
+    record.setTopMargin(1.0);
+    record.setLabelHeight(1.5);
+    record.setRowOffset(2.0);
+    record.setRows(3);
+
+    tFormRulerBar ruler(Qt::Vertical);
+    ruler.resize(24, 850);
+    ruler.loadFrom(record);
+    ruler.show();
+    const QImage img = ruler.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(img.pixelColor(20, 100), kNavy);
+    EXPECT_EQ(img.pixelColor(20, 250), kAqua);
+    EXPECT_EQ(img.pixelColor(20, 300), kYellow);
+
+    QTest::mousePress(&ruler, Qt::LeftButton, {}, QPoint(12, 300));
+    QTest::mouseRelease(&ruler, Qt::LeftButton, {}, QPoint(12, 320));
+    ASSERT_TRUE(ruler.saveTo(record));
+    EXPECT_DOUBLE_EQ(record.rowOffset(), 2.2);
+    EXPECT_DOUBLE_EQ(record.topMargin(), 1.0);
+    EXPECT_EQ(record.rows(), 3);
 }
 
 TEST(FormRulerBar, WithOneLabelThePitchMarkerIsNotGrabbed)

@@ -332,6 +332,26 @@ TEST(RulerBar, PaintsTicksNumbersTabsAndTheMarker)
         ASSERT_FALSE(isColor(img, QPoint(x, 16), Qt::magenta)) << x;
 }
 
+TEST(RulerBar, TheVerticalRulerPaintsAlongItsHeightAndScrolls)
+{
+    RulerFixture f({ 1.25 }, Qt::Vertical);
+    QImage img = f.picture();
+    ASSERT_EQ(img.size(), QSize(20, 850));
+    // Ticks stand on the right edge; the tab points at it from the strip.
+    EXPECT_EQ(img.pixelColor(12, 100), Qt::black);
+    EXPECT_NE(img.pixelColor(12, 150), Qt::black);
+    EXPECT_EQ(img.pixelColor(16, 150), Qt::black);
+    EXPECT_EQ(img.pixelColor(16, 125), Qt::magenta);
+
+    // Half the label scrolled off: the tab and the ticks move up with it.
+    f.ruler.setVisibleLength(4.25);
+    f.ruler.setScrollFraction(0.5); // offset (8.5 - 4.25) / 2
+    img = f.picture();
+    for (int y = 0; y < 850; ++y)
+        ASSERT_NE(img.pixelColor(16, y), Qt::magenta) << "a tab scrolled off is not drawn, " << y;
+    EXPECT_EQ(img.pixelColor(12, 175), Qt::black) << "the 3-inch tick at (3 - 2.125) x 200 px";
+}
+
 TEST(RulerBar, CentimetresPutATickPerMillimetre)
 {
     RulerFixture f;
