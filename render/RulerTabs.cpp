@@ -50,7 +50,8 @@ int RulerTabs::pixelOf(double inches) const
 int RulerTabs::tabAt(const std::vector<double>& positions, int px) const
 {
     for (size_t i = 0; i < positions.size(); ++i) {
-        if (std::abs(pixelOf(positions[i]) - px) <= kMarkerWidth / 2)
+        const int tabPx = pixelOf(positions[i]);
+        if (tabPx > 0 && std::abs(tabPx - px) <= kMarkerWidth / 2) // only tabs that are drawn
             return int(i);
     }
     return -1;

@@ -36,7 +36,8 @@ public:
     const std::vector<double>& shown() const;
     // The ruler pixel of a tab at `inches`, the scroll offset taken off.
     int pixelOf(double inches) const;
-    // The index (into `positions`) of the tab within half a marker width of `px`, or -1.
+    // The index (into `positions`) of the drawn tab (pixel above 0) within half a marker width of
+    // `px`, or -1.
     int tabAt(const std::vector<double>& positions, int px) const;
     int tabAt(int px) const { return tabAt(positions(), px); }
 

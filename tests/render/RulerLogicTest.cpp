@@ -232,6 +232,10 @@ TEST(RulerTabs, PressAddsOrPicksUpAndReleaseMovesOrDeletes)
     EXPECT_EQ(scrolled.tabAt(150), 0);
     EXPECT_EQ(scrolled.press(50), RulerTabs::Press::Added);
     EXPECT_DOUBLE_EQ(scrolled.positions().back(), 2.5);
+    // A tab scrolled off the ruler is not drawn and cannot be picked up at the ruler's start.
+    ASSERT_TRUE(scrolled.addTyped(1.99));
+    EXPECT_LT(scrolled.pixelOf(1.99), 0);
+    EXPECT_EQ(scrolled.tabAt(1), -1);
 }
 
 TEST(RulerTabs, TypedTabsAndDeleteAll)
