@@ -63,7 +63,10 @@ public:
     void RecordGroup(int kind, const std::vector<pFastRec>& selected);
 
     // Main menu "&Undo" and cancelling "Field Control": restores the newest step into `list`
-    // and removes it; false when there is nothing to undo.
+    // and removes it; false when there is nothing to undo. Additions and deletions bring back
+    // the whole list and its current field; other steps write their entries back only where
+    // the list position still holds the entry's number. The list is marked modified; the
+    // caller redraws the canvas (mode 6).
     bool UndoLast(FieldList& list);
 
     // "Group Control": its "&Undo" restores the newest group step other than the snapshot.
