@@ -186,6 +186,11 @@ void HelpBrowser::showTopicOfItem(const QString& topic)
         showTopic(topic);
 }
 
+void HelpBrowser::showContents()
+{
+    tabs_->setCurrentIndex(ContentsTab);
+}
+
 void HelpBrowser::showIndex(const QString& start)
 {
     tabs_->setCurrentIndex(IndexTab);

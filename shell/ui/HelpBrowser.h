@@ -34,6 +34,7 @@ public:
     // Shows the page of `topic`; false (and the page saying so) when it has none.
     bool showTopic(const QString& topic);
     void showIndex(const QString& start = {});
+    void showContents();
     // Shows the search tab with `keyword` searched; an empty keyword just opens the tab.
     void showSearch(const QString& keyword);
 

@@ -37,6 +37,8 @@ void HelpSystem::showTopic(const QString& topic)
     browser()->showTopic(topic);
     if (topic == QLatin1String(helptopic::kIndex))
         browser()->showIndex();
+    else if (topic == QLatin1String(helptopic::kContents))
+        browser()->showContents();
     bringUp();
 }
 

@@ -49,6 +49,16 @@ TEST_F(AboutBoxTest, SplashIsCentredOnTopWithoutOkAndClosesOnItsTimer)
     EXPECT_LE((box.geometry().center() - screenCentre).manhattanLength(), 2);
     QTRY_VERIFY_WITH_TIMEOUT(!box.isVisible(), 5000);
     EXPECT_FALSE(box.isSplash());
+
+    // The same window later serves "&About..." with its OK button.
+    bool okShown = false;
+    QTimer::singleShot(0, &box, [&] {
+        okShown = box.okButton()->isVisible();
+        box.okButton()->click();
+    });
+    EXPECT_EQ(box.showAbout(), QDialog::Accepted);
+    EXPECT_TRUE(okShown);
+    EXPECT_FALSE(box.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST_F(AboutBoxTest, SplashClosesAtTheFirstKeyOrMousePress)

@@ -231,6 +231,10 @@ TEST(HelpBrowser, ContentsIndexAndSearchTabsOpenPages)
     EXPECT_EQ(browser->searchResults()->item(0)->text(), "Form Setup");
     EXPECT_EQ(browser->currentTopic(), "Form_Layout_Dialog");
 
+    help.showTopic("IDH_CONTENTS");
+    EXPECT_EQ(browser->currentTab(), HelpBrowser::ContentsTab);
+    EXPECT_EQ(browser->page()->documentTitle(), "Stikora Help: Contents");
+
     help.showHelpOnHelp();
     EXPECT_EQ(browser->currentTopic(), "How_to_Use_Help");
 }
