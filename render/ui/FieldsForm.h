@@ -30,6 +30,8 @@ public:
     DrawState& drawState() { return state_; }
     // The barcode routines drawing goes through (the program's, or a test's).
     void setArtists(BarcodeArtist* barcodes, Pdf417Maker* pdf417);
+    BarcodeArtist* barcodes() const { return barcodes_; }
+    Pdf417Maker* pdf417() const { return pdf417_; }
 
     // The ruler pair positions convert through (main pair or form pair); null: the canvas' own.
     void attachRulers(RulerAxis* horizontal, RulerAxis* vertical);
