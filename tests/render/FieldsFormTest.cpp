@@ -275,3 +275,54 @@ TEST_F(FormFixture, KeysDeleteAndAskForHelpAndTheClipboardCopiesAField)
     EXPECT_EQ(fields().at(3).data, "HELLO");
     EXPECT_EQ(countPixels(screen(), area(1.0, 1.45, 1.6, 1.65), isDark), 0) << "the barcode is gone";
 }
+
+TEST_F(FormFixture, TheRightButtonAsksForFieldOrGroupControlOrThePopUp)
+{
+    QSignalSpy field(&form, &tFieldsForm::fieldControlRequested);
+    QSignalSpy group(&form, &tFieldsForm::groupControlRequested);
+    QSignalSpy popup(&form, &tFieldsForm::contextMenuAt);
+    auto rightClick
+        = [this](QPoint p) { mouse(QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton); };
+    rightClick(at(0.5, 0.4));
+    ASSERT_EQ(field.count(), 1);
+    EXPECT_EQ(field.last().at(0).toInt(), 1);
+    EXPECT_EQ(form.canvas().currentField(), 1);
+    rightClick(at(3.5, 1.8));
+    EXPECT_EQ(popup.count(), 1);
+    drag(at(0.1, 0.1), at(3.5, 1.25));
+    rightClick(at(0.5, 0.4));
+    EXPECT_EQ(group.count(), 1);
+    EXPECT_EQ(field.count(), 1);
+}
+
+TEST_F(FormFixture, TabLinesCrossHairsAndFieldNumbersShowOverTheLabel)
+{
+    const QPoint tab = at(3.5, 1.0);
+    form.setTabLines({ 3.5 }, { 1.0 });
+    EXPECT_TRUE(isColour(screen().pixel(at(3.5, 1.9)), 255, 255, 255)) << "tab lines are off by default";
+    form.setDisplayTabLines(true);
+    QImage shown = screen();
+    EXPECT_GT(countPixels(
+                  shown, QRect(tab.x(), 0, 1, shown.height()), [](QRgb c) { return isColour(c, 0, 0, 255); }),
+        20);
+    EXPECT_GT(countPixels(
+                  shown, QRect(0, tab.y(), shown.width(), 1), [](QRgb c) { return isColour(c, 0, 0, 255); }),
+        20);
+
+    form.setDisplayMarkerLines(true);
+    QSignalSpy moved(&form, &tFieldsForm::mouseMovedTo);
+    const QPoint mouseAt = at(3.7, 0.2);
+    mouse(QEvent::MouseMove, mouseAt, Qt::NoButton, Qt::NoButton);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_NEAR(moved.last().at(0).toDouble(), 3.7, 0.006);
+    EXPECT_EQ(moved.last().at(2).toInt(), mouseAt.x());
+    shown = screen();
+    EXPECT_TRUE(isDark(shown.pixel(mouseAt.x(), at(0, 1.9).y())))
+        << "the vertical cross hair, white inverted";
+    EXPECT_TRUE(isDark(shown.pixel(at(1.9, 0).x(), mouseAt.y()))) << "the horizontal one";
+
+    const auto red = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    EXPECT_EQ(countPixels(shown, area(0.5, 1.3, 0.7, 1.5), red), 0);
+    form.setFieldNumberDisplay(true, false);
+    EXPECT_GT(countPixels(screen(), area(0.5, 1.3, 0.7, 1.5), red), 5) << "field 3's number at its top-left";
+}
