@@ -386,6 +386,9 @@ PressOutcome LabelCanvas::press(QPointF p, bool shift)
             if (undo_.fieldChange)
                 undo_.fieldChange(field);
         }
+        pressedStyle_.font = field.mainFont;
+        pressedStyle_.barcodeType = isBarcodeType(field.type) ? std::optional(field.type) : std::nullopt;
+        pressedStyle_.density = field.density;
         if (field.type == FieldType::Line) {
             savedLineWidth_ = field.attr.width;
             field.attr.width = std::max(kDragLineThickness, field.attr.width);
@@ -541,6 +544,36 @@ bool LabelCanvas::release(QPointF p, bool shift)
     handle_ = Handle::None;
     dragged_ = false;
     return changed;
+}
+
+void LabelCanvas::checkNumber(const pFastRec& entry, int number) const
+{
+    if (entry.fieldNum != number && reporter_)
+        reporter_->ShowText(kItemNumberMismatch);
+}
+
+std::optional<pFastRec> LabelCanvas::loadField(int number) const
+{
+    const int n = number == 0 ? currentField() : number;
+    const pFastRec* entry = fields_.find(n);
+    if (!entry)
+        return std::nullopt;
+    checkNumber(*entry, n);
+    return *entry;
+}
+
+bool LabelCanvas::storeField(const pFastRec& working, int number)
+{
+    const int n = number == 0 ? currentField() : number;
+    pFastRec* entry = fields_.find(n);
+    if (!entry)
+        return false;
+    checkNumber(*entry, n);
+    const bool selected = entry->selected;
+    *entry = working;
+    entry->selected = selected;
+    fields_.setModified();
+    return true;
 }
 
 int LabelCanvas::addField(FieldType type)

@@ -19,6 +19,8 @@ namespace sk {
 class Reporter;
 
 inline constexpr int kMsgConfirmCentredSelection = 10; // select a centred or justified field?
+inline constexpr int kMsgNotWhilePrinting = 18; // the canvas pop-up menu while printing
+inline constexpr const char* kItemNumberMismatch = "Item # does not match record#!";
 
 // Undo steps the canvas records; the main window wires them to its history.
 struct CanvasUndoHooks {
@@ -84,6 +86,14 @@ struct CanvasLayout {
 };
 CanvasLayout LayoutCanvas(int availableWidth, int availableHeight, int viewMode, double labelWidth,
     double labelHeight, double pageWidth, double pageHeight, double zoom);
+
+// The font, and for barcodes the type and density, of the field last pressed with the Edit tool
+// (the Attributes dialog starts from them).
+struct PressedFieldStyle {
+    FieldFont font;
+    std::optional<FieldType> barcodeType;
+    Density density = Density::NoDensity;
+};
 
 // What a mouse press started, for the widget to draw.
 struct PressOutcome {
@@ -156,6 +166,16 @@ public:
     QRectF band() const { return QRectF(bandStart_, bandEnd_).normalized(); }
     bool dragged() const { return dragged_; }
 
+    const PressedFieldStyle& pressedStyle() const { return pressedStyle_; }
+
+    // ---- entries by number --------------------------------------------------------------------
+    // A copy of entry `number` (0: the current field), for the working field; none when absent.
+    // An entry whose stored number is not its position is reported and still given.
+    std::optional<pFastRec> loadField(int number) const;
+    // Stores the working field into entry `number` (0: the current field), keeping its selection
+    // mark; reported and still stored when the entry's number is not its position.
+    bool storeField(const pFastRec& working, int number = 0);
+
     // ---- changes ----------------------------------------------------------------------------
     // Appends a field of `type` (undo first) and makes it current; returns its number.
     int addField(FieldType type);
@@ -172,6 +192,7 @@ private:
     void resizeTo(pFastRec& field, QPointF p) const;
     bool dropMovedField(QPointF p);
     void dropGroup(QPointF p);
+    void checkNumber(const pFastRec& entry, int number) const;
 
     FieldList fields_;
     Reporter* reporter_ = nullptr;
@@ -195,6 +216,7 @@ private:
     QPointF dragTopLeft_; // top-left as dragged
     QPointF bandStart_, bandEnd_;
     std::optional<int> savedLineWidth_; // a dragged LINE's own thickness
+    PressedFieldStyle pressedStyle_;
 };
 
 } // namespace sk

@@ -1,5 +1,6 @@
 #include "render/ui/FieldsForm.h"
 
+#include "model/Reporter.h"
 #include "render/FontMetrics.h"
 
 #include <QKeyEvent>
@@ -414,7 +415,12 @@ void tFieldsForm::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         const HitResult hit = canvas_.hitTest(at, false);
         if (hit.field == 0) {
-            emit contextMenuAt(event->globalPosition().toPoint());
+            if (printingInProgress_) {
+                if (reporter_)
+                    reporter_->ShowMessageBox(kMsgNotWhilePrinting);
+            } else {
+                emit contextMenuAt(event->globalPosition().toPoint());
+            }
         } else if (canvas_.multiSelection() && canvas_.fields().at(hit.field).selected) {
             emit groupControlRequested();
         } else {

@@ -56,6 +56,8 @@ public:
     void setDisplayTabLines(bool on);
     void setDisplayMarkerLines(bool on);
     void setFieldNumberDisplay(bool all, bool importAllowed);
+    // While a print-related operation runs the pop-up menu is refused with a message.
+    void setPrintingInProgress(bool on) { printingInProgress_ = on; }
     void setMarkerPen(const QPen& pen) { markerPen_ = pen; }
     void setTabPen(const QPen& pen) { tabPen_ = pen; }
 
@@ -134,6 +136,7 @@ private:
     bool displayTabLines_ = false;
     bool displayMarkerLines_ = false;
     bool crossHairsSuspended_ = false;
+    bool printingInProgress_ = false;
     QPoint marker_ { -1, -1 }; // canvas pixels of the cross hairs
     QPen markerPen_ { Qt::black, 1 };
     QPen tabPen_ { QColor(0, 0, 255), 1, Qt::DotLine };

@@ -293,6 +293,11 @@ TEST_F(FormFixture, TheRightButtonAsksForFieldOrGroupControlOrThePopUp)
     rightClick(at(0.5, 0.4));
     EXPECT_EQ(group.count(), 1);
     EXPECT_EQ(field.count(), 1);
+    // While printing the pop-up is refused with message 18.
+    form.setPrintingInProgress(true);
+    rightClick(at(3.5, 1.8));
+    EXPECT_EQ(popup.count(), 1);
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { kMsgNotWhilePrinting });
 }
 
 TEST_F(FormFixture, TabLinesCrossHairsAndFieldNumbersShowOverTheLabel)

@@ -440,3 +440,49 @@ TEST(LabelCanvasLayout, RulersFollowTheVisibleLengths)
         EXPECT_EQ(l.scrollBars, c.view == 0);
     }
 }
+
+TEST_F(CanvasFixture, EntriesAreLoadedAndStoredByNumberWithTheNumberChecked)
+{
+    add(textAt(0.5, 0.5, 1.5, 0.8));
+    add(textAt(2.0, 0.5, 3.0, 0.8));
+    canvas.setCurrentField(2);
+    std::optional<pFastRec> working = canvas.loadField(0);
+    ASSERT_TRUE(working);
+    EXPECT_EQ(working->fieldNum, 2);
+    working->data = "CHANGED";
+    field(2).selected = true;
+    EXPECT_TRUE(canvas.storeField(*working));
+    EXPECT_EQ(field(2).data, "CHANGED");
+    EXPECT_TRUE(field(2).selected) << "storing keeps the selection mark";
+    EXPECT_TRUE(rec.presenter.shown.empty());
+    EXPECT_FALSE(canvas.loadField(7));
+    EXPECT_FALSE(canvas.storeField(*working, 7));
+
+    // An entry whose number is not its position: said, and the store still happens.
+    field(1).fieldNum = 5;
+    EXPECT_TRUE(canvas.loadField(1));
+    working->data = "AGAIN";
+    EXPECT_TRUE(canvas.storeField(*working, 1));
+    EXPECT_EQ(field(1).data, "AGAIN");
+    ASSERT_EQ(rec.presenter.shown.size(), 2u);
+    EXPECT_EQ(rec.presenter.shown[0].text, kItemNumberMismatch);
+}
+
+TEST_F(CanvasFixture, APressRemembersTheFieldsFontAndBarcodeKind)
+{
+    pFastRec code = textAt(0.5, 1.0, 2.0, 1.5);
+    code.type = FieldType::Code128;
+    code.density = Density::Low;
+    code.mainFont.name = "C128";
+    add(textAt(0.5, 0.2, 1.5, 0.5));
+    add(code);
+    canvas.press({ 1.0, 1.2 }, false);
+    canvas.release({ 1.0, 1.2 }, false);
+    EXPECT_EQ(canvas.pressedStyle().barcodeType, FieldType::Code128);
+    EXPECT_EQ(canvas.pressedStyle().density, Density::Low);
+    EXPECT_EQ(canvas.pressedStyle().font.name, "C128");
+    canvas.press({ 1.0, 0.3 }, false);
+    canvas.release({ 1.0, 0.3 }, false);
+    EXPECT_FALSE(canvas.pressedStyle().barcodeType);
+    EXPECT_EQ(canvas.pressedStyle().font.height, 20);
+}
