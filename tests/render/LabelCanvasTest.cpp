@@ -215,6 +215,17 @@ TEST_F(CanvasFixture, ResizingByHandleFollowsTheFieldType)
                 EXPECT_NEAR(f.width, 2.5, 1e-9);
                 EXPECT_NEAR(f.right, 3.0, 1e-9);
             } },
+        { "box: bottom above the top leaves an empty box, never an inverted one",
+            shape(FieldType::Box, 1, 0.5, 2, 1), { 2.0, 1.47 }, { 2.0, 0.2 },
+            [](const pFastRec& f) {
+                EXPECT_DOUBLE_EQ(f.height, 0.0);
+                EXPECT_NEAR(f.bottom, 0.5, 1e-9);
+            } },
+        { "box: left past the right edge", shape(FieldType::Box, 1, 0.5, 2, 1), { 1.03, 1.0 }, { 3.5, 1.0 },
+            [](const pFastRec& f) {
+                EXPECT_DOUBLE_EQ(f.width, 0.0);
+                EXPECT_NEAR(f.left, 3.0, 1e-9);
+            } },
         { "journal: right", shape(FieldType::Journal, 1, 0.5, 2, 1), { 2.97, 1.0 }, { 3.5, 1.0 },
             [](const pFastRec& f) {
                 EXPECT_NEAR(f.left, 1.0, 1e-9);
@@ -338,6 +349,19 @@ TEST_F(CanvasFixture, EnclosureSelectsByCornersAndAsksForCentredFields)
     canvas.release({ 3.5, 0.2 }, false);
     EXPECT_TRUE(canvas.selectedFields().empty());
     EXPECT_EQ(canvas.currentField(), 0);
+}
+
+TEST_F(CanvasFixture, EnclosureSeesARotatedFieldWhereItIsDrawn)
+{
+    // Turned by 90 degrees a 1.0 x 0.2 text at (1.0, 1.8) lies over (1.0 .. 1.2) x (0.8 .. 1.8).
+    pFastRec turned = textAt(1.0, 1.8, 2.0, 2.0);
+    turned.rotation = 90;
+    add(turned);
+    drag({ 0.9, 0.7 }, { 1.3, 0.9 }); // around its far end only
+    EXPECT_EQ(canvas.selectedFields(), std::vector<int> { 1 });
+    EXPECT_EQ(canvas.selectionBox(), QRectF(QPointF(1.0, 0.8), QPointF(1.2, 1.8)));
+    drag({ 1.9, 1.9 }, { 2.1, 2.1 }); // around its unturned bottom-right corner
+    EXPECT_TRUE(canvas.selectedFields().empty());
 }
 
 TEST_F(CanvasFixture, ASelectionMovesAsAGroupByItsBox)
