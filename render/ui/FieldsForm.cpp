@@ -53,6 +53,7 @@ void tFieldsForm::attachRulers(RulerAxis* horizontal, RulerAxis* vertical)
 {
     horizontal_ = horizontal ? horizontal : &ownHorizontal_;
     vertical_ = vertical ? vertical : &ownVertical_;
+    relayout(available_.width(), available_.height());
 }
 
 void tFieldsForm::setLabelGeometry(double labelWidth, double labelHeight, double pageWidth, double pageHeight)

@@ -34,6 +34,7 @@ public:
     Pdf417Maker* pdf417() const { return pdf417_; }
 
     // The ruler pair positions convert through (main pair or form pair); null: the canvas' own.
+    // The pair is laid out at once for the last available area (their unit factors stay).
     void attachRulers(RulerAxis* horizontal, RulerAxis* vertical);
     const RulerAxis& horizontalAxis() const { return *horizontal_; }
     const RulerAxis& verticalAxis() const { return *vertical_; }

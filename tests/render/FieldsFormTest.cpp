@@ -331,3 +331,27 @@ TEST_F(FormFixture, TabLinesCrossHairsAndFieldNumbersShowOverTheLabel)
     form.setFieldNumberDisplay(true, false);
     EXPECT_GT(countPixels(screen(), area(0.5, 1.3, 0.7, 1.5), red), 5) << "field 3's number at its top-left";
 }
+
+TEST_F(FormFixture, AttachedRulersAreLaidOutAndConvertPositions)
+{
+    RulerAxis horizontal, vertical;
+    horizontal.unitFactor = vertical.unitFactor = 2.54;
+    form.attachRulers(&horizontal, &vertical);
+    EXPECT_EQ(horizontal.lengthPx, 400);
+    EXPECT_EQ(vertical.lengthPx, 200);
+    EXPECT_DOUBLE_EQ(horizontal.total, 4.0);
+    EXPECT_DOUBLE_EQ(horizontal.unitFactor, 2.54);
+    form.setZoom(2.0);
+    EXPECT_DOUBLE_EQ(horizontal.visible, 2.0);
+    EXPECT_EQ(form.labelImage().size(), QSize(800, 400));
+    form.scrollTo(1.0, 1.0);
+    EXPECT_DOUBLE_EQ(horizontal.offset, 2.0);
+    EXPECT_DOUBLE_EQ(vertical.offset, 1.0);
+    // The box's right border (3.0 in) is now 200 pixels into the canvas.
+    click(QPoint(200, int(std::lround((1.2 - 1.0) * 200))));
+    EXPECT_EQ(form.canvas().currentField(), 2);
+    form.setViewMode(1); // overlay: the printable page, whatever the zoom
+    EXPECT_DOUBLE_EQ(horizontal.visible, 8.0);
+    EXPECT_DOUBLE_EQ(vertical.total, 10.5);
+    EXPECT_DOUBLE_EQ(horizontal.offset, 0.0);
+}
