@@ -143,6 +143,8 @@ public:
     QRectF selectionBox() const { return selectionBox_; }
     void toggleSelection(int number);
     void clearSelection();
+    // Takes the selection from the entries' marks again (after the list was replaced or undone).
+    void syncSelection() { recomputeSelectionBox(); }
     // Selects every field with a corner strictly inside `band`; a centred or justified field
     // only when the user confirms. Returns how many are selected.
     int selectByEnclosure(QRectF band);

@@ -159,6 +159,8 @@ void tFieldsForm::UpdateCanvas(int mode)
     default:
         break;
     }
+    if (canvas_.gesture() == Gesture::Idle)
+        canvas_.syncSelection(); // the list may have been replaced or undone meanwhile
     if (canvas_.multiSelection())
         liftAndComposite();
     else

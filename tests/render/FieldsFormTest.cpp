@@ -355,3 +355,20 @@ TEST_F(FormFixture, AttachedRulersAreLaidOutAndConvertPositions)
     EXPECT_DOUBLE_EQ(vertical.total, 10.5);
     EXPECT_DOUBLE_EQ(horizontal.offset, 0.0);
 }
+
+TEST_F(FormFixture, ARedrawFollowsAListReplacedFromOutside)
+{
+    // An undo or an opened template replaces the list: the selection follows the entries' marks.
+    drag(at(0.1, 0.1), at(3.5, 1.25));
+    ASSERT_TRUE(form.canvas().multiSelection());
+    FieldList replaced = fields();
+    for (pFastRec& f : replaced.entries())
+        f.selected = false;
+    replaced.setCurrentField(0);
+    fields() = replaced;
+    form.UpdateCanvas(6);
+    EXPECT_FALSE(form.canvas().multiSelection());
+    const QImage shown = screen();
+    EXPECT_EQ(countPixels(shown, shown.rect(), [](QRgb c) { return isColour(c, 255, 0, 255); }), 0);
+    EXPECT_GT(countPixels(shown, area(0.3, 0.3, 1.0, 0.6), isDark), 0);
+}
