@@ -510,3 +510,20 @@ TEST_F(CanvasFixture, APressRemembersTheFieldsFontAndBarcodeKind)
     EXPECT_FALSE(canvas.pressedStyle().barcodeType);
     EXPECT_EQ(canvas.pressedStyle().font.height, 20);
 }
+
+TEST_F(CanvasFixture, AddingAFieldRecordsTheListBeforeAndMakesItCurrent)
+{
+    std::vector<std::pair<FieldType, int>> added;
+    canvas.undoHooks().addField
+        = [&](FieldType type, const FieldList& before) { added.emplace_back(type, before.count()); };
+    add(textAt(0.5, 0.5, 1.5, 0.8));
+    field(1).selected = true;
+    canvas.syncSelection();
+    EXPECT_EQ(canvas.addField(FieldType::Box), 2);
+    EXPECT_EQ(canvas.currentField(), 2);
+    EXPECT_EQ(field(2).type, FieldType::Box);
+    EXPECT_EQ(field(2).fieldNum, 2);
+    EXPECT_FALSE(canvas.multiSelection());
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0], std::make_pair(FieldType::Box, 1));
+}
