@@ -2,6 +2,8 @@
 // its rulers' axes, checked by what it paints.
 #include "render/ui/FieldsForm.h"
 
+#include "CanvasTestSupport.h"
+
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -15,23 +17,6 @@
 using namespace sk;
 
 namespace {
-
-// Draws every barcode as a solid block 1.2 x 0.4 inch: enough to see where it lies.
-class BlockArtist final : public BarcodeArtist {
-public:
-    void draw(
-        QPainter& canvas, const pFastRec& field, const BarcodeDrawRequest& r, const DrawState& state) override
-    {
-        canvas.fillRect(QRect(QPoint(r.x, r.y), measure(nullptr, field, r.printing, state)),
-            r.reverse ? Qt::white : Qt::black);
-    }
-    QSize measure(QPainter*, const pFastRec&, bool, const DrawState& state) override
-    {
-        const double ppi = state.screenPpi * state.zoom;
-        return { int(std::lround(1.2 * ppi)), int(std::lround(0.4 * ppi)) };
-    }
-    int characterWidthValue(const pFastRec&, const DrawState&) override { return 0; }
-};
 
 bool isDark(QRgb c)
 {
@@ -71,35 +56,7 @@ struct FormFixture : ::testing::Test {
         form.canvas().undoHooks().addField
             = [this](FieldType type, const FieldList& before) { added.emplace_back(type, before.count()); };
 
-        pFastRec text;
-        text.type = FieldType::Text;
-        text.data = text.printData = "HELLO";
-        text.mainFont.name = "DejaVu Sans";
-        text.mainFont.height = 30;
-        text.attr.width = 0;
-        text.left = 0.3;
-        text.top = 0.3;
-        fields().appendEntry(text); // 1
-
-        pFastRec box;
-        box.type = FieldType::Box;
-        box.left = 2.0;
-        box.top = 0.5;
-        box.width = 1.0;
-        box.height = 0.8;
-        box.attr.width = 2;
-        box.placeSecondCorner();
-        fields().appendEntry(box); // 2
-
-        pFastRec code;
-        code.type = FieldType::Code39;
-        code.data = code.printData = "*123*";
-        code.mainFont.height = 20;
-        code.hriFont.height = 10;
-        code.left = 0.5;
-        code.top = 1.3;
-        fields().appendEntry(code); // 3
-
+        test::AddSmallLabel(fields());
         form.UpdateCanvas(6);
         form.show();
     }
@@ -156,7 +113,7 @@ struct FormFixture : ::testing::Test {
     QImage screen() { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     test::RecordingReporter rec;
-    BlockArtist artist;
+    test::BlockArtist artist;
     tFieldsForm form { &rec.reporter };
     std::vector<std::pair<FieldType, int>> added;
 };
