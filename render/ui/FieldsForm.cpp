@@ -347,6 +347,7 @@ void tFieldsForm::paintEvent(QPaintEvent*)
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(toCanvasPixels(band.topLeft()), toCanvasPixels(band.bottomRight())));
     }
+    paintToolBand(p);
     if (displayMarkerLines_ && marker_.x() >= 0) {
         // "Not" pen: the lines show on any background.
         p.setCompositionMode(QPainter::RasterOp_NotDestination);
@@ -416,7 +417,8 @@ void tFieldsForm::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     const QPointF at = toInches(pos);
     if (event->button() == Qt::RightButton) {
-        const HitResult hit = canvas_.hitTest(at, false);
+        // The field dialogs open from the Edit tool only; other tools get the pop-up menu.
+        const HitResult hit = dispatchesToTool() ? HitResult {} : canvas_.hitTest(at, false);
         if (hit.field == 0) {
             if (printingInProgress_) {
                 if (reporter_)
@@ -437,6 +439,10 @@ void tFieldsForm::mousePressEvent(QMouseEvent* event)
         return;
     crossHairsSuspended_ = true;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (dispatchesToTool()) {
+        toolPress(pos, shift);
+        return;
+    }
     canvas_.press(at, shift);
     UpdateCanvas(0);
     announceCurrent();
@@ -447,6 +453,13 @@ void tFieldsForm::mouseMoveEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     const QPointF at = toInches(pos);
     emit mouseMovedTo(at.x(), at.y(), pos.x(), pos.y());
+    if (toolBanding_) {
+        if (event->buttons() & Qt::LeftButton) {
+            toolBandEnd_ = pos;
+            update();
+        }
+        return;
+    }
     if (!(event->buttons() & Qt::LeftButton) || canvas_.gesture() == Gesture::Idle) {
         updateCursor(at);
         if (displayMarkerLines_ && !crossHairsSuspended_) {
@@ -485,6 +498,10 @@ void tFieldsForm::mouseMoveEvent(QMouseEvent* event)
 
 void tFieldsForm::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::LeftButton && toolBanding_) {
+        toolRelease(event->position().toPoint(), event->modifiers() & Qt::ShiftModifier);
+        return;
+    }
     if (event->button() != Qt::LeftButton || canvas_.gesture() == Gesture::Idle)
         return;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -499,6 +516,10 @@ void tFieldsForm::mouseReleaseEvent(QMouseEvent* event)
 void tFieldsForm::updateCursor(QPointF at)
 {
     const HitResult hit = canvas_.hitTest(at, true);
+    if (dispatchesToTool()) {
+        setCursor(cursorFor(tool_->cursor(hit.field != 0 ? CursorState::OverField : CursorState::Idle)));
+        return;
+    }
     if (hit.field != 0 && hit.field == canvas_.currentField()
         && (hit.handle == Handle::Left || hit.handle == Handle::Right))
         setCursor(Qt::SizeHorCursor);
@@ -565,6 +586,134 @@ void tFieldsForm::paste()
     UpdateCanvas(1);
     emit modifiedChanged(true);
     announceCurrent();
+}
+
+// ---- the active tool --------------------------------------------------------------------------
+
+void tFieldsForm::setTool(CanvasTool* tool)
+{
+    tool_ = tool;
+    toolBanding_ = false;
+    if (tool_)
+        setCursor(cursorFor(tool_->cursor(CursorState::Idle)));
+    update();
+}
+
+QCursor tFieldsForm::cursorFor(int number) const
+{
+    if (cursorShapes_)
+        return cursorShapes_(number);
+    return number == toolcursor::kCross ? QCursor(Qt::CrossCursor) : QCursor(Qt::ArrowCursor);
+}
+
+ToolGesture tFieldsForm::gestureFor(QPoint start, QPoint at, bool shift) const
+{
+    return ToolGesture { start, at, horizontal_, vertical_, shift };
+}
+
+QRect tFieldsForm::toolBand() const
+{
+    return toolBanding_ ? QRect(toolBandStart_, toolBandEnd_).normalized() : QRect();
+}
+
+void tFieldsForm::toolPress(QPoint pos, bool shift)
+{
+    const ToolGesture g = gestureFor(pos, pos, shift);
+    const int kind = tool_->kind();
+    if (kind == toolkind::kSelect || toolkind::createsByBand(kind)) {
+        toolBanding_ = tool_->beginBand(g);
+        toolBandStart_ = toolBandEnd_ = pos;
+        if (toolBanding_)
+            setCursor(cursorFor(tool_->cursor(CursorState::Drag)));
+        else
+            afterToolAction();
+        return;
+    }
+    switch (kind) {
+    case toolkind::kDelete:
+        if (canvas_.hitTest(toInches(pos), false).field != 0) {
+            tool_->act(g);
+            afterToolAction();
+        }
+        break;
+    case toolkind::kZoom:
+        setZoom(NextToolZoom(canvas_.zoom(), canvas_.previousZoom()));
+        if (tool_)
+            setCursor(cursorFor(tool_->cursor(CursorState::Idle)));
+        emit toolZoomed(canvas_.zoom());
+        break;
+    case toolkind::kBarCode:
+    case toolkind::kText:
+        tool_->act(g);
+        afterToolAction();
+        break;
+    default:
+        break;
+    }
+    crossHairsSuspended_ = false;
+}
+
+void tFieldsForm::toolRelease(QPoint pos, bool shift)
+{
+    toolBanding_ = false;
+    crossHairsSuspended_ = false;
+    update();
+    tool_->act(gestureFor(toolBandStart_, pos, shift));
+    afterToolAction();
+}
+
+void tFieldsForm::afterToolAction()
+{
+    crossHairsSuspended_ = false;
+    update();
+    if (canvas_.fields().modified())
+        emit modifiedChanged(true);
+    announceCurrent();
+    if (tool_)
+        setCursor(cursorFor(tool_->cursor(CursorState::Idle)));
+}
+
+void tFieldsForm::paintToolBand(QPainter& p) const
+{
+    if (!toolBanding_ || !tool_ || toolBandStart_ == toolBandEnd_)
+        return;
+    const BandStyle style = tool_->bandStyle();
+    const QRect r = QRect(toolBandStart_, toolBandEnd_).normalized();
+    const auto colour = [](Rgb c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
+    const QBrush fill(colour(style.fill), style.brush == kBrushDiagCross ? Qt::DiagCrossPattern : Qt::SolidPattern);
+    p.save();
+    p.setPen(QPen(colour(style.pen), std::max(1, style.penWidth)));
+    p.setBrush(Qt::NoBrush);
+    switch (style.shape) {
+    case BandShape::DashedRect:
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.drawRect(r);
+        break;
+    case BandShape::Line:
+        p.drawLine(toolBandStart_, toolBandEnd_);
+        break;
+    case BandShape::Rect:
+        p.drawRect(r);
+        break;
+    case BandShape::FilledRect:
+        // Masked: the fill ANDs with what lies below, as the field itself will.
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        p.setBrush(fill);
+        p.drawRect(r);
+        break;
+    case BandShape::Ellipse:
+        p.drawEllipse(r);
+        break;
+    case BandShape::FilledEllipse:
+        p.setBrush(fill);
+        p.drawEllipse(r);
+        break;
+    case BandShape::ThinRect:
+        p.setPen(QPen(Qt::black, 1));
+        p.drawRect(r);
+        break;
+    }
+    p.restore();
 }
 
 } // namespace sk

@@ -5,13 +5,16 @@
 // a logical AND, so white parts leave the fields below visible and dragging redraws nothing
 // else. Handles and outlines are drawn on the label image; rubber band, cross hairs and tab
 // lines are painted over it.
+#include "render/CanvasTool.h"
 #include "render/Fldsbox.h"
 #include "render/LabelCanvas.h"
 
+#include <QCursor>
 #include <QImage>
 #include <QPen>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -69,6 +72,17 @@ public:
     void copy();
     void paste();
 
+    // The active tool; null or an Edit tool (kind 0) keeps the canvas' own Edit behaviour, other
+    // kinds get their presses and releases dispatched to the tool. The tool outlives its use
+    // here: whoever replaces it calls setTool again.
+    void setTool(CanvasTool* tool);
+    CanvasTool* tool() const { return tool_; }
+    // Turns a tool's cursor number into a cursor (the program's artwork); without it the
+    // system arrow and cross stand in.
+    void setCursorShapes(std::function<QCursor(int)> shapes) { cursorShapes_ = std::move(shapes); }
+    // The creation or selection band a tool is drawing, canvas pixels (null when none).
+    QRect toolBand() const;
+
     // The whole label at the current scale, as last composed.
     const QImage& labelImage() const { return label_; }
     // Canvas pixel <-> inches through the attached rulers.
@@ -85,6 +99,7 @@ signals:
     void helpRequested(QString topic);
     void scrolled();
     void labelRedrawn(); // the label image was drawn anew (the zoom navigator follows)
+    void toolZoomed(double zoom); // the Zoom tool stepped the zoom
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -113,6 +128,13 @@ private:
     void announceCurrent();
     void deleteKey();
     void updateCursor(QPointF inches);
+    ToolGesture gestureFor(QPoint start, QPoint at, bool shift) const;
+    bool dispatchesToTool() const { return tool_ && tool_->kind() != toolkind::kEdit; }
+    void toolPress(QPoint pos, bool shift);
+    void toolRelease(QPoint pos, bool shift);
+    void afterToolAction();
+    void paintToolBand(QPainter& painter) const;
+    QCursor cursorFor(int number) const;
 
     LabelCanvas canvas_;
     DrawState state_;
@@ -143,6 +165,11 @@ private:
     QPen tabPen_ { QColor(0, 0, 255), 1, Qt::DotLine };
 
     std::optional<pFastRec> clipboard_;
+
+    CanvasTool* tool_ = nullptr;
+    std::function<QCursor(int)> cursorShapes_;
+    bool toolBanding_ = false;
+    QPoint toolBandStart_, toolBandEnd_;
 };
 
 } // namespace sk
