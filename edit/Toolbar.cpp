@@ -339,8 +339,8 @@ void ToolBox::choose(int kind)
     current_ = std::move(next);
     if (kind != toolkind::kHelp)
         current_->activate();
-    if (chosen_)
-        chosen_(*current_);
+    for (const auto& handler : chosen_)
+        handler(*current_);
 }
 
 bool ToolBox::showActiveToolOptions()

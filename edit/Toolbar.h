@@ -291,7 +291,7 @@ public:
     // Choose tool: every tool button and Tools-menu entry. Help is constructed, not activated.
     void choose(int kind);
     // Called after every choice (the tool bar presses the tool's button, the canvas takes it).
-    void setChosenHandler(std::function<void(tTool&)> handler) { chosen_ = std::move(handler); }
+    void addChosenHandler(std::function<void(tTool&)> handler) { chosen_.push_back(std::move(handler)); }
 
     // "Active Tool Options": the Attributes dialog on the running tool's block; OK writes the
     // result into the tool and refreshes the canvas (mode 3). Returns whether it was taken.
@@ -301,7 +301,7 @@ private:
     ToolEnv env_;
     std::unique_ptr<tTool> current_;
     std::unique_ptr<tTool> retired_;
-    std::function<void(tTool&)> chosen_;
+    std::vector<std::function<void(tTool&)>> chosen_;
 };
 
 } // namespace sk

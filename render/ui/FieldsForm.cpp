@@ -443,7 +443,9 @@ void tFieldsForm::mousePressEvent(QMouseEvent* event)
         toolPress(pos, shift);
         return;
     }
-    canvas_.press(at, shift);
+    const PressOutcome pressed = canvas_.press(at, shift);
+    if (tool_ && pressed.field != 0)
+        setCursor(cursorFor(tool_->cursor(CursorState::Drag)));
     UpdateCanvas(0);
     announceCurrent();
 }
@@ -526,9 +528,9 @@ void tFieldsForm::updateCursor(QPointF at)
     else if (hit.field != 0 && hit.field == canvas_.currentField() && hit.handle != Handle::None)
         setCursor(Qt::SizeVerCursor);
     else if (hit.field != 0)
-        setCursor(Qt::SizeAllCursor);
+        setCursor(tool_ ? cursorFor(tool_->cursor(CursorState::OverField)) : QCursor(Qt::SizeAllCursor));
     else
-        setCursor(Qt::ArrowCursor);
+        setCursor(tool_ ? cursorFor(tool_->cursor(CursorState::Idle)) : QCursor(Qt::ArrowCursor));
 }
 
 void tFieldsForm::deleteKey()
@@ -678,7 +680,8 @@ void tFieldsForm::paintToolBand(QPainter& p) const
     if (!toolBanding_ || !tool_ || toolBandStart_ == toolBandEnd_)
         return;
     const BandStyle style = tool_->bandStyle();
-    const QRect r = QRect(toolBandStart_, toolBandEnd_).normalized();
+    // A stroked rectangle covers one pixel more than its size: the edges go through both corners.
+    const QRect r = QRect(toolBandStart_, toolBandEnd_).normalized().adjusted(0, 0, -1, -1);
     const auto colour = [](Rgb c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
     const QBrush fill(colour(style.fill), style.brush == kBrushDiagCross ? Qt::DiagCrossPattern : Qt::SolidPattern);
     p.save();

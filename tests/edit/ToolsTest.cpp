@@ -551,7 +551,7 @@ TEST_F(ToolFixture, ReturnAfterNewDecidesWhetherTheEditToolComesBack)
         canvas.fields().clear();
         ToolBox tools(env);
         std::vector<int> chosen;
-        tools.setChosenHandler([&](tTool& t) { chosen.push_back(t.kind()); });
+        tools.addChosenHandler([&](tTool& t) { chosen.push_back(t.kind()); });
         tools.choose(toolkind::kBox);
         tools.current().act(gesture({ 10, 10 }, { 60, 60 }));
         if (returnAfterNew) {
