@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 namespace sk {
 namespace {
 
@@ -74,8 +76,9 @@ void drawArt(QPainter& p, int number)
     case c::kBarcode:
         crossAt(p, { 8, 8 });
         p.fillRect(QRect(14, 16, 17, 12), Qt::white);
-        for (int x : { 15, 17, 18, 21, 23, 24, 26, 29 })
-            p.fillRect(QRect(x, 17, x % 3 == 0 ? 2 : 1, 10), Qt::black);
+        for (const auto& [x, w] :
+            { std::pair { 15, 1 }, { 17, 2 }, { 21, 1 }, { 23, 1 }, { 26, 2 }, { 29, 1 } })
+            p.fillRect(QRect(x, 17, w, 10), Qt::black);
         break;
     case c::kDelete:
         p.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
