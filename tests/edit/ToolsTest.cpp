@@ -403,6 +403,23 @@ TEST_F(ToolFixture, DeleteToolAsksOnlyWithConfirmDel)
     }
 }
 
+TEST_F(ToolFixture, DeleteToolRefusesAFieldAnotherOneLinksTo)
+{
+    addBox(0.5, 0.5);
+    pFastRec text;
+    text.type = FieldType::Text;
+    text.data = "Box @1@";
+    text.left = 2.0;
+    text.top = 1.5;
+    canvas.fields().appendEntry(text);
+    tDeleteTool tool(env);
+    tool.attributes().set(ConfirmDel, false);
+    tool.act(press({ 50, 75 }));
+    EXPECT_EQ(canvas.fields().count(), 2);
+    EXPECT_TRUE(messages.presenter.showed(kMsgFieldIsLinked));
+    EXPECT_EQ(history.size(), 0);
+}
+
 TEST_F(ToolFixture, SelectToolByClickTogglesAndByDragEncloses)
 {
     addBox(0.5, 0.5);
