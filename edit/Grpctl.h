@@ -25,7 +25,7 @@ std::optional<double> tabTarget(const std::vector<double>& tabs, double edge, Ta
 bool alignFieldsToTab(FieldList& list, const std::vector<int>& numbers, const std::vector<double>& tabs,
     TabDirection direction);
 
-enum class GroupControlResult { Done = 1, Delete = 3 };
+enum class GroupControlResult { Done = 1, Cancel = 2, Delete = 3 };
 
 struct GroupControlEnv {
     FieldList* list = nullptr;
