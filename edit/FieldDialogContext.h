@@ -14,6 +14,7 @@
 
 namespace sk {
 
+class Clock;
 class Reporter;
 class Settings;
 
@@ -41,9 +42,14 @@ struct FieldDialogContext {
     // TrueType mode: loads the face a barcode field needs (false: it cannot be loaded).
     std::function<bool(const pFastRec& field)> loadBarcodeFont;
     std::function<void()> switchToBitmap;
-    // The date or time a Date/LongDate/Time field shows in its data box.
+    // The date or time a Date/LongDate/Time field shows in its data box; unset: the system's
+    // formats at the clock's time (or now).
     std::function<std::string(const pFastRec& field)> dateText;
+    const Clock* clock = nullptr;
 };
+
+// The short date, long date or time a field with Date, LongDate or Time shows; empty otherwise.
+std::string FieldDateText(const pFastRec& field, const Clock* clock);
 
 // The tab stops of one axis: the hook when set, else the tab table, else none.
 std::vector<double> contextTabs(const FieldDialogContext& context, bool horizontal);

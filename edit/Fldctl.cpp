@@ -155,6 +155,8 @@ bool FieldControlState::begin(int number, bool newField)
     newField_ = newField;
     page_ = *page;
     recorded_ = false;
+    tooLong_ = false;
+    unmappable_.clear();
     const pFastRec& f = env_.list->at(number);
     if (!newField && env_.undo) {
         env_.undo->Record(undo::kChange, 0, f.type, nullptr, &f, env_.currentFieldType);
@@ -165,6 +167,11 @@ bool FieldControlState::begin(int number, bool newField)
     dateShown_ = dated && env_.dateText ? env_.dateText(f) : std::string();
     typed_ = dateShown_.empty() ? encodeCodeEscapes(f.data) : dateShown_;
     return true;
+}
+
+size_t FieldControlState::dataLimit() const
+{
+    return usesLongData(field().type) ? kMaxMemoData : kMaxLineData;
 }
 
 const pFastRec& FieldControlState::field() const
@@ -217,10 +224,10 @@ bool FieldControlState::setData(std::string typed, std::string unmappable)
 {
     if (!env_.list || !env_.list->contains(number_))
         return false;
-    const size_t limit = usesLongData(field().type) ? kMaxMemoData : kMaxLineData;
-    if (typed.size() > limit)
-        return false;
     typed_ = std::move(typed);
+    tooLong_ = typed_.size() > dataLimit();
+    if (tooLong_)
+        return false; // kept for OK to refuse, never applied
     unmappable_ = std::move(unmappable);
     if (holdData_ || (!dateShown_.empty() && typed_ == dateShown_))
         return true;
@@ -340,6 +347,12 @@ FieldControlResult FieldControlState::ok()
         env_.list->setModified();
         recorded_ = false;
         return FieldControlResult::Ok;
+    }
+    if (tooLong_) {
+        env_.reporter->ShowMessageBox(kMsgDataTooLong,
+            std::to_string(dataLimit()) + env_.reporter->GetMessageText(kMsgInField)
+                + std::to_string(number_));
+        return FieldControlResult::StayOpen;
     }
     if (!unmappable_.empty()) {
         env_.reporter->ShowMessageBox(kMsgInvalidCharacters,

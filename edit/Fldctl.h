@@ -104,6 +104,7 @@ public:
     // ---- live edits --------------------------------------------------------------------------
     // Each returns false (and changes nothing) for a text the box does not accept.
     // `unmappable`: the typed characters Windows-1252 cannot hold (OK refuses them with 23).
+    // Data longer than the field holds is kept for OK to refuse (17) and not applied.
     bool setData(std::string typed, std::string unmappable = {});
     bool setMeasure(FieldMeasure m, std::string_view text);
     bool setAngle(std::string_view text);
@@ -129,6 +130,7 @@ public:
 private:
     pFastRec& editable();
     double measureValue(FieldMeasure m) const;
+    size_t dataLimit() const;
     void moveTo(double left, double top);
 
     FieldControlEnv env_;
@@ -141,6 +143,7 @@ private:
     std::string typed_;
     std::string dateShown_;
     std::string unmappable_;
+    bool tooLong_ = false;
 };
 
 } // namespace sk

@@ -20,6 +20,8 @@ namespace sk {
 class Reporter;
 class Settings;
 
+// The dialogs are members with `parent` as their parent window: keep FieldDialogs a member of
+// that window (members go before the window deletes its children).
 class FieldDialogs {
 public:
     FieldDialogs(Reporter& reporter, const Settings* settings, QWidget* parent = nullptr);

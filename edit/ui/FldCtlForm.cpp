@@ -216,6 +216,8 @@ bool TFldCtlForm::begin(const FieldDialogContext& context, int number, bool newF
     env.currentFieldType = context.currentFieldType;
     env.updateCanvas = context.updateCanvas;
     env.dateText = context.dateText;
+    if (!env.dateText)
+        env.dateText = [clock = context.clock](const pFastRec& f) { return FieldDateText(f, clock); };
     state_ = std::make_unique<FieldControlState>(std::move(env));
     outcome_ = FieldControlResult::Cancel;
     if (!state_->begin(number, newField)) {

@@ -182,7 +182,12 @@ TEST(FieldControl, BoxesRefuseWhatTheyCannotTake)
 
     FieldControlState t(fx.env());
     ASSERT_TRUE(t.begin(text, false));
+    // Too long for the table: never applied, and OK refuses it with 17.
     EXPECT_FALSE(t.setData(std::string(kMaxLineData + 1, 'x')));
+    EXPECT_EQ(fx.list.at(text).data, "T");
+    EXPECT_EQ(t.ok(), FieldControlResult::StayOpen);
+    EXPECT_EQ(fx.r.presenter.numbers(), std::vector<int> { kMsgDataTooLong });
+    EXPECT_TRUE(fx.r.presenter.showedText("254 in field 2"));
     EXPECT_TRUE(t.setData(std::string(kMaxLineData, 'x')));
     // The move clamp keeps the field on the label (4 x 2 in).
     ASSERT_TRUE(t.setMeasure(FieldMeasure::X, "100"));
@@ -269,6 +274,20 @@ TEST(FieldControl, TypedCharactersTheTableCannotHoldKeepTheDialogOpen)
     s.setData("Price ?", "\xE2\x82\xAC");
     EXPECT_EQ(s.ok(), FieldControlResult::StayOpen);
     EXPECT_EQ(fx.r.presenter.numbers(), std::vector<int> { kMsgInvalidCharacters });
+}
+
+TEST(FieldControl, DateFieldShowsTheDateAndKeepsItsData)
+{
+    Fixture fx;
+    const int n = fx.add(FieldType::Text, "stored");
+    fx.list.at(n).attr.set(Date);
+    FieldControlEnv env = fx.env();
+    env.dateText = [](const pFastRec&) { return std::string("12/13/26"); };
+    FieldControlState s(env);
+    ASSERT_TRUE(s.begin(n, false));
+    EXPECT_EQ(s.dataText(), "12/13/26");
+    EXPECT_EQ(s.ok(), FieldControlResult::Ok);
+    EXPECT_EQ(fx.list.at(n).data, "stored");
 }
 
 TEST(FieldControl, NewFieldRecordsNothingAndAttributesRefreshTheData)
