@@ -285,3 +285,48 @@ TEST(FieldDialogsGui, TextFontRotationAndFaces)
 
 } // namespace
 } // namespace sk
+
+namespace sk {
+namespace {
+
+// Every check box of every page, clicked in the real dialog, lands as its attribute; every
+// choice button as its attribute or value.
+TEST(FieldDialogsGui, EveryControlOfEveryPageStoresItsAttribute)
+{
+    test::RecordingReporter r;
+    TToolDlg dlg(r.reporter);
+    dlg.files.exists = [](const std::string&) { return true; };
+    dlg.chooseMasterFile = [] { return std::optional<std::string>("m.ser"); };
+    dlg.editMasterFile = [](const std::string&) {};
+    for (int p = 0; p < kAttributesPageCount; ++p) {
+        const AttributesPage page = AttributesPage(p);
+        for (AttrCheck c : pageControls(page).checks) {
+            const QString name = QString::fromLatin1(captionOf(page, c).data(), captionOf(page, c).size());
+            dlg.load(tAttrCtl {}, page);
+            dlg.show();
+            click(dlg.currentPage(), name);
+            if (c == AttrCheck::MasterSerial)
+                click(dlg.currentPage(), "File:");
+            click(&dlg, "OK");
+            EXPECT_FALSE(dlg.isVisible()) << name.toStdString();
+            EXPECT_TRUE(dlg.block().has(attributeOf(c))) << name.toStdString();
+        }
+        for (AttrChoice choice : pageControls(page).choices) {
+            const auto captions = choiceCaptions(choice);
+            for (size_t i = 0; i < captions.size(); ++i) {
+                dlg.load(tAttrCtl {}, page);
+                dlg.show();
+                click(dlg.currentPage(), QString::fromLatin1(captions[i].data(), captions[i].size()));
+                click(&dlg, "OK");
+                EXPECT_EQ(dlg.state().choice(choice), int(i)) << captions[i];
+                if (choice == AttrChoice::Brush) {
+                    EXPECT_EQ(dlg.block().fillBrush, i == 0 ? kBrushSolid : kBrushDiagCross);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(r.presenter.shown.empty());
+}
+
+} // namespace
+} // namespace sk
