@@ -79,11 +79,6 @@ enum class AttrButton { MasterFile, LineColor, FillColor, Background, Reverse, C
 // The choice groups (one of several buttons).
 enum class AttrChoice { Rotation, Constraint, Corners, SelectMode, Brush, Count };
 
-struct AttrCheckSpec {
-    AttrCheck check;
-    Attribute attribute;
-};
-
 // What one page shows: its check boxes, number boxes, buttons and choice groups, with the
 // caption of each on this page.
 struct PageControls {
