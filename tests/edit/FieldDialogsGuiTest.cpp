@@ -330,3 +330,71 @@ TEST(FieldDialogsGui, EveryControlOfEveryPageStoresItsAttribute)
 
 } // namespace
 } // namespace sk
+
+namespace sk {
+namespace {
+
+TEST(FieldDialogsGui, GroupControlFontAndAttribsReachEverySelectedField)
+{
+    Designer d;
+    for (double left : { 0.5, 1.0 }) {
+        const int n = d.add(FieldType::Text, "T", left, 0.5);
+        d.list.at(n).selected = true;
+    }
+    d.add(FieldType::Text, "not selected");
+    test::DialogScript script;
+    script.then("Group Control", [&](QWidget* w) {
+        click(w, "Attribs");
+        click(w, "Font");
+        click(w, "Done");
+    });
+    script.then("Field Attributes", [&](QWidget* w) {
+        click(w, "Note");
+        click(w, "OK");
+    });
+    script.then("Text Font", [&](QWidget* w) {
+        typeInto(w, "Rotation", "180");
+        click(w, "OK");
+    });
+    EXPECT_EQ(ShowGroupControl(d.dialogs, d.context()), GroupControlResult::Done);
+    EXPECT_TRUE(script.finished());
+    for (int n : { 1, 2 }) {
+        EXPECT_TRUE(d.list.at(n).attr.has(Note)) << n;
+        EXPECT_EQ(d.list.at(n).rotation, 180) << n;
+    }
+    EXPECT_FALSE(d.list.at(3).attr.has(Note));
+    EXPECT_EQ(d.list.at(3).rotation, 0);
+    EXPECT_EQ(d.undo.size(), 1);
+}
+
+TEST(FieldDialogsGui, FieldControlShowsCentimetresAndTakesAPicture)
+{
+    Designer d;
+    const int n = d.add(FieldType::Picture, "old.bmp", 1.0, 0.5);
+    d.list.at(n).width = 1.0;
+    d.list.at(n).height = 1.0;
+    d.list.at(n).placeSecondCorner();
+    d.dialogs.fieldControl().choosePicture
+        = [](const QString&) { return QStringLiteral("/pictures/logo.png"); };
+    FieldDialogContext context = d.context();
+    context.unitFactor = 2.54;
+    test::DialogScript script;
+    script.then("Field Control", [&](QWidget* w) {
+        EXPECT_EQ(byName<QLineEdit>(w, "X")->text(), "2.540");
+        EXPECT_EQ(byName<QLineEdit>(w, "Width")->text(), "2.540");
+        EXPECT_EQ(byName<QLineEdit>(w, "Data"), nullptr); // not on the Picture page
+        click(w, "Width up");
+        EXPECT_EQ(byName<QLineEdit>(w, "Width")->text(), "2.640");
+        typeInto(w, "Height", "-1");
+        EXPECT_DOUBLE_EQ(d.list.at(n).height, 1.0); // refused
+        click(w, "Browse/Preview");
+        click(w, "OK");
+    });
+    EXPECT_EQ(ShowFieldControl(d.dialogs, context, n), FieldControlResult::Ok);
+    EXPECT_EQ(d.dialogs.fieldControl().pictureFile(), "/pictures/logo.png");
+    EXPECT_NEAR(d.list.at(n).width, 2.64 / 2.54, 1e-9);
+    EXPECT_NEAR(d.list.at(n).right, 1.0 + 2.64 / 2.54, 1e-9);
+}
+
+} // namespace
+} // namespace sk
