@@ -1,5 +1,8 @@
 #include "shell/DesignerState.h"
 
+#include "model/FieldAttr.h"
+#include "model/FieldRec.h"
+#include "model/FieldTypes.h"
 #include "model/Filectl.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
@@ -72,6 +75,28 @@ std::string FieldButtonCaption(int currentField, bool group)
     if (currentField <= 0)
         return "Fld:";
     return "Fld: " + std::to_string(currentField);
+}
+
+std::string FontDescription(const FieldFont& font)
+{
+    if (font.name.empty())
+        return std::string();
+    std::string text = font.name + " " + std::to_string(font.height);
+    const std::pair<uint8_t, const char*> styles[] = { { StyleBold, " Bold" }, { StyleItalic, " Italic" },
+        { StyleUnderline, " Underline" }, { StyleStrikeOut, " StrikeOut" } };
+    for (const auto& [bit, word] : styles)
+        if (font.style & bit)
+            text += word;
+    return text;
+}
+
+std::string FieldFontDescription(const pFastRec& field)
+{
+    if (const std::string_view graphic = graphicFontDisplayName(field.type); !graphic.empty())
+        return std::string(graphic);
+    if (isBarcodeType(field.type))
+        return std::string(fieldTypeName(field.type)) + " " + std::string(densityName(field.density));
+    return FontDescription(field.mainFont);
 }
 
 // ---- geometry -------------------------------------------------------------------------------

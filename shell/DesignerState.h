@@ -87,6 +87,14 @@ std::string CaptionFor(std::string_view templatePath);
 // after it when no field is current, "GRP" while a group is selected.
 std::string FieldButtonCaption(int currentField, bool group);
 
+struct FieldFont;
+struct pFastRec;
+// A font as the field line describes it: name, height value and style words ("Arial 13 Bold").
+std::string FontDescription(const FieldFont& font);
+// The field line's description of a field's font: the font of text and journal fields, the
+// symbology and density of a barcode ("Code 39 Medium"), the kind of a picture or graphic.
+std::string FieldFontDescription(const pFastRec& field);
+
 // ---- window geometry ------------------------------------------------------------------------
 
 struct Rect {

@@ -1,6 +1,7 @@
 // The main window's rules without widgets: recent files, geometry, menu enabling, the closing
 // question and the refusals.
 #include "shell/DesignerState.h"
+#include "model/FieldRec.h"
 #include "model/MessageNumbers.h"
 #include "model/Settings.h"
 #include "support/TestSupport.h"
@@ -76,6 +77,24 @@ TEST(DesignerCaptions, CaptionFieldButtonViewAndUnit)
     view.setCentimetres(true);
     EXPECT_EQ(view.unitLabel(), "cm");
     EXPECT_DOUBLE_EQ(view.unitFactor(), 2.54);
+}
+
+TEST(DesignerCaptions, FontDescriptions)
+{
+    pFastRec text;
+    text.type = FieldType::Text;
+    text.mainFont = { "Arial", 13, StyleBold | StyleItalic, kBlack, 0 };
+    EXPECT_EQ(FieldFontDescription(text), "Arial 13 Bold Italic");
+    pFastRec code;
+    code.type = FieldType::Code39;
+    code.density = Density::Medium;
+    EXPECT_EQ(FieldFontDescription(code), "Code 39 Medium");
+    pFastRec box;
+    box.type = FieldType::Box;
+    EXPECT_EQ(FieldFontDescription(box), "BOX");
+    pFastRec picture;
+    picture.type = FieldType::Picture;
+    EXPECT_EQ(FieldFontDescription(picture), "IMAGE");
 }
 
 TEST(DesignerView, ZoomTakesOnlyTheMenuFactorsAndNumberSwitchesDepend)

@@ -1,0 +1,157 @@
+#pragma once
+// The designer's main window: the menus and their commands, the status line, the field line,
+// the window's context menu, and the central area (horizontal ruler on top, vertical ruler on
+// the left, the label canvas). Its state and rules live in DesignerSession and DesignerState;
+// this class binds widgets to them.
+#include "shell/DesignerSession.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+
+namespace sk {
+
+struct ProgramContext;
+
+// Commands whose windows come with later work (tools, field dialogs, form and printer setup,
+// printing, preview, prompts, record base, import, master serial, density installer, template
+// summary) all arrive here with the menu caption that asked for them; nothing else happens.
+using LaterWindowHook = std::function<void(const QString& command)>;
+
+// What the file dialogs answer; tests put a scripted answer in place of the dialog.
+enum class FileDialogKind { Open, SaveAs };
+using FileDialogHook = std::function<std::optional<QString>(
+    FileDialogKind kind, const QString& directory, const QString& filter)>;
+
+class TKOVcontrol : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kApplicationTitle = " Stikora/32";
+    // The file dialog filter of templates, as the dialog takes it.
+    static QString templateDialogFilter();
+
+    explicit TKOVcontrol(ProgramContext& context, QWidget* parent = nullptr);
+    ~TKOVcontrol() override;
+
+    DesignerSession& session() { return *session_; }
+
+    void setLaterWindowHook(LaterWindowHook hook) { laterWindow_ = std::move(hook); }
+    void setFileDialogHook(FileDialogHook hook) { fileDialog_ = std::move(hook); }
+
+    // The start-up load: recent files, the template of the settings, its label fields, then
+    // geometry, colours, the display unit and (except in print and automation mode) the
+    // visibility switches.
+    void StartupLoad();
+
+    // The commands (menu, tool bar, context menus and tests all call these).
+    void NewClick();
+    void OpenClick();
+    bool OpenTemplateFile(const QString& path);
+    bool SaveClick();
+    bool SaveAsClick();
+    void SaveAsTifClick();
+    void ExitClick() { close(); }
+    void ViewClick(ViewMode mode);
+    void ZoomClick(double zoom);
+    void UnitsClick();
+    void ChooseWindowColor();
+
+    // A menu entry by its path of captions, as shown ("File/&Open...", "Edit/Led&gra/&Edit").
+    QAction* action(const QString& path) const;
+    // The five recent-file entries of the File menu (hidden when unused).
+    const std::vector<QAction*>& recentActions() const { return recentActions_; }
+    // The window background's context menu.
+    QMenu* backgroundMenu() const { return backgroundMenu_; }
+
+    // The central area's parts (placeholders until their widgets are in place).
+    QWidget* canvasWidget() const { return canvas_; }
+    QWidget* horizontalRulerWidget() const { return hRuler_; }
+    QWidget* verticalRulerWidget() const { return vRuler_; }
+
+    // Shows what the session holds: caption, status line, field line, menu enabling.
+    void refresh();
+
+    // The window colour as stored (PROGRAM color): RGB with red in the low byte, or the system
+    // colour of button faces.
+    int windowColor() const { return windowColor_; }
+    int rulerColor() const { return rulerColor_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void buildCentralArea();
+    void buildStatusLine();
+    void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildToolsMenu();
+    void buildHelpMenu();
+    void buildBackgroundMenu();
+    QAction* addCommand(QMenu* menu, const QString& path, const QString& caption,
+        std::function<void()> handler, const QKeySequence& shortcut = {});
+    QAction* addLater(QMenu* menu, const QString& path, const QString& caption);
+    QAction* addToggle(
+        QMenu* menu, const QString& path, const QString& caption, std::function<void(bool)> handler);
+    void later(const QString& command);
+    void showHelpTopic(const QString& topic);
+
+    std::optional<QString> askFile(FileDialogKind kind);
+    void setBusy(bool busy);
+    void applyWindowColor();
+    void restoreGeometryFromSettings();
+    void restoreVisibility();
+    void storeAtExit();
+    void refreshRecentActions();
+    void setRulersVisible(bool on);
+    void setStatusBarVisible(bool on);
+
+    ProgramContext& ctx_;
+    std::unique_ptr<DesignerSession> session_;
+    LaterWindowHook laterWindow_;
+    FileDialogHook fileDialog_;
+    std::map<QString, QAction*> actions_;
+    std::vector<QAction*> recentActions_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* backgroundMenu_ = nullptr;
+    QActionGroup* viewGroup_ = nullptr;
+    QActionGroup* zoomGroup_ = nullptr;
+    QActionGroup* toolGroup_ = nullptr;
+
+    QWidget* canvas_ = nullptr;
+    QWidget* hRuler_ = nullptr;
+    QWidget* vRuler_ = nullptr;
+    QWidget* rulerCorner_ = nullptr;
+
+    QPushButton* unitButton_ = nullptr;
+    QPushButton* fieldButton_ = nullptr;
+    QLabel* xLabel_ = nullptr;
+    QLabel* yLabel_ = nullptr;
+    QLabel* viewLabel_ = nullptr;
+
+    QLabel* fontDescription_ = nullptr;
+    QLabel* fieldData_ = nullptr;
+    QPushButton* fontButton_ = nullptr;
+    QPushButton* attribsButton_ = nullptr;
+    QLabel* modifiedLabel_ = nullptr;
+    QLabel* importLabel_ = nullptr;
+
+    int windowColor_ = 0;
+    int rulerColor_ = 0;
+    int busyDepth_ = 0;
+    bool groupSelected_ = false;
+};
+
+} // namespace sk
