@@ -421,6 +421,31 @@ TEST(KovControlClosing, AnswersToTheQuestion)
     }
 }
 
+// OK asks for a save; when the archive cannot be written the window stays, so the edits the
+// user wanted kept are not thrown away with it.
+TEST(KovControlClosing, ASaveThatFailsKeepsTheWindowOpen)
+{
+    Designer d;
+    const fs::path copy = d.dir.file("gone.lbz");
+    fs::copy_file(sample("product-label.lbz"), copy);
+    TKOVcontrol& w = d.open();
+    ASSERT_TRUE(w.OpenTemplateFile(qpath(copy)));
+    w.show();
+    w.session().fields().at(1).data = "EDITED";
+    w.session().setModified(true);
+    // The template's file became a folder: nothing can be written there.
+    fs::remove(copy);
+    fs::create_directory(copy);
+
+    EXPECT_FALSE(w.close()); // the question answered OK, the save fails
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_GE(d.messages.presenter.shown.size(), 2u);
+    EXPECT_EQ(d.messages.presenter.shown[0].number, 7);
+    EXPECT_TRUE(w.session().modified());
+    EXPECT_EQ(w.session().fields().at(1).data, "EDITED");
+    EXPECT_FALSE(w.findChild<QLabel*>("Modified")->isHidden());
+}
+
 TEST(KovControlClosing, UnmodifiedClosesWithoutAQuestionAndStoresGeometry)
 {
     Designer d;
