@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6
-  libgtest-dev libgmock-dev libbenchmark-dev clang
+  libgtest-dev libgmock-dev libbenchmark-dev clang clang-format-14
   libzip-dev zipcmp ziptool unzip zip
   libzint-dev libzxing-dev
   dbus dbus-x11
