@@ -25,16 +25,16 @@ std::string DesignerSession::fieldTableName() const
 
 bool DesignerSession::loadFieldTable()
 {
-    const int current = fields_.currentField();
-    fields_.clear();
+    const int current = fields_->currentField();
+    fields_->clear();
     dbf::DbfTable table;
     if (const dbf::DbfStatus s = table.open(ctx_.file(fieldTableName())); !s) {
         if (ctx_.reporter)
             ctx_.reporter->ShowText(s.message());
         return false;
     }
-    const bool ok = LoadTableIntoFieldList(table, fields_, ctx_.reporter);
-    fields_.setCurrentField(current);
+    const bool ok = LoadTableIntoFieldList(table, *fields_, ctx_.reporter);
+    fields_->setCurrentField(current);
     return ok;
 }
 
@@ -49,7 +49,7 @@ bool DesignerSession::WriteBack()
     // Writing back marks the list unchanged; the template stays modified until it is saved.
     modified_ = modified();
     std::string error;
-    if (!SaveFieldListIntoTable(fields_, table, ctx_.reporter, &error)) {
+    if (!SaveFieldListIntoTable(*fields_, table, ctx_.reporter, &error)) {
         if (ctx_.reporter && !error.empty())
             ctx_.reporter->ShowText(error);
         return false;
@@ -57,10 +57,16 @@ bool DesignerSession::WriteBack()
     return true;
 }
 
+void DesignerSession::useFieldList(FieldList& list)
+{
+    list = *fields_;
+    fields_ = &list;
+}
+
 void DesignerSession::setModified(bool on)
 {
     modified_ = on;
-    fields_.setModified(on);
+    fields_->setModified(on);
 }
 
 void DesignerSession::StartupLoad()
@@ -72,7 +78,7 @@ void DesignerSession::StartupLoad()
     files_.LoadStartupTemplate(path);
     view_.setMode(ViewMode::Label);
     loadFieldTable();
-    files_.ApplyVersionRules(fields_);
+    files_.ApplyVersionRules(*fields_);
     setModified(false);
     view_.setCentimetres(formUnitsCentimetres());
     view_.setShown();
@@ -83,9 +89,9 @@ bool DesignerSession::OpenChosen(const std::string& path)
     if (!files_.OpenChosenTemplate(path))
         return false;
     view_.setMode(ViewMode::Label);
-    fields_.setCurrentField(0);
+    fields_->setCurrentField(0);
     loadFieldTable();
-    files_.ApplyVersionRules(fields_);
+    files_.ApplyVersionRules(*fields_);
     setModified(false);
     view_.setCentimetres(formUnitsCentimetres());
     return true;
@@ -95,7 +101,7 @@ void DesignerSession::NewTemplate()
 {
     tables_.NewTemplateTables();
     view_.setMode(ViewMode::Label);
-    fields_.setCurrentField(0);
+    fields_->setCurrentField(0);
     files_.LoadStartupTemplate(std::string());
     loadFieldTable();
     setModified(false);
@@ -125,7 +131,7 @@ bool DesignerSession::SwitchView(ViewMode mode)
     if (!WriteBack())
         return false;
     view_.setMode(mode);
-    fields_.setCurrentField(0);
+    fields_->setCurrentField(0);
     return loadFieldTable();
 }
 
@@ -159,7 +165,7 @@ MenuInputs DesignerSession::menuInputs(bool canUndo) const
 {
     MenuInputs in;
     in.view = view_.mode();
-    const pFastRec* current = fields_.find(fields_.currentField());
+    const pFastRec* current = fields_->find(fields_->currentField());
     in.hasCurrentField = current != nullptr;
     in.currentFieldHasSerial = current && hasValidSerialMarker(current->data);
     in.recordTableExists = recordTableExists_;

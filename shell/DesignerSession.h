@@ -53,11 +53,13 @@ public:
     bool ReloadFields();
 
     // Unsaved changes: an edit since the last open, New or save, in either view.
-    bool modified() const { return modified_ || fields_.modified(); }
+    bool modified() const { return modified_ || fields_->modified(); }
     void setModified(bool on);
 
-    FieldList& fields() { return fields_; }
-    const FieldList& fields() const { return fields_; }
+    // The field list of the current view: the session's own, or the one the canvas edits.
+    FieldList& fields() { return *fields_; }
+    const FieldList& fields() const { return *fields_; }
+    void useFieldList(FieldList& list);
     DesignerView& view() { return view_; }
     const DesignerView& view() const { return view_; }
     RecentFiles& recent() { return recent_; }
@@ -92,7 +94,8 @@ private:
     BDEDataUnit tables_;
     WorkingSetTables templateTables_;
     TFileCtlForm files_;
-    FieldList fields_;
+    FieldList ownFields_;
+    FieldList* fields_ = &ownFields_;
     DesignerView view_;
     RecentFiles recent_;
     bool modified_ = false;

@@ -13,10 +13,13 @@
 #include "platform/NobodyAtTheDisplay.h"
 #include "print/PrintMode.h"
 #include "shell/CommandLine.h"
+#include "shell/CommandLineHelp.h"
 #include "shell/KovsysBridge.h"
 #include "shell/StartupChecks.h"
 #include "shell/TddbImport.h"
+#include "shell/ui/AboutBox.h"
 #include "shell/ui/DesignerStart.h"
+#include "shell/ui/KovControl.h"
 #include "shell/ui/MessageDlg.h"
 
 #include <QApplication>
@@ -35,16 +38,6 @@ std::vector<std::string> arguments(int argc, char* argv[])
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
-
-// Placeholders for the usage and version texts of the command-line help module.
-std::string usageText()
-{
-    return "Usage: kov3_32 [template[/data file]] [##n##] [/NL] [/PMT] [/D] [/W] [/NORMALSPOOL] [/RESPOOL]\n"
-           "       kov3_32 --help | --version\n"
-           "Without a template the label designer starts; a template named on the command line is\n"
-           "printed without dialogs and the program ends.\n";
-}
-std::string versionText() { return std::string("kov3_32 ") + sk::kProgramVersion + "\n"; }
 
 // Print mode and the automation service need no display: without one, windows are drawn off
 // screen. True when that was chosen here (a platform the caller named is kept).
@@ -84,10 +77,10 @@ int main(int argc, char* argv[])
     const std::vector<std::string> args = arguments(argc, argv);
     switch (sk::CommandLineInfoRequest(args)) {
     case sk::InfoRequest::Help:
-        std::fputs(usageText().c_str(), stdout);
+        std::fputs(sk::UsageText().c_str(), stdout);
         return 0;
     case sk::InfoRequest::Version:
-        std::fputs(versionText().c_str(), stdout);
+        std::fputs(sk::VersionText().c_str(), stdout);
         return 0;
     case sk::InfoRequest::None:
         break;
@@ -194,7 +187,11 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // The about box serves as the splash at start and as the box of Help "About...".
+    sk::TAboutBox about(registry, flags.automationMode);
     sk::InteractiveStartOptions start;
     start.showSplash = sk::ReadStartupOptions(kovsys).showSplash;
+    start.splash = [&about](int milliseconds) { about.showAsSplash(milliseconds); };
+    start.prepareWindow = [&about](sk::TKOVcontrol& window) { window.setAboutHandler([&about] { about.showAbout(); }); };
     return sk::RunInteractive(context, kovsys, start);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The designer's interactive start and end: the splash, the main window with its start-up load,
 // the message loop, and the end-of-run font unloading.
+#include "shell/AboutInfo.h"
+
 #include <functional>
 
 class QWidget;
@@ -19,8 +21,6 @@ struct InteractiveStartOptions {
     // Called once the main window exists, before its start-up load (the window's hooks).
     std::function<void(TKOVcontrol&)> prepareWindow;
 };
-
-inline constexpr int kSplashMilliseconds = 5000;
 
 // Runs the designer until its main window closes; returns the exit status.
 int RunInteractive(ProgramContext& context, KovsysBinding& kovsys, const InteractiveStartOptions& options);

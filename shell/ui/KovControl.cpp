@@ -4,6 +4,8 @@
 #include "model/Reporter.h"
 #include "model/Settings.h"
 #include "platform/Cp1252.h"
+#include "render/ui/RulerBar.h"
+#include "shell/ui/HelpSystem.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -20,7 +22,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -105,6 +106,8 @@ TKOVcontrol::TKOVcontrol(ProgramContext& context, QWidget* parent)
     };
     hooks.helpTopic = [this](const std::string& topic) { showHelpTopic(QString::fromStdString(topic)); };
     session_ = std::make_unique<DesignerSession>(context, std::move(hooks));
+    help_ = std::make_unique<HelpSystem>(context.programDir);
+    undo_.setChangedHandler([this] { refresh(); });
 
     setObjectName(QStringLiteral("TKOVcontrol"));
     setAccessibleName(QStringLiteral("KOV"));
@@ -117,8 +120,8 @@ TKOVcontrol::TKOVcontrol(ProgramContext& context, QWidget* parent)
     buildMenus();
     buildBackgroundMenu();
 
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { showHelpTopic(QStringLiteral("IDH_CONTENTS")); });
+    help_->setWindowTopic(this, QStringLiteral("IDH_CONTENTS"));
+    connectRulers();
     refresh();
 }
 
@@ -138,17 +141,19 @@ void TKOVcontrol::buildCentralArea()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // Rulers and canvas. Wiring point: the rulers (tRulerBar) and the canvas (tFieldsForm)
-    // take these places.
+    // The horizontal ruler on top, the vertical ruler on the left, the canvas between them.
+    // Wiring point: the canvas (tFieldsForm) takes the canvas' place.
     auto* grid = new QGridLayout();
     grid->setSpacing(0);
     rulerCorner_ = placeholder(QStringLiteral("rulerCorner"), central);
-    hRuler_ = placeholder(QStringLiteral("horizontalRuler"), central);
-    vRuler_ = placeholder(QStringLiteral("verticalRuler"), central);
+    hRuler_ = new tRulerBar(Qt::Horizontal, central);
+    hRuler_->setObjectName(QStringLiteral("horizontalRuler"));
+    hRuler_->setAccessibleName(QStringLiteral("Horizontal ruler"));
+    vRuler_ = new tRulerBar(Qt::Vertical, central);
+    vRuler_->setObjectName(QStringLiteral("verticalRuler"));
+    vRuler_->setAccessibleName(QStringLiteral("Vertical ruler"));
     canvas_ = placeholder(QStringLiteral("canvas"), central);
-    rulerCorner_->setFixedSize(24, 24);
-    hRuler_->setFixedHeight(24);
-    vRuler_->setFixedWidth(24);
+    rulerCorner_->setFixedSize(vRuler_->sizeHint().width(), hRuler_->sizeHint().height());
     canvas_->setMinimumSize(200, 150);
     grid->addWidget(rulerCorner_, 0, 0);
     grid->addWidget(hRuler_, 0, 1);
@@ -182,6 +187,57 @@ void TKOVcontrol::buildCentralArea()
     column->addWidget(fieldLine);
 
     setCentralWidget(central);
+}
+
+void TKOVcontrol::connectRulers()
+{
+    const std::filesystem::path& dir = ctx_.programDir;
+    hRuler_->setTabTable(dir / "tabhorz.dbf");
+    vRuler_->setTabTable(dir / "tabvert.dbf");
+    const bool numbers = ctx_.settings ? ctx_.settings->get(setting::ruler::numbers) : true;
+    for (tRulerBar* ruler : { hRuler_, vRuler_ }) {
+        ruler->setRulerColor(colourFrom(rulerColor_));
+        ruler->setNumbersEnabled(numbers);
+        connect(ruler, &tRulerBar::unitsToggleRequested, this, [this] { UnitsClick(); });
+        connect(ruler, &tRulerBar::colorChosen, this, [this](QColor c) { setRulerColor(c); });
+        connect(ruler, &tRulerBar::tabsEnabledToggled, this, [this](bool on) {
+            if (ctx_.settings)
+                ctx_.settings->set(setting::program::tabsVis, on);
+            setTabsVisible(on);
+        });
+        connect(ruler, &tRulerBar::numbersEnabledToggled, this, [this](bool on) {
+            if (ctx_.settings)
+                ctx_.settings->set(setting::ruler::numbers, on);
+            setRulerNumbers(on);
+        });
+        connect(
+            ruler, &tRulerBar::helpRequested, this, [this](const QString& topic) { showHelpTopic(topic); });
+    }
+}
+
+void TKOVcontrol::setTabsVisible(bool on)
+{
+    for (tRulerBar* ruler : { hRuler_, vRuler_ })
+        ruler->setTabsEnabled(on);
+    QAction* tabs = action(QStringLiteral("View/Tabs"));
+    const QSignalBlocker quiet(tabs);
+    tabs->setChecked(on);
+    QAction* enable = action(QStringLiteral("Edit/P&references/Rulers/Enable Tabs"));
+    const QSignalBlocker quietToo(enable);
+    enable->setChecked(on);
+}
+
+void TKOVcontrol::setRulerNumbers(bool on)
+{
+    for (tRulerBar* ruler : { hRuler_, vRuler_ })
+        ruler->setNumbersEnabled(on);
+}
+
+void TKOVcontrol::setRulerColor(const QColor& colour)
+{
+    rulerColor_ = storedColour(colour);
+    for (tRulerBar* ruler : { hRuler_, vRuler_ })
+        ruler->setRulerColor(colour);
 }
 
 void TKOVcontrol::buildStatusLine()
@@ -296,10 +352,9 @@ void TKOVcontrol::buildEditMenu()
     const QString p = QStringLiteral("Edit");
     QMenu* m = menuBar()->addMenu(QStringLiteral("&Edit"));
     m->setObjectName(p);
-    // Wiring point: undo (tUndo) and the canvas's cut, copy and paste.
-    QAction* undo = addCommand(
-        m, p, QStringLiteral("&Undo"), [] {}, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    undo->setEnabled(false);
+    // Wiring point: the canvas's cut, copy and paste.
+    addCommand(
+        m, p, QStringLiteral("&Undo"), [this] { UndoClick(); }, QKeySequence(Qt::CTRL | Qt::Key_Z));
     m->addSeparator();
     addCommand(
         m, p, QStringLiteral("Cu&t"), [] {}, QKeySequence(Qt::CTRL | Qt::Key_X));
@@ -337,8 +392,14 @@ void TKOVcontrol::buildEditMenu()
     QMenu* rulers = prefs->addMenu(QStringLiteral("Rulers"));
     const QString pru = pr + QStringLiteral("/Rulers");
     addCommand(rulers, pru, QStringLiteral("Units (inch/cm)"), [this] { UnitsClick(); });
-    addLater(rulers, pru, QStringLiteral("Color"));
-    addLater(rulers, pru, QStringLiteral("Enable Tabs"));
+    addCommand(rulers, pru, QStringLiteral("Color"), [this] { hRuler_->chooseColor(); });
+    QAction* enableTabs = addToggle(rulers, pru, QStringLiteral("Enable Tabs"), [this](bool on) {
+        if (ctx_.settings)
+            ctx_.settings->set(setting::program::tabsVis, on);
+        setTabsVisible(on);
+    });
+    const QSignalBlocker quiet(enableTabs);
+    enableTabs->setChecked(true);
 }
 
 void TKOVcontrol::buildViewMenu()
@@ -396,7 +457,10 @@ void TKOVcontrol::buildViewMenu()
         store(rulersVis, on);
         setRulersVisible(on);
     });
-    addToggle(m, p, QStringLiteral("Tabs"), [store](bool on) { store(tabsVis, on); });
+    addToggle(m, p, QStringLiteral("Tabs"), [this, store](bool on) {
+        store(tabsVis, on);
+        setTabsVisible(on);
+    });
     addToggle(m, p, QStringLiteral("Status Bar"), [this, store](bool on) {
         store(statusBarVis, on);
         setStatusBarVisible(on);
@@ -437,17 +501,17 @@ void TKOVcontrol::buildHelpMenu()
     const QString p = QStringLiteral("Help");
     QMenu* m = menuBar()->addMenu(QStringLiteral("&Help"));
     m->setObjectName(p);
-    // Wiring point: the help system and the about box.
     addCommand(m, p, QStringLiteral("&Contents"), [this] { showHelpTopic(QStringLiteral("IDH_CONTENTS")); });
     addCommand(m, p, QStringLiteral("&Index"), [this] { showHelpTopic(QStringLiteral("ONLINE_INDEX")); });
-    addCommand(m, p, QStringLiteral("&Search for Help On..."),
-        [this] { later(QStringLiteral("Search for Help On")); });
-    addCommand(
-        m, p, QStringLiteral("&How to Use Help"), [this] { later(QStringLiteral("How to Use Help")); });
+    addCommand(m, p, QStringLiteral("&Search for Help On..."), [this] { help_->searchKeyword(QString()); });
+    addCommand(m, p, QStringLiteral("&How to Use Help"), [this] { help_->showHelpOnHelp(); });
     m->addSeparator();
     addLater(m, p, QStringLiteral("Print Template Summary"));
     m->addSeparator();
-    addLater(m, p, QStringLiteral("&About..."));
+    addCommand(m, p, QStringLiteral("&About..."), [this] {
+        if (about_)
+            about_();
+    });
 }
 
 void TKOVcontrol::buildBackgroundMenu()
@@ -484,7 +548,12 @@ void TKOVcontrol::refresh()
     modifiedLabel_->setVisible(session_->modified());
     importLabel_->setVisible(!session_->files().CurrentTemplateInfo().importFile.empty());
 
-    const MenuEnabling e = MenuEnablingFor(session_->menuInputs(false));
+    QAction* undo = action(QStringLiteral("Edit/&Undo"));
+    undo->setText(fromCp1252(undo_.MenuCaption(ctx_.reporter->catalogue())));
+    const MenuEnabling e = MenuEnablingFor(session_->menuInputs(undo_.canUndo()));
+    undo->setEnabled(e.undo);
+    for (tRulerBar* ruler : { hRuler_, vRuler_ })
+        ruler->setCentimetres(view.centimetres());
     fontButton_->setEnabled(e.font);
     attribsButton_->setEnabled(e.attribs);
     action(QStringLiteral("View/Zoom"))->setEnabled(e.zoom);
@@ -539,8 +608,7 @@ void TKOVcontrol::later(const QString& command)
 
 void TKOVcontrol::showHelpTopic(const QString& topic)
 {
-    // Wiring point: HelpSystem::showTopic.
-    later(QStringLiteral("Help ") + topic);
+    help_->showTopic(topic);
 }
 
 // ---- start-up and closing -------------------------------------------------------------------
@@ -590,11 +658,13 @@ void TKOVcontrol::restoreVisibility()
     }
     setRulersVisible(ctx_.settings->get(rulersVis));
     setStatusBarVisible(ctx_.settings->get(statusBarVis));
+    setTabsVisible(ctx_.settings->get(tabsVis));
+    setRulerNumbers(ctx_.settings->get(setting::ruler::numbers));
 }
 
 void TKOVcontrol::setRulersVisible(bool on)
 {
-    for (QWidget* w : { hRuler_, vRuler_, rulerCorner_ })
+    for (QWidget* w : std::initializer_list<QWidget*> { hRuler_, vRuler_, rulerCorner_ })
         w->setVisible(on);
 }
 
@@ -701,6 +771,14 @@ void TKOVcontrol::SaveAsTifClick()
 {
     if (CheckTifLabelSize(*ctx_.reporter, session_->labelWidth(), session_->labelHeight()))
         later(QStringLiteral("Save As TIF"));
+}
+
+void TKOVcontrol::UndoClick()
+{
+    if (!undo_.UndoLast(session_->fields()))
+        return;
+    // Wiring point: the canvas redraws in mode 6.
+    refresh();
 }
 
 void TKOVcontrol::ViewClick(ViewMode mode)

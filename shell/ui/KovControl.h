@@ -3,6 +3,7 @@
 // the window's context menu, and the central area (horizontal ruler on top, vertical ruler on
 // the left, the label canvas). Its state and rules live in DesignerSession and DesignerState;
 // this class binds widgets to them.
+#include "edit/Undo.h"
 #include "shell/DesignerSession.h"
 
 #include <QMainWindow>
@@ -22,6 +23,8 @@ class QPushButton;
 namespace sk {
 
 struct ProgramContext;
+class HelpSystem;
+class tRulerBar;
 
 // Commands whose windows come with later work (tools, field dialogs, form and printer setup,
 // printing, preview, prompts, record base, import, master serial, density installer, template
@@ -47,6 +50,11 @@ public:
 
     void setLaterWindowHook(LaterWindowHook hook) { laterWindow_ = std::move(hook); }
     void setFileDialogHook(FileDialogHook hook) { fileDialog_ = std::move(hook); }
+    // Help "&About...": the about box created at start (the splash window shown as a box).
+    void setAboutHandler(std::function<void()> handler) { about_ = std::move(handler); }
+
+    HelpSystem& help() { return *help_; }
+    tUndo& undo() { return undo_; }
 
     // The start-up load: recent files, the template of the settings, its label fields, then
     // geometry, colours, the display unit and (except in print and automation mode) the
@@ -73,10 +81,15 @@ public:
     // The window background's context menu.
     QMenu* backgroundMenu() const { return backgroundMenu_; }
 
-    // The central area's parts (placeholders until their widgets are in place).
+    // The central area's parts.
     QWidget* canvasWidget() const { return canvas_; }
-    QWidget* horizontalRulerWidget() const { return hRuler_; }
-    QWidget* verticalRulerWidget() const { return vRuler_; }
+    tRulerBar* horizontalRulerWidget() const { return hRuler_; }
+    tRulerBar* verticalRulerWidget() const { return vRuler_; }
+
+    void UndoClick();
+    void setTabsVisible(bool on);
+    void setRulerNumbers(bool on);
+    void setRulerColor(const QColor& colour);
 
     // Shows what the session holds: caption, status line, field line, menu enabling.
     void refresh();
@@ -92,6 +105,7 @@ protected:
 
 private:
     void buildCentralArea();
+    void connectRulers();
     void buildStatusLine();
     void buildMenus();
     void buildFileMenu();
@@ -130,9 +144,13 @@ private:
     QActionGroup* zoomGroup_ = nullptr;
     QActionGroup* toolGroup_ = nullptr;
 
+    std::unique_ptr<HelpSystem> help_;
+    tUndo undo_;
+    std::function<void()> about_;
+
     QWidget* canvas_ = nullptr;
-    QWidget* hRuler_ = nullptr;
-    QWidget* vRuler_ = nullptr;
+    tRulerBar* hRuler_ = nullptr;
+    tRulerBar* vRuler_ = nullptr;
     QWidget* rulerCorner_ = nullptr;
 
     QPushButton* unitButton_ = nullptr;

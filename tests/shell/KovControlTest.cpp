@@ -5,6 +5,9 @@
 #include "model/FormData.h"
 #include "model/MessageNumbers.h"
 #include "model/Settings.h"
+#include "render/ui/RulerBar.h"
+#include "shell/ui/HelpBrowser.h"
+#include "shell/ui/HelpSystem.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -605,6 +608,78 @@ TEST(KovControlFieldLine, CurrentFieldEnablesFontAttribsAndMasterSerial)
         w.refresh();
         EXPECT_FALSE(w.action("Edit/&Master Serial")->isEnabled());
     }
+}
+
+TEST(KovControlEdit, UndoRestoresTheListAndShowsWhatItUndoes)
+{
+    Designer d;
+    TKOVcontrol& w = d.open();
+    ASSERT_TRUE(w.OpenTemplateFile(qpath(sample("product-label.lbz"))));
+    QAction* undo = w.action("Edit/&Undo");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "&Undo");
+
+    FieldList& fields = w.session().fields();
+    const pFastRec before = fields.at(2);
+    w.undo().Record(undo::kMove, undo::kTextClass, before.type, &fields, &before);
+    fields.at(2).left += 1.0;
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "&Undo Text Move");
+
+    d.trigger("Edit/&Undo");
+    EXPECT_EQ(fields.at(2).left, before.left);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "&Undo");
+    EXPECT_FALSE(w.findChild<QLabel*>("Modified")->isHidden()); // undoing is an edit too
+}
+
+TEST(KovControlHelp, HelpMenuOpensTopicsIndexAndSearch)
+{
+    Designer d;
+    TKOVcontrol& w = d.open();
+    d.trigger("Help/&Contents");
+    ASSERT_NE(w.help().browser(), nullptr);
+    EXPECT_EQ(w.help().browser()->currentTopic(), "IDH_CONTENTS");
+    EXPECT_TRUE(w.help().browser()->isVisible());
+    d.trigger("Help/&Index");
+    EXPECT_EQ(w.help().browser()->currentTopic(), "ONLINE_INDEX");
+    d.trigger("Help/&Search for Help On...");
+    d.trigger("Help/&How to Use Help");
+    EXPECT_TRUE(d.later.empty());
+}
+
+TEST(KovControlRulers, TabsNumbersAndColourFollowTheSwitchesAndAreStored)
+{
+    Designer d;
+    TKOVcontrol& w = d.open();
+    tRulerBar* h = w.horizontalRulerWidget();
+    tRulerBar* v = w.verticalRulerWidget();
+    EXPECT_TRUE(h->tabsEnabled());
+    d.trigger("View/Tabs");
+    EXPECT_FALSE(h->tabsEnabled());
+    EXPECT_FALSE(v->tabsEnabled());
+    EXPECT_FALSE(w.action("Edit/P&references/Rulers/Enable Tabs")->isChecked());
+    d.trigger("Edit/P&references/Rulers/Enable Tabs");
+    EXPECT_TRUE(v->tabsEnabled());
+    EXPECT_TRUE(w.action("View/Tabs")->isChecked());
+    EXPECT_TRUE(d.settings.get(setting::program::tabsVis));
+
+    // The ruler's own pop-up switches reach the window and the settings.
+    emit h->numbersEnabledToggled(false);
+    EXPECT_FALSE(v->numbersEnabled());
+    EXPECT_FALSE(d.settings.get(setting::ruler::numbers));
+    emit v->colorChosen(QColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(h->rulerColor(), QColor(0x12, 0x34, 0x56));
+    emit h->unitsToggleRequested();
+    EXPECT_TRUE(h->centimetres());
+    EXPECT_TRUE(v->centimetres());
+    EXPECT_EQ(d.text("unitButton"), "cm");
+
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(d.settings.get(setting::ruler::color), 0x563412); // red in the low byte
+    TKOVcontrol& again = d.open();
+    EXPECT_EQ(again.horizontalRulerWidget()->rulerColor(), QColor(0x12, 0x34, 0x56));
+    EXPECT_FALSE(again.verticalRulerWidget()->numbersEnabled());
 }
 
 } // namespace
