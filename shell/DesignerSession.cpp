@@ -150,6 +150,20 @@ double DesignerSession::labelHeight() const
     return FormData(ctx_.file("formdata.dbf"), ctx_.reporter).labelHeight();
 }
 
+DesignerSession::FormGeometry DesignerSession::formGeometry() const
+{
+    const FormData form(ctx_.file("formdata.dbf"), nullptr);
+    FormGeometry g;
+    g.labelWidth = form.labelWidth();
+    g.labelHeight = form.labelHeight();
+    // The paper is kept in tenths of a millimetre.
+    if (form.paperWidth() > 0 && form.paperLength() > 0) {
+        g.pageWidth = form.paperWidth() / 254.0;
+        g.pageHeight = form.paperLength() / 254.0;
+    }
+    return g;
+}
+
 bool DesignerSession::formUnitsCentimetres() const
 {
     return FormData(ctx_.file("formdata.dbf"), nullptr).unitsAreCentimetres();

@@ -70,6 +70,11 @@ public:
     // The label size of the form setup (inches).
     double labelWidth() const;
     double labelHeight() const;
+    // The label and the page of the form setup, inches (a page of unknown size: 8 x 10.5).
+    struct FormGeometry {
+        double labelWidth = 0, labelHeight = 0, pageWidth = 8.0, pageHeight = 10.5;
+    };
+    FormGeometry formGeometry() const;
     // The display unit of the form setup; setting it writes the form-data record.
     bool formUnitsCentimetres() const;
     bool setFormUnitsCentimetres(bool on);

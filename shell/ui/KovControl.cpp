@@ -1,9 +1,13 @@
 #include "shell/ui/KovControl.h"
 
+#include "barcode/DensCtl.h"
+#include "barcode/PDF32.h"
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
 #include "platform/Cp1252.h"
+#include "render/TemplateBarcodeArtist.h"
+#include "render/ui/FieldsForm.h"
 #include "render/ui/RulerBar.h"
 #include "shell/ui/HelpSystem.h"
 
@@ -22,6 +26,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -122,6 +127,7 @@ TKOVcontrol::TKOVcontrol(ProgramContext& context, QWidget* parent)
 
     help_->setWindowTopic(this, QStringLiteral("IDH_CONTENTS"));
     connectRulers();
+    connectCanvas();
     refresh();
 }
 
@@ -141,27 +147,59 @@ void TKOVcontrol::buildCentralArea()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // The horizontal ruler on top, the vertical ruler on the left, the canvas between them.
-    // Wiring point: the canvas (tFieldsForm) takes the canvas' place.
-    auto* grid = new QGridLayout();
+    // The horizontal ruler on top, the vertical ruler on the left, the canvas between them; the
+    // canvas takes exactly the rulers' lengths for the area it has (scroll bars when the label
+    // is larger).
+    canvasArea_ = new QWidget(central);
+    canvasArea_->setObjectName(QStringLiteral("canvasArea"));
+    canvasArea_->installEventFilter(this);
+    auto* grid = new QGridLayout(canvasArea_);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    rulerCorner_ = placeholder(QStringLiteral("rulerCorner"), central);
-    hRuler_ = new tRulerBar(Qt::Horizontal, central);
+    rulerCorner_ = placeholder(QStringLiteral("rulerCorner"), canvasArea_);
+    hRuler_ = new tRulerBar(Qt::Horizontal, canvasArea_);
     hRuler_->setObjectName(QStringLiteral("horizontalRuler"));
     hRuler_->setAccessibleName(QStringLiteral("Horizontal ruler"));
-    vRuler_ = new tRulerBar(Qt::Vertical, central);
+    vRuler_ = new tRulerBar(Qt::Vertical, canvasArea_);
     vRuler_->setObjectName(QStringLiteral("verticalRuler"));
     vRuler_->setAccessibleName(QStringLiteral("Vertical ruler"));
-    canvas_ = placeholder(QStringLiteral("canvas"), central);
     rulerCorner_->setFixedSize(vRuler_->sizeHint().width(), hRuler_->sizeHint().height());
-    canvas_->setMinimumSize(200, 150);
+
+    density_ = std::make_unique<DensityTable>();
+    LoadDensityTable(*density_, ctx_);
+    artist_ = std::make_unique<TemplateBarcodeArtist>(*density_);
+    pdf417_ = std::make_unique<Pdf417Maker>(ctx_.reporter);
+    canvas_ = new tFieldsForm(ctx_.reporter, canvasArea_);
+    canvas_->setObjectName(QStringLiteral("canvas"));
+    canvas_->setAccessibleName(QStringLiteral("Label"));
+    canvas_->setArtists(artist_.get(), pdf417_.get());
+    canvas_->drawState().programDir = ctx_.programDir;
+    canvas_->drawState().reporter = ctx_.reporter;
+    canvas_->attachRulers(&hRuler_->axis(), &vRuler_->axis());
+    session_->useFieldList(canvas_->canvas().fields());
+
+    hScroll_ = new QScrollBar(Qt::Horizontal, canvasArea_);
+    vScroll_ = new QScrollBar(Qt::Vertical, canvasArea_);
+    for (QScrollBar* bar : { hScroll_, vScroll_ }) {
+        bar->setRange(0, 1000);
+        bar->setAccessibleName(bar == hScroll_ ? QStringLiteral("Horizontal scroll bar")
+                                               : QStringLiteral("Vertical scroll bar"));
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            canvas_->scrollTo(hScroll_->value() / 1000.0, vScroll_->value() / 1000.0);
+            hRuler_->update();
+            vRuler_->update();
+        });
+    }
     grid->addWidget(rulerCorner_, 0, 0);
     grid->addWidget(hRuler_, 0, 1);
     grid->addWidget(vRuler_, 1, 0);
     grid->addWidget(canvas_, 1, 1);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(1, 1);
-    column->addLayout(grid, 1);
+    grid->addWidget(vScroll_, 1, 2);
+    grid->addWidget(hScroll_, 2, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setRowStretch(3, 1);
+    column->addWidget(canvasArea_, 1);
 
     // The field line below the canvas.
     auto* fieldLine = new QWidget(central);
@@ -219,6 +257,12 @@ void TKOVcontrol::setTabsVisible(bool on)
 {
     for (tRulerBar* ruler : { hRuler_, vRuler_ })
         ruler->setTabsEnabled(on);
+    if (canvasMenu_) {
+        canvas_->setDisplayTabLines(on);
+        QAction* lines = action(QStringLiteral("Canvas/Tab Lines"));
+        const QSignalBlocker quietLines(lines);
+        lines->setChecked(on);
+    }
     QAction* tabs = action(QStringLiteral("View/Tabs"));
     const QSignalBlocker quiet(tabs);
     tabs->setChecked(on);
@@ -238,6 +282,135 @@ void TKOVcontrol::setRulerColor(const QColor& colour)
     rulerColor_ = storedColour(colour);
     for (tRulerBar* ruler : { hRuler_, vRuler_ })
         ruler->setRulerColor(colour);
+}
+
+void TKOVcontrol::connectCanvas()
+{
+    // Every canvas edit records its undo step first.
+    CanvasUndoHooks& hooks = canvas_->canvas().undoHooks();
+    const auto currentType = [this] {
+        const pFastRec* current = session_->fields().find(session_->fields().currentField());
+        return current ? current->type : FieldType(0);
+    };
+    hooks.fieldChange = [this, currentType](const pFastRec& before) {
+        undo_.Record(undo::kMove, undo::kTextClass, before.type, &session_->fields(), &before, currentType());
+    };
+    hooks.groupMove
+        = [this](const std::vector<pFastRec>& selected) { undo_.RecordGroup(undo::kMove, selected); };
+    hooks.addField = [this, currentType](FieldType type, const FieldList& before) {
+        undo_.Record(undo::kNewField, undo::kTextClass, type, &before, nullptr, currentType());
+    };
+    hooks.deleteField = [this, currentType](const pFastRec& entry, const FieldList& before) {
+        undo_.Record(undo::kDeleteField, undo::kTextClass, entry.type, &before, &entry, currentType());
+    };
+
+    connect(canvas_, &tFieldsForm::mouseMovedTo, this, &TKOVcontrol::showMousePosition);
+    connect(canvas_, &tFieldsForm::currentFieldChanged, this, [this](int, bool group) {
+        groupSelected_ = group;
+        refresh();
+    });
+    connect(canvas_, &tFieldsForm::modifiedChanged, this, [this](bool) { refresh(); });
+    connect(
+        canvas_, &tFieldsForm::helpRequested, this, [this](const QString& topic) { showHelpTopic(topic); });
+    connect(canvas_, &tFieldsForm::fieldControlRequested, this,
+        [this](int) { later(QStringLiteral("Field Control")); });
+    connect(canvas_, &tFieldsForm::groupControlRequested, this,
+        [this] { later(QStringLiteral("Group Control")); });
+    connect(canvas_, &tFieldsForm::scrolled, this, [this] {
+        hRuler_->update();
+        vRuler_->update();
+    });
+    for (tRulerBar* ruler : { hRuler_, vRuler_ })
+        connect(ruler, &tRulerBar::tabsChanged, this, [this] { applyTabLines(); });
+
+    // The canvas' pop-up: "Form", "Printer", "Tab Lines", "Cross Hairs", "Active Tool Options"
+    // and a hidden "Font".
+    canvasMenu_ = new QMenu(this);
+    canvasMenu_->setObjectName(QStringLiteral("canvasMenu"));
+    const QString p = QStringLiteral("Canvas");
+    addLater(canvasMenu_, p, QStringLiteral("Form"));
+    addLater(canvasMenu_, p, QStringLiteral("Printer"));
+    QAction* tabLines = addToggle(canvasMenu_, p, QStringLiteral("Tab Lines"), [this](bool on) {
+        canvas_->setDisplayTabLines(on);
+        applyTabLines();
+    });
+    QAction* crossHairs = addToggle(canvasMenu_, p, QStringLiteral("Cross Hairs"), [this](bool on) {
+        if (ctx_.settings)
+            ctx_.settings->set(setting::program::crossHairVis, on);
+        canvas_->setDisplayMarkerLines(on);
+    });
+    addLater(canvasMenu_, p, QStringLiteral("Active Tool Options"));
+    addLater(canvasMenu_, p, QStringLiteral("Font"))->setVisible(false);
+    const bool tabs = ctx_.settings ? ctx_.settings->get(setting::program::tabsVis) : true;
+    const bool hairs = ctx_.settings ? ctx_.settings->get(setting::program::crossHairVis) : false;
+    {
+        const QSignalBlocker quiet(tabLines);
+        tabLines->setChecked(tabs);
+        const QSignalBlocker quietToo(crossHairs);
+        crossHairs->setChecked(hairs);
+    }
+    canvas_->setDisplayTabLines(tabs);
+    canvas_->setDisplayMarkerLines(hairs);
+    connect(canvas_, &tFieldsForm::contextMenuAt, this, [this](QPoint at) { canvasMenu_->popup(at); });
+}
+
+void TKOVcontrol::applyTabLines()
+{
+    canvas_->setTabLines(hRuler_->tabPositions(), vRuler_->tabPositions());
+}
+
+void TKOVcontrol::showMousePosition(double xInches, double yInches, int xPx, int yPx)
+{
+    const double f = session_->view().unitFactor();
+    xLabel_->setText(QStringLiteral("X: %1").arg(xInches * f, 0, 'f', 3));
+    yLabel_->setText(QStringLiteral("Y: %1").arg(yInches * f, 0, 'f', 3));
+    hRuler_->showMarker(xPx);
+    vRuler_->showMarker(yPx);
+}
+
+void TKOVcontrol::syncCanvas()
+{
+    const DesignerSession::FormGeometry g = session_->formGeometry();
+    LabelCanvas& canvas = canvas_->canvas();
+    canvas.setViewMode(int(session_->view().mode()));
+    canvas.setZoom(session_->view().zoom());
+    canvas_->setFieldNumberDisplay(
+        session_->view().displayAllFieldNumbers(), session_->view().displayImportFieldNumbers());
+    canvas_->drawState().templateVersion = session_->files().CurrentTemplateVersion();
+    // The rulers re-read their tab tables: a template brings its own.
+    hRuler_->setTabTable(ctx_.programDir / "tabhorz.dbf");
+    vRuler_->setTabTable(ctx_.programDir / "tabvert.dbf");
+    applyTabLines();
+    canvas_->setLabelGeometry(g.labelWidth, g.labelHeight, g.pageWidth, g.pageHeight);
+    layOutCanvas();
+}
+
+void TKOVcontrol::layOutCanvas()
+{
+    const int rulerWidth = vRuler_->isVisible() || !vRuler_->isHidden() ? rulerCorner_->width() : 0;
+    const int rulerHeight = hRuler_->isHidden() ? 0 : rulerCorner_->height();
+    const int available = std::max(50, canvasArea_->width() - (vRuler_->isHidden() ? 0 : rulerWidth));
+    const int availableHeight = std::max(50, canvasArea_->height() - rulerHeight);
+    CanvasLayout l = canvas_->relayout(available, availableHeight);
+    if (l.scrollBars) {
+        // Room for the bars, then the layout once more.
+        l = canvas_->relayout(
+            available - vScroll_->sizeHint().width(), availableHeight - hScroll_->sizeHint().height());
+    }
+    hScroll_->setVisible(l.scrollBars && l.horizontal.total > l.horizontal.visible);
+    vScroll_->setVisible(l.scrollBars && l.vertical.total > l.vertical.visible);
+    hRuler_->setFixedWidth(l.widthPx);
+    vRuler_->setFixedHeight(l.heightPx);
+    hRuler_->update();
+    vRuler_->update();
+}
+
+bool TKOVcontrol::eventFilter(QObject* watched, QEvent* event)
+{
+    // Resizing lays the canvas and its rulers out again.
+    if (watched == canvasArea_ && event->type() == QEvent::Resize)
+        layOutCanvas();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TKOVcontrol::buildStatusLine()
@@ -352,16 +525,15 @@ void TKOVcontrol::buildEditMenu()
     const QString p = QStringLiteral("Edit");
     QMenu* m = menuBar()->addMenu(QStringLiteral("&Edit"));
     m->setObjectName(p);
-    // Wiring point: the canvas's cut, copy and paste.
     addCommand(
         m, p, QStringLiteral("&Undo"), [this] { UndoClick(); }, QKeySequence(Qt::CTRL | Qt::Key_Z));
     m->addSeparator();
     addCommand(
-        m, p, QStringLiteral("Cu&t"), [] {}, QKeySequence(Qt::CTRL | Qt::Key_X));
+        m, p, QStringLiteral("Cu&t"), [this] { canvas_->cut(); }, QKeySequence(Qt::CTRL | Qt::Key_X));
     addCommand(
-        m, p, QStringLiteral("&Copy"), [] {}, QKeySequence(Qt::CTRL | Qt::Key_C));
+        m, p, QStringLiteral("&Copy"), [this] { canvas_->copy(); }, QKeySequence(Qt::CTRL | Qt::Key_C));
     addCommand(
-        m, p, QStringLiteral("&Paste"), [] {}, QKeySequence(Qt::CTRL | Qt::Key_V));
+        m, p, QStringLiteral("&Paste"), [this] { canvas_->paste(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
     m->addSeparator();
     addLater(m, p, QStringLiteral("&Master Serial"));
     addLater(m, p, QStringLiteral("&Import Data File"));
@@ -433,10 +605,12 @@ void TKOVcontrol::buildViewMenu()
     m->addSeparator();
     addToggle(m, p, QStringLiteral("Display All Field Numbers"), [this](bool on) {
         session_->view().setDisplayAllFieldNumbers(on);
+        syncCanvas();
         refresh();
     });
     addToggle(m, p, QStringLiteral("Display Fld #s for Import Allowed"), [this](bool on) {
         session_->view().setDisplayImportFieldNumbers(on);
+        syncCanvas();
         refresh();
     });
     m->addSeparator();
@@ -444,6 +618,7 @@ void TKOVcontrol::buildViewMenu()
         session_->WriteBack();
         later(QStringLiteral("Field Chart"));
         session_->ReloadFields();
+        syncCanvas();
         refresh();
     });
     m->addSeparator();
@@ -616,10 +791,13 @@ void TKOVcontrol::showHelpTopic(const QString& topic)
 void TKOVcontrol::StartupLoad()
 {
     session_->StartupLoad();
+    undo_ = tUndo();
+    undo_.setChangedHandler([this] { refresh(); });
     restoreGeometryFromSettings();
     applyWindowColor();
     if (!ctx_.flags.printMode && !ctx_.flags.automationMode)
         restoreVisibility();
+    syncCanvas();
     refresh();
 }
 
@@ -666,6 +844,7 @@ void TKOVcontrol::setRulersVisible(bool on)
 {
     for (QWidget* w : std::initializer_list<QWidget*> { hRuler_, vRuler_, rulerCorner_ })
         w->setVisible(on);
+    layOutCanvas();
 }
 
 void TKOVcontrol::setStatusBarVisible(bool on)
@@ -734,6 +913,9 @@ void TKOVcontrol::NewClick()
     if (AskSaveBeforeNew(*ctx_.reporter, session_->modified()))
         session_->Save();
     session_->NewTemplate();
+    undo_ = tUndo();
+    undo_.setChangedHandler([this] { refresh(); });
+    syncCanvas();
     refresh();
 }
 
@@ -746,6 +928,12 @@ void TKOVcontrol::OpenClick()
 bool TKOVcontrol::OpenTemplateFile(const QString& path)
 {
     const bool opened = session_->OpenChosen(toPath(path));
+    if (opened) {
+        // The history belongs to the template it was recorded on.
+        undo_ = tUndo();
+        undo_.setChangedHandler([this] { refresh(); });
+        syncCanvas();
+    }
     refresh();
     return opened;
 }
@@ -777,13 +965,14 @@ void TKOVcontrol::UndoClick()
 {
     if (!undo_.UndoLast(session_->fields()))
         return;
-    // Wiring point: the canvas redraws in mode 6.
+    canvas_->UpdateCanvas(6);
     refresh();
 }
 
 void TKOVcontrol::ViewClick(ViewMode mode)
 {
     session_->SwitchView(mode);
+    syncCanvas();
     refresh();
 }
 
@@ -792,6 +981,7 @@ void TKOVcontrol::ZoomClick(double zoom)
     if (session_->view().mode() == ViewMode::Overlay)
         return;
     session_->view().setZoom(zoom);
+    syncCanvas();
     refresh();
 }
 

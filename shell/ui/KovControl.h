@@ -19,12 +19,17 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollBar;
 
 namespace sk {
 
 struct ProgramContext;
 class HelpSystem;
 class tRulerBar;
+class tFieldsForm;
+class DensityTable;
+class TemplateBarcodeArtist;
+class Pdf417Maker;
 
 // Commands whose windows come with later work (tools, field dialogs, form and printer setup,
 // printing, preview, prompts, record base, import, master serial, density installer, template
@@ -82,11 +87,15 @@ public:
     QMenu* backgroundMenu() const { return backgroundMenu_; }
 
     // The central area's parts.
-    QWidget* canvasWidget() const { return canvas_; }
+    tFieldsForm* canvasWidget() const { return canvas_; }
     tRulerBar* horizontalRulerWidget() const { return hRuler_; }
     tRulerBar* verticalRulerWidget() const { return vRuler_; }
 
     void UndoClick();
+    // Shows the session's field list, view and zoom on the canvas and lays it out again.
+    void syncCanvas();
+    // The canvas' pop-up menu.
+    QMenu* canvasMenu() const { return canvasMenu_; }
     void setTabsVisible(bool on);
     void setRulerNumbers(bool on);
     void setRulerColor(const QColor& colour);
@@ -101,11 +110,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildCentralArea();
     void connectRulers();
+    void connectCanvas();
+    void layOutCanvas();
+    void showMousePosition(double xInches, double yInches, int xPx, int yPx);
+    void applyTabLines();
     void buildStatusLine();
     void buildMenus();
     void buildFileMenu();
@@ -148,7 +162,14 @@ private:
     tUndo undo_;
     std::function<void()> about_;
 
-    QWidget* canvas_ = nullptr;
+    std::unique_ptr<DensityTable> density_;
+    std::unique_ptr<TemplateBarcodeArtist> artist_;
+    std::unique_ptr<Pdf417Maker> pdf417_;
+    QWidget* canvasArea_ = nullptr;
+    tFieldsForm* canvas_ = nullptr;
+    QScrollBar* hScroll_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+    QMenu* canvasMenu_ = nullptr;
     tRulerBar* hRuler_ = nullptr;
     tRulerBar* vRuler_ = nullptr;
     QWidget* rulerCorner_ = nullptr;

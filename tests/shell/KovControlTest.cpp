@@ -43,6 +43,9 @@ struct Designer {
         context.programDir = dir.path();
         context.settings = &settings;
         context.reporter = &messages.reporter;
+        // Pictures of the samples are found beside them, as in an installed program directory.
+        fs::create_directories(dir.path() / "samples");
+        fs::copy_file(sample("stikora-logo.png"), dir.path() / "samples" / "stikora-logo.png");
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         settings.setScreenSize(screen.width(), screen.height());
     }
@@ -88,6 +91,21 @@ struct Designer {
     std::vector<QString> dialogFilters;
     std::vector<FileDialogKind> dialogKinds;
 };
+
+// The stored part of each entry: what drawing derives (extents, prepared and shown text,
+// selection) left out.
+std::vector<pFastRec> stored(const FieldList& list)
+{
+    std::vector<pFastRec> out = list.entries();
+    for (pFastRec& f : out) {
+        f.right = f.bottom = 0;
+        f.workData.clear();
+        f.printData.clear();
+        f.shownText.clear();
+        f.selected = false;
+    }
+    return out;
+}
 
 // The label fields as they stand in savelbl.dbf.
 FieldList tableFields(const fs::path& programDir, const char* table = "savelbl.dbf")
@@ -256,7 +274,7 @@ TEST(KovControlFiles, OpenSampleSetsCaptionAndPicklist)
 
     EXPECT_EQ(w.windowTitle(), "KOV - " + path);
     EXPECT_GT(w.session().fields().count(), 0);
-    EXPECT_EQ(w.session().fields().entries(), tableFields(d.dir.path()).entries());
+    EXPECT_EQ(stored(w.session().fields()), stored(tableFields(d.dir.path())));
     EXPECT_EQ(d.settings.get(setting::program::templatePath), path.toStdString());
     ASSERT_TRUE(w.recentActions()[0]->isVisible());
     EXPECT_EQ(w.recentActions()[0]->text(), path);
@@ -298,7 +316,7 @@ TEST(KovControlFiles, FailedOpenLeavesThePreviousTemplate)
     EXPECT_EQ(d.messages.presenter.numbers(), (std::vector<int> { kMsgFileNotFound, kMsgFileNotFound }));
 
     EXPECT_EQ(w.windowTitle(), "KOV - " + path);
-    EXPECT_EQ(w.session().fields().entries(), before.entries());
+    EXPECT_EQ(stored(w.session().fields()), stored(before));
     EXPECT_EQ(test::readFile(d.dir.file("savelbl.dbf")), savelbl);
     EXPECT_EQ(w.recentActions()[0]->text(), path);
     EXPECT_FALSE(w.recentActions()[1]->isVisible());
@@ -316,13 +334,13 @@ TEST(KovControlViews, OverlayThenLabelLeavesTheLabelFieldsUnchanged)
     EXPECT_EQ(d.text("View"), "OVL");
     EXPECT_FALSE(w.action("View/Zoom")->isEnabled());
     EXPECT_TRUE(w.action("View/Overlay")->isChecked());
-    EXPECT_EQ(w.session().fields().entries(), tableFields(d.dir.path(), "saveovl.dbf").entries());
+    EXPECT_EQ(stored(w.session().fields()), stored(tableFields(d.dir.path(), "saveovl.dbf")));
 
     d.trigger("View/Label");
     EXPECT_EQ(d.text("View"), "LBL");
     EXPECT_TRUE(w.action("View/Zoom")->isEnabled());
-    EXPECT_EQ(w.session().fields().entries(), label.entries());
-    EXPECT_EQ(tableFields(d.dir.path()).entries(), label.entries());
+    EXPECT_EQ(stored(w.session().fields()), stored(label));
+    EXPECT_EQ(stored(tableFields(d.dir.path())), stored(label));
 }
 
 TEST(KovControlViews, ChangedLabelFieldsAreWrittenBackBeforeTheOverlayShows)
@@ -484,7 +502,7 @@ TEST(KovControlFiles, SaveWritesAnArchiveThatReopensWithTheSameFields)
     EXPECT_EQ(w.session().fields().count(), 0);
     EXPECT_EQ(w.windowTitle(), "KOV - noname");
     ASSERT_TRUE(w.OpenTemplateFile(qpath(copy)));
-    EXPECT_EQ(w.session().fields().entries(), edited.entries());
+    EXPECT_EQ(stored(w.session().fields()), stored(edited));
 
     // Save As writes a second archive and makes it current.
     const QString other = qpath(d.dir.file("other.lbz"));
@@ -494,7 +512,7 @@ TEST(KovControlFiles, SaveWritesAnArchiveThatReopensWithTheSameFields)
     EXPECT_EQ(w.windowTitle(), "KOV - " + other);
     d.trigger("File/&New");
     ASSERT_TRUE(w.OpenTemplateFile(other));
-    EXPECT_EQ(w.session().fields().entries(), edited.entries());
+    EXPECT_EQ(stored(w.session().fields()), stored(edited));
 }
 
 TEST(KovControlFiles, NewOnAModifiedTemplateAsksAndSavesOnOk)
