@@ -165,6 +165,11 @@ void TKOVcontrol::buildCentralArea()
     vRuler_->setAccessibleName(QStringLiteral("Vertical ruler"));
     rulerCorner_->setFixedSize(vRuler_->sizeHint().width(), hRuler_->sizeHint().height());
 
+    // What the fields show: serials, dates, links, check characters and font strings.
+    vars_.reporter = ctx_.reporter;
+    vars_.clock = ctx_.clock;
+    vars_.formats = DateTimeFormats::fromSystem();
+    contents_ = std::make_unique<FieldContents>(vars_);
     density_ = std::make_unique<DensityTable>();
     LoadDensityTable(*density_, ctx_);
     artist_ = std::make_unique<TemplateBarcodeArtist>(*density_);
@@ -371,6 +376,7 @@ void TKOVcontrol::showMousePosition(double xInches, double yInches, int xPx, int
 void TKOVcontrol::syncCanvas()
 {
     const DesignerSession::FormGeometry g = session_->formGeometry();
+    contents_->refresh(session_->fields());
     LabelCanvas& canvas = canvas_->canvas();
     canvas.setViewMode(int(session_->view().mode()));
     canvas.setZoom(session_->view().zoom());
@@ -387,6 +393,9 @@ void TKOVcontrol::syncCanvas()
 
 void TKOVcontrol::layOutCanvas()
 {
+    // Before the window is shown its area has no size yet; the first resize lays it out.
+    if (!canvasArea_->isVisible())
+        return;
     const int rulerWidth = vRuler_->isVisible() || !vRuler_->isHidden() ? rulerCorner_->width() : 0;
     const int rulerHeight = hRuler_->isHidden() ? 0 : rulerCorner_->height();
     const int available = std::max(50, canvasArea_->width() - (vRuler_->isHidden() ? 0 : rulerWidth));

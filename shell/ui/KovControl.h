@@ -4,7 +4,9 @@
 // the left, the label canvas). Its state and rules live in DesignerSession and DesignerState;
 // this class binds widgets to them.
 #include "edit/Undo.h"
+#include "render/FieldContents.h"
 #include "shell/DesignerSession.h"
+#include "vardata/VarDataContext.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -162,6 +164,8 @@ private:
     tUndo undo_;
     std::function<void()> about_;
 
+    VarDataContext vars_;
+    std::unique_ptr<FieldContents> contents_;
     std::unique_ptr<DensityTable> density_;
     std::unique_ptr<TemplateBarcodeArtist> artist_;
     std::unique_ptr<Pdf417Maker> pdf417_;
