@@ -9,6 +9,7 @@
 #include "render/TemplateBarcodeArtist.h"
 #include "render/ui/FieldsForm.h"
 #include "render/ui/RulerBar.h"
+#include "render/ui/ZoomNavForm.h"
 #include "shell/ui/HelpSystem.h"
 
 #include <QAction>
@@ -357,6 +358,37 @@ void TKOVcontrol::connectCanvas()
     canvas_->setDisplayTabLines(tabs);
     canvas_->setDisplayMarkerLines(hairs);
     connect(canvas_, &tFieldsForm::contextMenuAt, this, [this](QPoint at) { canvasMenu_->popup(at); });
+
+    zoomNav_ = std::make_unique<TZoomNavForm>();
+    zoomNav_->setAttribute(Qt::WA_QuitOnClose, false);
+    connect(zoomNav_.get(), &TZoomNavForm::scrollRequested, this, [this](double percentX, double percentY) {
+        hScroll_->setValue(int(std::lround(percentX * 10)));
+        vScroll_->setValue(int(std::lround(percentY * 10)));
+    });
+    connect(zoomNav_.get(), &TZoomNavForm::helpRequested, this,
+        [this](const QString& topic) { showHelpTopic(topic); });
+}
+
+void TKOVcontrol::showZoomNavigator()
+{
+    const bool wanted = ctx_.settings && ctx_.settings->boolean(setting::tool::zoom, "EnableNav");
+    const double zoom = session_->view().zoom();
+    if (!wanted || zoom <= 1.0 || session_->view().mode() != ViewMode::Label) {
+        zoomNav_->hide();
+        return;
+    }
+    zoomNav_->follow(canvas_);
+    zoomNav_->setZoom(zoom);
+    zoomNav_->refresh();
+    zoomNav_->show();
+}
+
+void TKOVcontrol::runModal(const std::function<void()>& dialog)
+{
+    const bool hairs = action(QStringLiteral("Canvas/Cross Hairs"))->isChecked();
+    canvas_->setDisplayMarkerLines(false);
+    dialog();
+    canvas_->setDisplayMarkerLines(hairs);
 }
 
 void TKOVcontrol::applyTabLines()
@@ -912,7 +944,9 @@ std::optional<QString> TKOVcontrol::askFile(FileDialogKind kind)
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::AnyFile); // a missing file gets its message
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    int result = QDialog::Rejected;
+    runModal([&dialog, &result] { result = dialog.exec(); });
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front();
 }
@@ -982,6 +1016,7 @@ void TKOVcontrol::ViewClick(ViewMode mode)
 {
     session_->SwitchView(mode);
     syncCanvas();
+    showZoomNavigator();
     refresh();
 }
 
@@ -991,6 +1026,7 @@ void TKOVcontrol::ZoomClick(double zoom)
         return;
     session_->view().setZoom(zoom);
     syncCanvas();
+    showZoomNavigator();
     refresh();
 }
 
@@ -1004,7 +1040,8 @@ void TKOVcontrol::ChooseWindowColor()
 {
     const QColor initial = isSystemColour(windowColor_) ? QApplication::palette().color(QPalette::Button)
                                                         : colourFrom(windowColor_);
-    const QColor chosen = QColorDialog::getColor(initial, this, QStringLiteral("Color"));
+    QColor chosen;
+    runModal([&] { chosen = QColorDialog::getColor(initial, this, QStringLiteral("Color")); });
     if (!chosen.isValid())
         return;
     windowColor_ = storedColour(chosen);

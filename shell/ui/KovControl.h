@@ -32,6 +32,7 @@ class tFieldsForm;
 class DensityTable;
 class TemplateBarcodeArtist;
 class Pdf417Maker;
+class TZoomNavForm;
 
 // Commands whose windows come with later work (tools, field dialogs, form and printer setup,
 // printing, preview, prompts, record base, import, master serial, density installer, template
@@ -98,6 +99,12 @@ public:
     void syncCanvas();
     // The canvas' pop-up menu.
     QMenu* canvasMenu() const { return canvasMenu_; }
+    // The zoom navigator (shown above 100 % when the Zoom tool's EnableNav is set).
+    TZoomNavForm* zoomNavigator() const { return zoomNav_.get(); }
+
+    // Runs a modal dialog the way every one is run here: the canvas' cross hairs are off while
+    // it is up and back afterwards.
+    void runModal(const std::function<void()>& dialog);
     void setTabsVisible(bool on);
     void setRulerNumbers(bool on);
     void setRulerColor(const QColor& colour);
@@ -122,6 +129,7 @@ private:
     void layOutCanvas();
     void showMousePosition(double xInches, double yInches, int xPx, int yPx);
     void applyTabLines();
+    void showZoomNavigator();
     void buildStatusLine();
     void buildMenus();
     void buildFileMenu();
@@ -174,6 +182,7 @@ private:
     QScrollBar* hScroll_ = nullptr;
     QScrollBar* vScroll_ = nullptr;
     QMenu* canvasMenu_ = nullptr;
+    std::unique_ptr<TZoomNavForm> zoomNav_;
     tRulerBar* hRuler_ = nullptr;
     tRulerBar* vRuler_ = nullptr;
     QWidget* rulerCorner_ = nullptr;

@@ -6,6 +6,7 @@
 #include "model/MessageNumbers.h"
 #include "model/Settings.h"
 #include "render/ui/RulerBar.h"
+#include "render/ui/ZoomNavForm.h"
 #include "shell/ui/HelpBrowser.h"
 #include "shell/ui/HelpSystem.h"
 #include "support/TestSupport.h"
@@ -386,6 +387,28 @@ TEST(KovControlViews, ZoomAndDisplaySwitches)
     EXPECT_FALSE(again.action("View/Rulers")->isChecked());
     EXPECT_TRUE(again.verticalRulerWidget()->isHidden());
     EXPECT_TRUE(again.action("View/Tool Bar")->isChecked());
+}
+
+TEST(KovControlViews, ZoomNavigatorFollowsTheZoomWhenTheZoomToolAsksForIt)
+{
+    Designer d;
+    TKOVcontrol& w = d.open();
+    w.show();
+    ASSERT_TRUE(w.OpenTemplateFile(qpath(sample("shipping-label.lbz"))));
+    d.trigger("View/Zoom/150%");
+    EXPECT_FALSE(w.zoomNavigator()->isVisible()); // EnableNav is off by default
+
+    d.settings.setBoolean("ZOOMTOOL", "EnableNav", true);
+    d.trigger("View/Zoom/200%");
+    EXPECT_TRUE(w.zoomNavigator()->isVisible());
+    EXPECT_EQ(w.zoomNavigator()->windowTitle(), "Zoom Navigator (200%)");
+    d.trigger("View/Zoom/150%");
+    EXPECT_EQ(w.zoomNavigator()->windowTitle(), "Zoom Navigator (150%)");
+    d.trigger("View/Overlay");
+    EXPECT_FALSE(w.zoomNavigator()->isVisible());
+    d.trigger("View/Label");
+    d.trigger("View/Zoom/100%");
+    EXPECT_FALSE(w.zoomNavigator()->isVisible());
 }
 
 TEST(KovControlViews, UnitButtonTogglesTheFormUnit)
