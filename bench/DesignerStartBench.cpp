@@ -8,6 +8,7 @@
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
+#include "render/ui/FieldsForm.h"
 #include "shell/ui/KovControl.h"
 
 #include <QApplication>
