@@ -188,6 +188,11 @@ bool AskSaveBeforeNew(Reporter& reporter, bool modified)
     return modified && reporter.ConfirmBox(kMsgAskSaveChanges);
 }
 
+bool ReadyToReplaceTemplate(Reporter& reporter, bool modified, const std::function<bool()>& save)
+{
+    return !AskSaveBeforeNew(reporter, modified) || save();
+}
+
 bool CheckTifLabelSize(Reporter& reporter, double labelWidth, double labelHeight)
 {
     if (labelWidth + labelHeight <= kMaxTifLabelInches)

@@ -4,6 +4,7 @@
 // the closing question decides and when "Save As TIF" is refused. The window binds its widgets
 // to these; tests drive them directly.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -155,6 +156,10 @@ CloseOutcome AskBeforeClosing(Reporter& reporter, bool modified);
 // New on a modified template asks message 7 (OK/Cancel): true when the template is to be saved
 // first.
 bool AskSaveBeforeNew(Reporter& reporter, bool modified);
+
+// Before New or Open replaces a modified template: message 7 (OK/Cancel), OK runs `save`.
+// False when the user asked for the save and it failed: the template must stay, edits and all.
+bool ReadyToReplaceTemplate(Reporter& reporter, bool modified, const std::function<bool()>& save);
 
 // The label sizes "Save As TIF" accepts: width + height at most 5 inches.
 inline constexpr double kMaxTifLabelInches = 5.0;

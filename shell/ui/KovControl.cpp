@@ -282,8 +282,10 @@ std::optional<QString> TKOVcontrol::askFile(FileDialogKind kind)
 
 void TKOVcontrol::NewClick()
 {
-    if (AskSaveBeforeNew(*ctx_.reporter, session_->modified()))
-        session_->Save();
+    if (!ReadyToReplaceTemplate(*ctx_.reporter, session_->modified(), [this] { return session_->Save(); })) {
+        refresh();
+        return;
+    }
     session_->NewTemplate();
     undo_ = tUndo();
     undo_.setChangedHandler([this] { refresh(); });
@@ -299,6 +301,12 @@ void TKOVcontrol::OpenClick()
 
 bool TKOVcontrol::OpenTemplateFile(const QString& path)
 {
+    // Opening replaces the working set: a modified template is offered for saving first, as
+    // New does, so its edits are never dropped without a word.
+    if (!ReadyToReplaceTemplate(*ctx_.reporter, session_->modified(), [this] { return session_->Save(); })) {
+        refresh();
+        return false;
+    }
     const bool opened = session_->OpenChosen(toPath(path));
     if (opened) {
         // The history belongs to the template it was recorded on.

@@ -218,6 +218,38 @@ TEST(NewQuestion, AsksOnlyWhenModified)
     EXPECT_EQ(r.presenter.shown[0].kind, BoxKind::Confirm);
 }
 
+TEST(NewQuestion, ReplacingAModifiedTemplateKeepsItWhenTheSaveFails)
+{
+    struct Case {
+        const char* what;
+        bool modified;
+        BoxResult answer;
+        bool saves;
+        bool ready;
+        int saveCalls;
+    };
+    const Case cases[] = {
+        { "unmodified: no question", false, BoxResult::Ok, true, true, 0 },
+        { "Cancel: replaced unsaved", true, BoxResult::Cancel, true, true, 0 },
+        { "OK, saved", true, BoxResult::Ok, true, true, 1 },
+        { "OK, the save fails: kept", true, BoxResult::Ok, false, false, 1 },
+    };
+    for (const Case& c : cases) {
+        test::RecordingReporter r;
+        r.presenter.script(c.answer);
+        int calls = 0;
+        EXPECT_EQ(ReadyToReplaceTemplate(r.reporter, c.modified,
+                      [&] {
+                          ++calls;
+                          return c.saves;
+                      }),
+            c.ready)
+            << c.what;
+        EXPECT_EQ(calls, c.saveCalls) << c.what;
+        EXPECT_EQ(r.presenter.shown.size(), c.modified ? 1u : 0u) << c.what;
+    }
+}
+
 TEST(Refusals, TifSizePromptsAndRecordTable)
 {
     test::RecordingReporter r;

@@ -561,6 +561,34 @@ TEST(KovControlFiles, NewOnAModifiedTemplateAsksAndSavesOnOk)
     EXPECT_EQ(d.messages.presenter.numbers(), (std::vector<int> { 7, 7 }));
 }
 
+// Open and New replace the working set: a modified template is offered for saving first, and
+// when that save fails it stays, edits and all.
+TEST(KovControlFiles, OpenAndNewKeepAModifiedTemplateWhoseSaveFails)
+{
+    Designer d;
+    const fs::path copy = d.dir.file("kept.lbz");
+    fs::copy_file(sample("product-label.lbz"), copy);
+    TKOVcontrol& w = d.open();
+    ASSERT_TRUE(w.OpenTemplateFile(qpath(copy)));
+    w.session().fields().at(1).data = "EDITED";
+    w.session().setModified(true);
+    fs::remove(copy);
+    fs::create_directory(copy); // nothing can be written there any more
+
+    EXPECT_FALSE(w.OpenTemplateFile(qpath(sample("address-sheet.lbz")))); // OK: save, fails
+    d.trigger("File/&New"); // OK: save, fails
+    EXPECT_EQ(d.messages.presenter.numbers().front(), 7);
+    EXPECT_EQ(w.windowTitle(), "KOV - " + qpath(copy));
+    EXPECT_EQ(w.session().fields().at(1).data, "EDITED");
+    EXPECT_TRUE(w.session().modified());
+
+    // Declining the save opens the other template.
+    d.messages.presenter.script(BoxResult::Cancel);
+    ASSERT_TRUE(w.OpenTemplateFile(qpath(sample("address-sheet.lbz"))));
+    EXPECT_EQ(w.windowTitle(), "KOV - " + qpath(sample("address-sheet.lbz")));
+    EXPECT_FALSE(w.session().modified());
+}
+
 TEST(KovControlStart, SettingsWiderThanTheScreenGiveScreenLessOne)
 {
     Designer d;
