@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -715,6 +716,20 @@ TEST(KovControlHelp, HelpMenuOpensTopicsIndexAndSearch)
     d.trigger("Help/&Search for Help On...");
     d.trigger("Help/&How to Use Help");
     EXPECT_TRUE(d.later.empty());
+
+    // F1 in the window opens the contents.
+    w.help().browser()->showTopic("ONLINE_INDEX");
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::keyClick(&w, Qt::Key_F1);
+    EXPECT_EQ(w.help().browser()->currentTopic(), "IDH_CONTENTS");
+
+    // "About..." shows the about box the program created at start.
+    int abouts = 0;
+    w.setAboutHandler([&abouts] { ++abouts; });
+    d.trigger("Help/&About...");
+    EXPECT_EQ(abouts, 1);
 }
 
 TEST(KovControlRulers, TabsNumbersAndColourFollowTheSwitchesAndAreStored)
