@@ -338,8 +338,8 @@ void TKOVcontrol::layOutCanvas()
 
 bool TKOVcontrol::eventFilter(QObject* watched, QEvent* event)
 {
-    // Resizing lays the canvas and its rulers out again.
-    if (watched == canvasArea_ && event->type() == QEvent::Resize)
+    // Showing and resizing lay the canvas and its rulers out for the area they have.
+    if (watched == canvasArea_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         layOutCanvas();
     return QMainWindow::eventFilter(watched, event);
 }

@@ -95,7 +95,8 @@ TEST(MainWindowImage, EachSampleAt100And200Percent)
             window.StartupLoad();
             window.resize(kWidth, kHeight);
             window.show();
-            window.ZoomClick(percent / 100.0);
+            if (percent != 100)
+                window.ZoomClick(percent / 100.0);
             QApplication::processEvents();
             EXPECT_TRUE(messages.presenter.shown.empty()) << messages.presenter.shown.front().text;
             ASSERT_GT(window.session().fields().count(), 0);
