@@ -79,16 +79,18 @@ DesignerRun runDesigner(const QStringList& args, const char* platform = nullptr)
     return r;
 }
 
+// With the X11 platform named and no display, any application object would abort the program:
+// the texts come before one exists.
 TEST(DesignerStart, HelpAndVersionNeedNoDisplay)
 {
-    const DesignerRun help = runDesigner({ QStringLiteral("--help") });
+    const DesignerRun help = runDesigner({ QStringLiteral("--help") }, "xcb");
     EXPECT_EQ(help.exitCode, 0) << help.err;
     EXPECT_NE(help.out.find("kov3_32"), std::string::npos) << help.out;
-    EXPECT_EQ(help.err.find("QStandardPaths"), std::string::npos)
-        << "no application was created: " << help.err;
-    const DesignerRun version = runDesigner({ QStringLiteral("/NL"), QStringLiteral("--version") });
+    const DesignerRun version = runDesigner({ QStringLiteral("/NL"), QStringLiteral("--version") }, "xcb");
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_NE(version.out.find("3.46.8"), std::string::npos) << version.out;
+    const DesignerRun plain = runDesigner({}, "xcb");
+    EXPECT_NE(plain.exitCode, 0) << "without the texts the application object is made and fails";
 }
 
 TEST(DesignerStart, WithoutADisplayTheDesignerSaysSo)
