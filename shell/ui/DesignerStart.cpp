@@ -50,6 +50,10 @@ int RunInteractive(ProgramContext& context, KovsysBinding& kovsys, const Interac
         TKOVcontrol window(context);
         if (!context.flags.registering)
             loadApplicationIcon(context);
+        if (context.flags.loadBarcodeFonts)
+            window.setBarcodeFontLoader([&kovsys](int symbology, int density, int printerClass) {
+                return kovsys.LoadFontIfNotAlready(symbology, density, printerClass, false);
+            });
         if (options.prepareWindow)
             options.prepareWindow(window);
         QApplication::restoreOverrideCursor();

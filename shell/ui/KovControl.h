@@ -58,6 +58,11 @@ public:
 
     void setLaterWindowHook(LaterWindowHook hook) { laterWindow_ = std::move(hook); }
     void setFileDialogHook(FileDialogHook hook) { fileDialog_ = std::move(hook); }
+    // Loads the barcode font of a symbology and density for a printer class (the system-support
+    // library's LoadFontIfNotAlready); without it, or when a font fails, barcodes are drawn as
+    // bars on the canvas.
+    using BarcodeFontLoader = std::function<bool(int symbology, int density, int printerClass)>;
+    void setBarcodeFontLoader(BarcodeFontLoader loader) { fontLoader_ = std::move(loader); }
     // Help "&About...": the about box created at start (the splash window shown as a box).
     void setAboutHandler(std::function<void()> handler) { about_ = std::move(handler); }
 
@@ -130,6 +135,7 @@ private:
     void showMousePosition(double xInches, double yInches, int xPx, int yPx);
     void applyTabLines();
     void showZoomNavigator();
+    void chooseBarcodeDrawing();
     void buildStatusLine();
     void buildMenus();
     void buildFileMenu();
@@ -171,6 +177,7 @@ private:
     std::unique_ptr<HelpSystem> help_;
     tUndo undo_;
     std::function<void()> about_;
+    BarcodeFontLoader fontLoader_;
 
     VarDataContext vars_;
     std::unique_ptr<FieldContents> contents_;

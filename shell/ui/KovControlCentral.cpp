@@ -6,6 +6,8 @@
 
 #include "barcode/DensCtl.h"
 #include "barcode/PDF32.h"
+#include "model/FieldTypes.h"
+#include "model/FormData.h"
 #include "model/ProgramContext.h"
 #include "model/Settings.h"
 #include "render/TemplateBarcodeArtist.h"
@@ -305,12 +307,30 @@ void TKOVcontrol::syncCanvas()
     canvas_->setFieldNumberDisplay(
         session_->view().displayAllFieldNumbers(), session_->view().displayImportFieldNumbers());
     canvas_->drawState().templateVersion = session_->files().CurrentTemplateVersion();
+    chooseBarcodeDrawing();
     // The rulers re-read their tab tables: a template brings its own.
     hRuler_->setTabTable(ctx_.programDir / "tabhorz.dbf");
     vRuler_->setTabTable(ctx_.programDir / "tabvert.dbf");
     applyTabLines();
     canvas_->setLabelGeometry(g.labelWidth, g.labelHeight, g.pageWidth, g.pageHeight);
     layOutCanvas();
+}
+
+// TrueType mode of the form setup draws barcodes in their fonts when every one can be loaded;
+// otherwise, and without a font loader, as bars.
+void TKOVcontrol::chooseBarcodeDrawing()
+{
+    const FormData form(ctx_.file("formdata.dbf"), nullptr);
+    const int printerClass = form.printerClass(0);
+    bool bars = !fontLoader_ || !form.trueType();
+    for (const pFastRec& f : session_->fields().entries()) {
+        if (bars)
+            break;
+        if (isLinearBarcodeType(f.type) && !fontLoader_(int(f.type), int(f.density), printerClass))
+            bars = true;
+    }
+    canvas_->drawState().printerClass = printerClass;
+    canvas_->drawState().bitmapBarcodes = bars;
 }
 
 void TKOVcontrol::layOutCanvas()

@@ -5,6 +5,7 @@
 #include "model/FormData.h"
 #include "model/MessageNumbers.h"
 #include "model/Settings.h"
+#include "render/ui/FieldsForm.h"
 #include "render/ui/RulerBar.h"
 #include "render/ui/ZoomNavForm.h"
 #include "shell/ui/HelpBrowser.h"
@@ -410,6 +411,48 @@ TEST(KovControlViews, ZoomNavigatorFollowsTheZoomWhenTheZoomToolAsksForIt)
     d.trigger("View/Label");
     d.trigger("View/Zoom/100%");
     EXPECT_FALSE(w.zoomNavigator()->isVisible());
+}
+
+TEST(KovControlViews, BarcodesUseTheirFontsOnlyWhenEveryOneLoads)
+{
+    Designer d;
+    TKOVcontrol& w = d.open();
+    std::vector<std::pair<int, int>> asked;
+    bool loads = true;
+    w.setBarcodeFontLoader([&](int symbology, int density, int) {
+        asked.emplace_back(symbology, density);
+        return loads;
+    });
+    const QString path = qpath(sample("asset-tags.lbz"));
+    ASSERT_TRUE(w.OpenTemplateFile(path));
+    FormData(d.dir.file("formdata.dbf"), nullptr).setTrueType(true);
+    struct Case {
+        const char* what;
+        bool trueType;
+        bool loads;
+        bool bars;
+    };
+    const Case cases[] = {
+        { "fonts load", true, true, false },
+        { "a font fails", true, false, true },
+        { "Bitmap bars chosen", false, true, true },
+    };
+    for (const Case& c : cases) {
+        FormData(d.dir.file("formdata.dbf"), nullptr).setTrueType(c.trueType);
+        loads = c.loads;
+        asked.clear();
+        w.syncCanvas();
+        EXPECT_EQ(w.canvasWidget()->drawState().bitmapBarcodes, c.bars) << c.what;
+        if (c.trueType) { // the Code 39 field's font was asked for
+            ASSERT_FALSE(asked.empty()) << c.what;
+            EXPECT_EQ(asked.front(), (std::pair<int, int> { int(FieldType::Code39), int(Density::Medium) }))
+                << c.what;
+        }
+    }
+    w.setBarcodeFontLoader({});
+    FormData(d.dir.file("formdata.dbf"), nullptr).setTrueType(true);
+    w.syncCanvas();
+    EXPECT_TRUE(w.canvasWidget()->drawState().bitmapBarcodes) << "no loader: bars";
 }
 
 TEST(KovControlViews, UnitButtonTogglesTheFormUnit)
