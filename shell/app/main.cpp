@@ -1,6 +1,8 @@
-// The designer, kov3_32. Start-up in its fixed order: automation switch, program directory,
-// settings, message catalogue, start-up options of the system-support library, command line.
-// The main window and the print-and-exit run arrive with their own modules.
+// The designer, kov3_32. Start-up in its fixed order: usage and version requests, automation
+// switch, program directory, settings, message catalogue, start-up options of the
+// system-support library, command line; then either the print-and-exit run or the interactive
+// start with the main window.
+#include "model/Filectl.h"
 #include "model/MessageCatalogue.h"
 #include "model/ProgramContext.h"
 #include "model/ProgramDirectory.h"
@@ -11,8 +13,13 @@
 #include "platform/NobodyAtTheDisplay.h"
 #include "print/PrintMode.h"
 #include "shell/CommandLine.h"
+#include "shell/CommandLineHelp.h"
 #include "shell/KovsysBridge.h"
+#include "shell/StartupChecks.h"
 #include "shell/TddbImport.h"
+#include "shell/ui/AboutBox.h"
+#include "shell/ui/DesignerStart.h"
+#include "shell/ui/KovControl.h"
 #include "shell/ui/MessageDlg.h"
 
 #include <QApplication>
@@ -32,12 +39,14 @@ std::vector<std::string> arguments(int argc, char* argv[])
 }
 
 
-// Print mode needs no display: without one, windows are drawn off screen.
-void useOffscreenWithoutDisplay()
+// Print mode and the automation service need no display: without one, windows are drawn off
+// screen. True when that was chosen here (a platform the caller named is kept).
+bool useOffscreenWithoutDisplay()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (sk::DisplayGiven())
+        return false;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
 }
 
 // Shows message boxes while someone is there; in print mode writes them to standard error.
@@ -65,10 +74,21 @@ private:
 
 int main(int argc, char* argv[])
 {
-    useOffscreenWithoutDisplay();
+    const std::vector<std::string> args = arguments(argc, argv);
+    switch (sk::CommandLineInfoRequest(args)) {
+    case sk::InfoRequest::Help:
+        std::fputs(sk::UsageText().c_str(), stdout);
+        return 0;
+    case sk::InfoRequest::Version:
+        std::fputs(sk::VersionText().c_str(), stdout);
+        return 0;
+    case sk::InfoRequest::None:
+        break;
+    }
+
+    const bool withoutDisplay = useOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName("kov3_32");
-    const std::vector<std::string> args = arguments(argc, argv);
 
     sk::RunFlags flags;
     flags.automationMode = sk::HasEmbeddingSwitch(args);
@@ -151,6 +171,27 @@ int main(int argc, char* argv[])
         }
         return result.exitStatus;
     }
-    // The main window comes with its own module; nothing more to do yet.
-    return 0;
+
+    // A template the user named that is not there: said plainly, instead of a designer that
+    // opens something else.
+    if (const auto missing = sk::MissingTemplateToken(tokens)) {
+        if (withoutDisplay) {
+            std::fprintf(stderr, "kov3_32: the template %s does not exist\n", missing->c_str());
+            return 2;
+        }
+        reporter.ShowMessageBox(sk::kMsgFileNotFound, " " + *missing);
+    }
+    if (withoutDisplay && sk::NeedsDisplay(flags)) {
+        std::fprintf(stderr, "kov3_32: the designer needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
+                             "a template named on the command line prints without one\n");
+        return 1;
+    }
+
+    // The about box serves as the splash at start and as the box of Help "About...".
+    sk::TAboutBox about(registry, flags.automationMode);
+    sk::InteractiveStartOptions start;
+    start.showSplash = sk::ReadStartupOptions(kovsys).showSplash;
+    start.splash = [&about](int milliseconds) { about.showAsSplash(milliseconds); };
+    start.prepareWindow = [&about](sk::TKOVcontrol& window) { window.setAboutHandler([&about] { about.showAbout(); }); };
+    return sk::RunInteractive(context, kovsys, start);
 }

@@ -1,0 +1,216 @@
+#pragma once
+// The designer's main window: the menus and their commands, the status line, the field line,
+// the window's context menu, and the central area (horizontal ruler on top, vertical ruler on
+// the left, the label canvas). Its state and rules live in DesignerSession and DesignerState;
+// this class binds widgets to them.
+#include "edit/Undo.h"
+#include "render/FieldContents.h"
+#include "shell/DesignerSession.h"
+#include "vardata/VarDataContext.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+
+namespace sk {
+
+struct ProgramContext;
+class HelpSystem;
+class tRulerBar;
+class tFieldsForm;
+class DensityTable;
+class TemplateBarcodeArtist;
+class Pdf417Maker;
+class TZoomNavForm;
+
+// Commands whose windows come with later work (tools, field dialogs, form and printer setup,
+// printing, preview, prompts, record base, import, master serial, density installer, template
+// summary) all arrive here with the menu caption that asked for them; nothing else happens.
+using LaterWindowHook = std::function<void(const QString& command)>;
+
+// What the file dialogs answer; tests put a scripted answer in place of the dialog.
+enum class FileDialogKind { Open, SaveAs };
+using FileDialogHook = std::function<std::optional<QString>(
+    FileDialogKind kind, const QString& directory, const QString& filter)>;
+
+class TKOVcontrol : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kApplicationTitle = " Stikora/32";
+    // The file dialog filter of templates, as the dialog takes it.
+    static QString templateDialogFilter();
+
+    explicit TKOVcontrol(ProgramContext& context, QWidget* parent = nullptr);
+    ~TKOVcontrol() override;
+
+    DesignerSession& session() { return *session_; }
+
+    void setLaterWindowHook(LaterWindowHook hook) { laterWindow_ = std::move(hook); }
+    void setFileDialogHook(FileDialogHook hook) { fileDialog_ = std::move(hook); }
+    // Loads the barcode font of a symbology and density for a printer class (the system-support
+    // library's LoadFontIfNotAlready); without it, or when a font fails, barcodes are drawn as
+    // bars on the canvas.
+    using BarcodeFontLoader = std::function<bool(int symbology, int density, int printerClass)>;
+    void setBarcodeFontLoader(BarcodeFontLoader loader) { fontLoader_ = std::move(loader); }
+    // Help "&About...": the about box created at start (the splash window shown as a box).
+    void setAboutHandler(std::function<void()> handler) { about_ = std::move(handler); }
+
+    HelpSystem& help() { return *help_; }
+    tUndo& undo() { return undo_; }
+
+    // The start-up load: recent files, the template of the settings, its label fields, then
+    // geometry, colours, the display unit and (except in print and automation mode) the
+    // visibility switches.
+    void StartupLoad();
+
+    // The commands (menu, tool bar, context menus and tests all call these).
+    void NewClick();
+    void OpenClick();
+    bool OpenTemplateFile(const QString& path);
+    bool SaveClick();
+    bool SaveAsClick();
+    void SaveAsTifClick();
+    void ExitClick() { close(); }
+    void ViewClick(ViewMode mode);
+    void ZoomClick(double zoom);
+    void UnitsClick();
+    void ChooseWindowColor();
+
+    // A menu entry by its path of captions, as shown ("File/&Open...", "Edit/Led&gra/&Edit").
+    QAction* action(const QString& path) const;
+    // The five recent-file entries of the File menu (hidden when unused).
+    const std::vector<QAction*>& recentActions() const { return recentActions_; }
+    // The window background's context menu.
+    QMenu* backgroundMenu() const { return backgroundMenu_; }
+
+    // The central area's parts.
+    tFieldsForm* canvasWidget() const { return canvas_; }
+    tRulerBar* horizontalRulerWidget() const { return hRuler_; }
+    tRulerBar* verticalRulerWidget() const { return vRuler_; }
+
+    void UndoClick();
+    // Shows the session's field list, view and zoom on the canvas and lays it out again.
+    void syncCanvas();
+    // The canvas' pop-up menu.
+    QMenu* canvasMenu() const { return canvasMenu_; }
+    // The zoom navigator (shown above 100 % when the Zoom tool's EnableNav is set).
+    TZoomNavForm* zoomNavigator() const { return zoomNav_.get(); }
+
+    // Runs a modal dialog the way every one is run here: the canvas' cross hairs are off while
+    // it is up and back afterwards.
+    void runModal(const std::function<void()>& dialog);
+    void setTabsVisible(bool on);
+    void setRulerNumbers(bool on);
+    void setRulerColor(const QColor& colour);
+
+    // Shows what the session holds: caption, status line, field line, menu enabling.
+    void refresh();
+
+    // The window colour as stored (PROGRAM color): RGB with red in the low byte, or the system
+    // colour of button faces.
+    int windowColor() const { return windowColor_; }
+    int rulerColor() const { return rulerColor_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void buildCentralArea();
+    void connectRulers();
+    void connectCanvas();
+    void layOutCanvas();
+    void showMousePosition(double xInches, double yInches, int xPx, int yPx);
+    void applyTabLines();
+    void showZoomNavigator();
+    void chooseBarcodeDrawing();
+    void buildStatusLine();
+    void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildToolsMenu();
+    void buildHelpMenu();
+    void buildBackgroundMenu();
+    QAction* addCommand(QMenu* menu, const QString& path, const QString& caption,
+        std::function<void()> handler, const QKeySequence& shortcut = {});
+    QAction* addLater(QMenu* menu, const QString& path, const QString& caption);
+    QAction* addToggle(
+        QMenu* menu, const QString& path, const QString& caption, std::function<void(bool)> handler);
+    void later(const QString& command);
+    void showHelpTopic(const QString& topic);
+
+    std::optional<QString> askFile(FileDialogKind kind);
+    void setBusy(bool busy);
+    void applyWindowColor();
+    void restoreGeometryFromSettings();
+    void restoreVisibility();
+    void storeAtExit();
+    void refreshRecentActions();
+    void setRulersVisible(bool on);
+    void setStatusBarVisible(bool on);
+
+    ProgramContext& ctx_;
+    std::unique_ptr<DesignerSession> session_;
+    LaterWindowHook laterWindow_;
+    FileDialogHook fileDialog_;
+    std::map<QString, QAction*> actions_;
+    std::vector<QAction*> recentActions_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* backgroundMenu_ = nullptr;
+    QActionGroup* viewGroup_ = nullptr;
+    QActionGroup* zoomGroup_ = nullptr;
+    QActionGroup* toolGroup_ = nullptr;
+
+    std::unique_ptr<HelpSystem> help_;
+    tUndo undo_;
+    std::function<void()> about_;
+    BarcodeFontLoader fontLoader_;
+
+    VarDataContext vars_;
+    std::unique_ptr<FieldContents> contents_;
+    std::unique_ptr<DensityTable> density_;
+    std::unique_ptr<TemplateBarcodeArtist> artist_;
+    std::unique_ptr<Pdf417Maker> pdf417_;
+    QWidget* canvasArea_ = nullptr;
+    tFieldsForm* canvas_ = nullptr;
+    QScrollBar* hScroll_ = nullptr;
+    QScrollBar* vScroll_ = nullptr;
+    QMenu* canvasMenu_ = nullptr;
+    std::unique_ptr<TZoomNavForm> zoomNav_;
+    tRulerBar* hRuler_ = nullptr;
+    tRulerBar* vRuler_ = nullptr;
+    QWidget* rulerCorner_ = nullptr;
+
+    QPushButton* unitButton_ = nullptr;
+    QPushButton* fieldButton_ = nullptr;
+    QLabel* xLabel_ = nullptr;
+    QLabel* yLabel_ = nullptr;
+    QLabel* viewLabel_ = nullptr;
+
+    QLabel* fontDescription_ = nullptr;
+    QLabel* fieldData_ = nullptr;
+    QPushButton* fontButton_ = nullptr;
+    QPushButton* attribsButton_ = nullptr;
+    QLabel* modifiedLabel_ = nullptr;
+    QLabel* importLabel_ = nullptr;
+
+    int windowColor_ = 0;
+    int rulerColor_ = 0;
+    int busyDepth_ = 0;
+    bool groupSelected_ = false;
+};
+
+} // namespace sk
