@@ -137,9 +137,19 @@ void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, 
     if (bitmapMode && setup.type != FieldType::Zip && setup.table) {
         BitmapBarStyle style;
         if (reverse) style.bar = Qt::white;
-        DrawBitmapBars(canvas, *setup.table, setup.type, setup.printerClass, setup.density, x, y,
-                       SymbolHeightDots(setup.sizePoints, r), encoded, printing,
-                       r, rotationTenths, style, setup.barWidthAdjust);
+        BitmapBarSymbol symbol;
+        symbol.type = setup.type;
+        symbol.printerClass = setup.printerClass;
+        symbol.density = setup.density;
+        symbol.barWidthAdjust = setup.barWidthAdjust;
+        BitmapBarPlacement at;
+        at.x = x;
+        at.y = y;
+        at.height = SymbolHeightDots(setup.sizePoints, r);
+        at.rotationTenths = rotationTenths;
+        at.printing = printing;
+        at.deviceDpi = r;
+        DrawBitmapBars(canvas, *setup.table, symbol, encoded, at, style);
         return;
     }
 

@@ -115,10 +115,14 @@ void drawDigitText(QPainter& canvas, const DigitPictures& d, const QString& text
 
 } // namespace
 
-UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
-                     bool bitmapMode, bool printing, std::string_view encoded, int charWidthValue,
-                     int rotationTenths, bool humanReadable, char numberSystem, std::string_view readable)
+UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const BarcodeDrawSetup& setup,
+                     std::string_view encoded, const UpcDrawing& how)
 {
+    const int x = how.x, y = how.y, rotationTenths = how.rotationTenths, charWidthValue = how.charWidthValue;
+    const bool printing = how.printing, reverse = how.reverse, bitmapMode = how.bitmapMode;
+    const bool humanReadable = how.humanReadable;
+    const char numberSystem = how.numberSystem;
+    const std::string_view readable = how.readable;
     UpcLayout layout;
     if (encoded.empty()) return layout;
     const double r = DrawingResolution(canvas, printing, setup.zoom);

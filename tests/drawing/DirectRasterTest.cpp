@@ -29,8 +29,19 @@ QImage drawBars(const BarsCase& c, const std::string& encoded, QImage::Format fo
     if (general) p.setClipRect(image.rect());
     EXPECT_EQ(RasterTarget::of(p).has_value(), !general);
     p.translate(5, 3); // a whole-dot translation keeps the direct path
-    DrawBitmapBars(p, test::shippedDensityTable(), c.type, 3, 2, at.x(), at.y(), 160, encoded, printing,
-                   printing ? 300 : 96, rotation, style, adjust);
+    BitmapBarSymbol symbol;
+    symbol.type = c.type;
+    symbol.printerClass = 3;
+    symbol.density = 2;
+    symbol.barWidthAdjust = adjust;
+    BitmapBarPlacement placement;
+    placement.x = at.x();
+    placement.y = at.y();
+    placement.height = 160;
+    placement.rotationTenths = rotation;
+    placement.printing = printing;
+    placement.deviceDpi = printing ? 300 : 96;
+    DrawBitmapBars(p, test::shippedDensityTable(), symbol, encoded, placement, style);
     p.end();
     return image;
 }
