@@ -1,6 +1,7 @@
 #include "render/Fldsbox.h"
 
 #include "barcode/PDF32.h"
+#include "model/MessageNumbers.h"
 #include "model/Reporter.h"
 #include "platform/Cp1252.h"
 #include "platform/FaceFont.h"
@@ -16,8 +17,6 @@
 
 namespace sk {
 namespace {
-
-constexpr int kMsgPictureMissing = 37;
 
 int iround(double v) { return int(std::lround(v)); }
 
