@@ -7,7 +7,7 @@
 #include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
 #include "barcode/UpcDraw.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

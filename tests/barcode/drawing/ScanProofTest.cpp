@@ -6,8 +6,8 @@
 #include "barcode/DrawBarcode.h"
 #include "barcode/Elements.h"
 #include "barcode/FontFace.h"
-#include "drawing/Decode.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Decode.h"
+#include "barcode/drawing/Symbols.h"
 
 #include <QPainter>
 #include <QSet>

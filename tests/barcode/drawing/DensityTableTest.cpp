@@ -3,8 +3,8 @@
 #include "barcode/DensCtl.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
-#include "drawing/Decode.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Decode.h"
+#include "barcode/drawing/Symbols.h"
 #include "support/TestSupport.h"
 
 #include <QFontMetricsF>

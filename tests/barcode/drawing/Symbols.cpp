@@ -1,4 +1,4 @@
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Symbols.h"
 
 #include "barcode/BitmapBars.h"
 #include "barcode/CheckChars.h"
@@ -7,7 +7,7 @@
 #include "barcode/Encodation.h"
 #include "barcode/FontFace.h"
 #include "barcode/UpcDraw.h"
-#include "drawing/Decode.h"
+#include "barcode/drawing/Decode.h"
 #include "support/TestSupport.h"
 
 #include <QFontDatabase>

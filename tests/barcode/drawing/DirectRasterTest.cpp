@@ -5,7 +5,7 @@
 #include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
 #include "barcode/RasterTarget.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Symbols.h"
 
 #include <QPainter>
 

@@ -5,10 +5,10 @@
 #include "barcode/CustomDensity.h"
 #include "barcode/DensCtl.h"
 #include "barcode/DrawBarcode.h"
-#include "densinst/ModalScript.h"
+#include "densinst32/ModalScript.h"
 #include "densinst32/Exports.h"
-#include "drawing/Decode.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Decode.h"
+#include "barcode/drawing/Symbols.h"
 #include "model/ProgramContext.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // PDF417: the settings reach the encoder as the field holds them, the symbol images decode
 // with an independent reader, and failures give the encoder's texts.
 #include "barcode/PDF32.h"
-#include "drawing/Decode.h"
+#include "barcode/drawing/Decode.h"
 #include "support/TestSupport.h"
 
 #include <QPainter>
