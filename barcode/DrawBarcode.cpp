@@ -128,10 +128,10 @@ double TrueTypeStringWidth(const QPainter& canvas, const BarcodeDrawSetup& setup
     return QFontMetricsF(font).horizontalAdvance(fontText(encoded)) * s.sx;
 }
 
-void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
-                 bool bitmapMode, bool bearer, bool printing, std::string_view encoded,
-                 int charWidthValue, int rotationTenths)
+void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, std::string_view encoded, const BarcodeDrawing& how)
 {
+    const int x = how.x, y = how.y, rotationTenths = how.rotationTenths, charWidthValue = how.charWidthValue;
+    const bool printing = how.printing, reverse = how.reverse, bitmapMode = how.bitmapMode, bearer = how.bearer;
     if (encoded.empty()) return;
     const double r = DrawingResolution(canvas, printing, setup.zoom);
     if (bitmapMode && setup.type != FieldType::Zip && setup.table) {

@@ -184,8 +184,15 @@ UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const B
         }
         piece.sizePoints = height * 72.0 / r;
         const QPoint o = at(p.x, top);
-        DrawBarcode(canvas, piece, o.x(), o.y(), reverse, bitmapMode, false, printing, p.text, charWidthValue,
-                    rotationTenths);
+        BarcodeDrawing bars;
+        bars.x = o.x();
+        bars.y = o.y();
+        bars.rotationTenths = rotationTenths;
+        bars.printing = printing;
+        bars.reverse = reverse;
+        bars.bitmapMode = bitmapMode;
+        bars.charWidthValue = charWidthValue;
+        DrawBarcode(canvas, piece, p.text, bars);
     }
     if (!humanReadable) return layout;
 

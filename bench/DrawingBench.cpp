@@ -73,12 +73,15 @@ void Ours_Code128(benchmark::State& state)
     BarcodeDrawSetup setup;
     setup.table = &table();
     setup.type = FieldType::Code128;
+    BarcodeDrawing printedBars;
+    printedBars.printing = true;
+    printedBars.bitmapMode = true;
     for (auto _ : state) {
         const std::string encoded = encode(FieldType::Code128, {std128, SubSetABC}, kCode128Data);
         const int width = MeasureBitmapCharacters(table(), FieldType::Code128, 0, 2, encoded, true, kDpi).total;
         QImage img = canvas(width, SymbolHeightDots(36, kDpi), false); // spaces are painted
         QPainter p(&img);
-        DrawBarcode(p, setup, 0, 0, false, true, false, true, encoded, 0, 0);
+        DrawBarcode(p, setup, encoded, printedBars);
         p.end();
         benchmark::DoNotOptimize(img.constBits());
     }
@@ -92,6 +95,9 @@ void Ours_Code128_TrueType(benchmark::State& state)
     setup.table = &table();
     setup.type = FieldType::Code128;
     const int v = CharacterWidthValue(table(), int(FieldType::Code128), 2, 0, false);
+    BarcodeDrawing printedGlyphs;
+    printedGlyphs.printing = true;
+    printedGlyphs.charWidthValue = v;
     for (auto _ : state) {
         const std::string encoded = encode(FieldType::Code128, {std128, SubSetABC}, kCode128Data);
         QImage img = canvas(1, 1, false);
@@ -102,7 +108,7 @@ void Ours_Code128_TrueType(benchmark::State& state)
         }
         img = canvas(width, SymbolHeightDots(36, kDpi), true);
         QPainter p(&img);
-        DrawBarcode(p, setup, 0, 0, false, false, false, true, encoded, v, 0);
+        DrawBarcode(p, setup, encoded, printedGlyphs);
         p.end();
         benchmark::DoNotOptimize(img.constBits());
     }

@@ -54,8 +54,16 @@ void TemplateBarcodeArtist::draw(QPainter& canvas, const pFastRec& f, const Barc
         DrawUpcEan(upcDigits_, canvas, setup, f.printData, how);
         return;
     }
-    DrawBarcode(canvas, setup, r.x, r.y, r.reverse, r.bitmap, r.bearer, r.printing, f.printData, r.widthValue,
-                r.rotationTenths);
+    BarcodeDrawing how;
+    how.x = r.x;
+    how.y = r.y;
+    how.rotationTenths = r.rotationTenths;
+    how.printing = r.printing;
+    how.reverse = r.reverse;
+    how.bitmapMode = r.bitmap;
+    how.bearer = r.bearer;
+    how.charWidthValue = r.widthValue;
+    DrawBarcode(canvas, setup, f.printData, how);
 }
 
 QSize TemplateBarcodeArtist::measure(QPainter* canvas, const pFastRec& f, bool printing, const DrawState& state)

@@ -127,7 +127,11 @@ TEST(CustomDensityInstaller, OkInstallsTheEntryAndTheReloadedTableDrawsAScannabl
     QImage image = test::blankImage(measure.total + 2 * margin, height + 2 * margin, 600);
     {
         QPainter painter(&image);
-        DrawBarcode(painter, setup, margin, margin, false, true, false, true, field.encoded, 0, 0);
+        BarcodeDrawing how;
+        how.x = how.y = margin;
+        how.printing = true;
+        how.bitmapMode = true;
+        DrawBarcode(painter, setup, field.encoded, how);
     }
     const test::Decoded decoded = test::decodeImage(image);
     ASSERT_TRUE(decoded.ok);

@@ -97,7 +97,13 @@ void draw(const DensityTable& table, FieldType type, int printerClass, int densi
             how.bitmapMode = true;
             DrawUpcEan(digitPictures, p, setup, encoded, how);
         } else {
-            DrawBarcode(p, setup, 20, 20, rotation == 900, true, false, printing, encoded, 0, rotation);
+            BarcodeDrawing how;
+            how.x = how.y = 20;
+            how.rotationTenths = rotation;
+            how.printing = printing;
+            how.reverse = rotation == 900;
+            how.bitmapMode = true;
+            DrawBarcode(p, setup, encoded, how);
         }
         p.end();
         check(img.width() == 480 && img.height() == 160);

@@ -122,7 +122,14 @@ TEST(DirectBars, TrueTypeOutlinesFillTheSameDotsAsThePainter)
                                 img.fill(qRgb(40, 120, 200));
                                 QPainter p(&img);
                                 if (general) p.setClipRect(img.rect());
-                                DrawBarcode(p, setup, 450, 450, reverse, false, bearer, true, encoded, v, rotation);
+                                BarcodeDrawing how;
+                                how.x = how.y = 450;
+                                how.rotationTenths = rotation;
+                                how.printing = true;
+                                how.reverse = reverse;
+                                how.bearer = bearer;
+                                how.charWidthValue = v;
+                                DrawBarcode(p, setup, encoded, how);
                             }
                             ASSERT_TRUE(images[0] == images[1])
                                 << int(c.type) << " dpi " << dpi << " density " << density << " size " << points

@@ -114,7 +114,15 @@ Drawn drawPrinted(FieldType type, int density, int printerClass, const std::stri
         how.readable = upcReadable;
         DrawUpcEan(digitPictures, p, setup, encoded, how);
     } else {
-        DrawBarcode(p, setup, x, y, false, bitmapMode, bearer, true, encoded, v, rotationTenths);
+        BarcodeDrawing how;
+        how.x = x;
+        how.y = y;
+        how.rotationTenths = rotationTenths;
+        how.printing = true;
+        how.bitmapMode = bitmapMode;
+        how.bearer = bearer;
+        how.charWidthValue = v;
+        DrawBarcode(p, setup, encoded, how);
     }
     return d;
 }
