@@ -203,21 +203,23 @@ CharacterMeasure MeasureBitmapCharacters(const DensityTable& table, FieldType ty
     return m;
 }
 
-void DrawBitmapBars(QPainter& canvas, const DensityTable& table, FieldType type, int printerClass,
-                    int density, int x, int y, int height, std::string_view encoded, bool printing,
-                    double deviceDpi, int rotationTenths, const BitmapBarStyle& style,
-                    int barWidthAdjust)
+void DrawBitmapBars(QPainter& canvas, const DensityTable& table, const BitmapBarSymbol& symbol,
+                    std::string_view encoded, const BitmapBarPlacement& at, const BitmapBarStyle& style)
 {
-    const double scale = printing ? 1.0 : deviceDpi / ClassReferenceDpi(printerClass);
-    const ElementWidths w = MakeElementWidths(table, type, printerClass, density, scale, barWidthAdjust);
-    const CharacterMeasure m = measure(table, type, printerClass, density, encoded, printing, scale,
-                                       barWidthAdjust, w, [](size_t, int) {});
+    const FieldType type = symbol.type;
+    const int height = at.height;
+    const int rotationTenths = at.rotationTenths;
+    const double scale = at.printing ? 1.0 : at.deviceDpi / ClassReferenceDpi(symbol.printerClass);
+    const ElementWidths w =
+        MakeElementWidths(table, type, symbol.printerClass, symbol.density, scale, symbol.barWidthAdjust);
+    const CharacterMeasure m = measure(table, type, symbol.printerClass, symbol.density, encoded, at.printing,
+                                       scale, symbol.barWidthAdjust, w, [](size_t, int) {});
     if (m.total <= 0 || height <= 0) return;
     if (const auto target = RasterTarget::of(canvas))
-        if (drawDirect(*target, x, y, height, rotationTenths, type, encoded, w, m, style)) return;
+        if (drawDirect(*target, at.x, at.y, height, rotationTenths, type, encoded, w, m, style)) return;
 
     canvas.save();
-    canvas.translate(x, y);
+    canvas.translate(at.x, at.y);
     if (rotationTenths == 900 || rotationTenths == 1800 || rotationTenths == 2700)
         canvas.rotate(-rotationTenths / 10.0); // counter-clockwise on a y-down device
     // Spaces: one rectangle under the whole symbol in the space colour; then the bars.

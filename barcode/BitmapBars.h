@@ -37,16 +37,30 @@ CharacterMeasure MeasureBitmapCharacters(const DensityTable& table, FieldType ty
                                          int density, std::string_view encoded, bool printing,
                                          double deviceDpi, int barWidthAdjust = 0);
 
-// Draws the bars of `encoded` with their top-left corner at (x, y), `height` dots high,
-// turned by rotationTenths (0, 900, 1800, 2700; counter-clockwise as text escapement).
+// The bars' colours: spaces painted or left as the canvas has them.
 struct BitmapBarStyle {
     QColor bar = Qt::black;
     QColor space = Qt::white;
     bool paintSpaces = true;
 };
-void DrawBitmapBars(QPainter& canvas, const DensityTable& table, FieldType type, int printerClass,
-                    int density, int x, int y, int height, std::string_view encoded, bool printing,
-                    double deviceDpi, int rotationTenths, const BitmapBarStyle& style,
-                    int barWidthAdjust = 0);
+// Whose element widths the bars take from the density table.
+struct BitmapBarSymbol {
+    FieldType type = FieldType::Code39;
+    int printerClass = 0;
+    int density = 2;
+    int barWidthAdjust = 0; // dots; bars plus, spaces minus
+};
+// Where the bars land on the device.
+struct BitmapBarPlacement {
+    int x = 0;              // top-left corner, dots
+    int y = 0;
+    int height = 0;         // dots
+    int rotationTenths = 0; // 0, 900, 1800, 2700; counter-clockwise as text escapement
+    bool printing = false;  // device dots; otherwise scaled from the class to deviceDpi
+    double deviceDpi = 96;
+};
+// Draws the bars of `encoded` with their top-left corner at the placement's point.
+void DrawBitmapBars(QPainter& canvas, const DensityTable& table, const BitmapBarSymbol& symbol,
+                    std::string_view encoded, const BitmapBarPlacement& at, const BitmapBarStyle& style = {});
 
 } // namespace sk

@@ -128,18 +128,28 @@ double TrueTypeStringWidth(const QPainter& canvas, const BarcodeDrawSetup& setup
     return QFontMetricsF(font).horizontalAdvance(fontText(encoded)) * s.sx;
 }
 
-void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
-                 bool bitmapMode, bool bearer, bool printing, std::string_view encoded,
-                 int charWidthValue, int rotationTenths)
+void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, std::string_view encoded, const BarcodeDrawing& how)
 {
+    const int x = how.x, y = how.y, rotationTenths = how.rotationTenths, charWidthValue = how.charWidthValue;
+    const bool printing = how.printing, reverse = how.reverse, bitmapMode = how.bitmapMode, bearer = how.bearer;
     if (encoded.empty()) return;
     const double r = DrawingResolution(canvas, printing, setup.zoom);
     if (bitmapMode && setup.type != FieldType::Zip && setup.table) {
         BitmapBarStyle style;
         if (reverse) style.bar = Qt::white;
-        DrawBitmapBars(canvas, *setup.table, setup.type, setup.printerClass, setup.density, x, y,
-                       SymbolHeightDots(setup.sizePoints, r), encoded, printing,
-                       r, rotationTenths, style, setup.barWidthAdjust);
+        BitmapBarSymbol symbol;
+        symbol.type = setup.type;
+        symbol.printerClass = setup.printerClass;
+        symbol.density = setup.density;
+        symbol.barWidthAdjust = setup.barWidthAdjust;
+        BitmapBarPlacement at;
+        at.x = x;
+        at.y = y;
+        at.height = SymbolHeightDots(setup.sizePoints, r);
+        at.rotationTenths = rotationTenths;
+        at.printing = printing;
+        at.deviceDpi = r;
+        DrawBitmapBars(canvas, *setup.table, symbol, encoded, at, style);
         return;
     }
 

@@ -34,9 +34,19 @@ double DrawingResolution(const QPainter& canvas, bool printing, double zoom);
 // TrueType character width in dots for W entry v: round(round(v × r / 96) / 2); 0 for v = 0.
 int TrueTypeCharacterWidth(int v, double r);
 
-void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
-                 bool bitmapMode, bool bearer, bool printing, std::string_view encoded,
-                 int charWidthValue, int rotationTenths);
+// Where and how DrawBarcode draws a symbol.
+struct BarcodeDrawing {
+    int x = 0;               // top-left corner, device dots
+    int y = 0;
+    int rotationTenths = 0;  // counter-clockwise, as text escapement
+    bool printing = false;   // device dots; otherwise the screen at the setup's zoom
+    bool reverse = false;    // white bars (erasing)
+    bool bitmapMode = false; // bars as rectangles instead of the barcode font (never for Zip)
+    bool bearer = false;     // bearer bars over and under the symbol (I 2of5 for UPS)
+    int charWidthValue = 0;  // W entry of TrueType mode
+};
+
+void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, std::string_view encoded, const BarcodeDrawing& how);
 
 // Width in dots of `encoded` set in the barcode font as DrawBarcode sets it.
 double TrueTypeStringWidth(const QPainter& canvas, const BarcodeDrawSetup& setup, bool printing,

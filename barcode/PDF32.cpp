@@ -2,7 +2,6 @@
 
 #include "barcode/DensityFormulas.h"
 #include "barcode/RasterTarget.h"
-#include "model/Reporter.h"
 
 #include <QImage>
 #include <QPaintDevice>
@@ -140,110 +139,92 @@ std::string Pdf417AspectText(int ratioTenths)
     return buf;
 }
 
-Pdf417Settings Pdf417SettingsForTemplate(Pdf417Settings settings, const std::string& templateVersion)
-{
-    if (templateVersion < "3.41") {
-        settings.columns = 30;
-        settings.rows = 90;
-        settings.rowHeightValue = 1003;
-    }
-    return settings;
-}
+Pdf417Maker::Pdf417Maker(Pdf417Encoder* encoder) : encoder_(encoder ? encoder : &ownEncoder_) {}
 
-Pdf417Maker::Pdf417Maker(Reporter* reporter, Pdf417Encoder* encoder)
-    : reporter_(reporter), encoder_(encoder ? encoder : &ownEncoder_)
-{
-}
-
-bool Pdf417Maker::MakePdf417Image(int eccValue, int ratio, int rowHeightValue, PdfDetails& details,
-                                  int& moduleSize, int rotation, int density, int printerClass,
-                                  const std::string& data, int columns, int rows)
+Pdf417Made Pdf417Maker::MakePdf417Image(const Pdf417Request& request, const std::string& data)
 {
     // Sizing a field and drawing it ask for the same symbol in turn: the last one is kept.
-    const LastSymbol asked{eccValue, ratio, rowHeightValue, rotation, density, printerClass, columns, rows, data};
-    if (last_ && *last_ == asked) {
-        details = lastDetails_;
-        moduleSize = lastModuleSize_;
-        return true;
-    }
-    last_.reset();
+    if (lastRequest_ && *lastRequest_ == request && lastData_ == data)
+        return lastMade_;
+    lastRequest_.reset();
     picture_ = QImage();
     stream_.clear();
-    details = {};
-    const int moduleWidth = Pdf417ModuleWidth(density, printerClass);
-    moduleSize = Pdf417ModuleSize(moduleWidth, printerClass);
+    const Pdf417Settings& settings = request.settings;
+    Pdf417Made made;
+    const int moduleWidth = Pdf417ModuleWidth(request.density, request.printerClass);
+    made.moduleSize = Pdf417ModuleSize(moduleWidth, request.printerClass);
 
     Pdf417Encoder& enc = *encoder_;
     enc.PDFSetDefaults();
-    if (rowHeightValue <= 1000) {
+    if (settings.rowHeightValue <= 1000) {
         enc.PDFSetDimType(0);
-        enc.PDFSetRowCol(rows, columns);
-        enc.PDFSetModuleAspect(rowHeightValue);
+        enc.PDFSetRowCol(settings.rows, settings.columns);
+        enc.PDFSetModuleAspect(settings.rowHeightValue);
     } else {
         enc.PDFSetDimType(1);
-        enc.PDFSetModuleAspect(rowHeightValue - 1000);
+        enc.PDFSetModuleAspect(settings.rowHeightValue - 1000);
     }
-    if (eccValue < 1000)
-        enc.PDFSetECCPercent(eccValue);
+    if (settings.eccValue < 1000)
+        enc.PDFSetECCPercent(settings.eccValue);
     else
-        enc.PDFSetECCLevel(eccValue - 1000);
-    const std::string aspect = Pdf417AspectText(ratio);
+        enc.PDFSetECCLevel(settings.eccValue - 1000);
+    const std::string aspect = Pdf417AspectText(settings.ratio);
     enc.PDFSetAspect(aspect.c_str());
-    enc.PDFOutputAsDIBFile(moduleWidth, Pdf417RotationCode(rotation));
+    enc.PDFOutputAsDIBFile(moduleWidth, Pdf417RotationCode(request.rotation));
 
     PdfMemoryObject input;
     Pdf417Encoder::MakeMemoryObject(input, 1, data.c_str());
     const int16_t result = enc.PDFEncode(input, int(data.size()));
     if (result != pdf417result::kSuccess) {
-        const std::string text = Pdf417ResultText(result);
-        if (!text.empty() && reporter_) reporter_->ShowText(text);
-        return false;
+        made.problem = Pdf417ResultText(result);
+        return made;
     }
-    enc.PDFGetDetails(details);
-    buffer_.resize(size_t(std::lround(1.5 * details.imageBytes))); // the encoder writes every byte it reports
+    enc.PDFGetDetails(made.details);
+    buffer_.resize(size_t(std::lround(1.5 * made.details.imageBytes))); // the encoder writes every byte it reports
     PdfMemoryObject output;
     Pdf417Encoder::MakeMemoryObject(output, 2, buffer_);
     int length = 0;
     if (enc.PDFMakeImage(output, length) != pdf417image::kSuccess) {
-        if (reporter_) reporter_->ShowText("Error during image rendering");
-        return false;
+        made.problem = "Error during image rendering";
+        return made;
     }
     stream_ = QByteArray(reinterpret_cast<const char*>(buffer_.data()), length);
-    last_ = asked;
-    lastDetails_ = details;
-    lastModuleSize_ = moduleSize;
-    return true;
+    made.made = true;
+    lastRequest_ = request;
+    lastData_ = data;
+    lastMade_ = made;
+    return made;
 }
 
-void Pdf417Maker::DrawPdf417(QPainter& canvas, int x, int y, bool erase, bool preview, bool printing,
-                             const std::string& data, int columns, int rows, int rowHeightValue,
-                             int ratio, int eccValue, int rotation, int density, int printerClass)
+Pdf417Made Pdf417Maker::DrawPdf417(QPainter& canvas, const Pdf417Placement& at, const Pdf417Request& request,
+                                   const std::string& data)
 {
+    const bool onDevice = at.printing && !at.preview;
     const QPaintDevice* device = canvas.device();
     const double deviceDpi = device ? device->logicalDpiX() : 96.0;
-    const double scale = printing && !preview ? 1.0 : deviceDpi / (printerClass == 5 ? 1200.0 : 600.0);
+    const double scale = onDevice ? 1.0 : deviceDpi / (request.printerClass == 5 ? 1200.0 : 600.0);
 
-    PdfDetails details;
-    int moduleSize = 0;
-    if (!MakePdf417Image(eccValue, ratio, rowHeightValue, details, moduleSize, rotation, density,
-                         printerClass, data, columns, rows))
-        return;
-    if (printing && !preview && !erase)
+    Pdf417Made made = MakePdf417Image(request, data);
+    if (!made.made)
+        return made;
+    if (onDevice && !at.erase)
         if (const auto direct = RasterTarget::of(canvas))
-            if (const auto lines = monoLines(stream_); lines && drawMonoDirect(*direct, x, y, *lines)) return;
+            if (const auto lines = monoLines(stream_); lines && drawMonoDirect(*direct, at.x, at.y, *lines))
+                return made;
     if (picture_.isNull()) picture_ = pictureFromStream(stream_);
     const QImage& picture = picture_;
-    if (picture.isNull()) return;
-    const QRect target(x, y, int(std::lround(picture.width() * scale)),
+    if (picture.isNull()) return made;
+    const QRect target(at.x, at.y, int(std::lround(picture.width() * scale)),
                        int(std::lround(picture.height() * scale)));
-    if (erase) {
+    if (at.erase) {
         canvas.fillRect(target, Qt::white);
-        return;
+        return made;
     }
-    if (printing && !preview)
-        canvas.drawImage(QPoint(x, y), picture);
+    if (onDevice)
+        canvas.drawImage(QPoint(at.x, at.y), picture);
     else
         canvas.drawImage(target, picture);
+    return made;
 }
 
 } // namespace sk

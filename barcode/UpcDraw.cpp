@@ -115,10 +115,14 @@ void drawDigitText(QPainter& canvas, const DigitPictures& d, const QString& text
 
 } // namespace
 
-UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const BarcodeDrawSetup& setup, int x, int y, bool reverse,
-                     bool bitmapMode, bool printing, std::string_view encoded, int charWidthValue,
-                     int rotationTenths, bool humanReadable, char numberSystem, std::string_view readable)
+UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const BarcodeDrawSetup& setup,
+                     std::string_view encoded, const UpcDrawing& how)
 {
+    const int x = how.x, y = how.y, rotationTenths = how.rotationTenths, charWidthValue = how.charWidthValue;
+    const bool printing = how.printing, reverse = how.reverse, bitmapMode = how.bitmapMode;
+    const bool humanReadable = how.humanReadable;
+    const char numberSystem = how.numberSystem;
+    const std::string_view readable = how.readable;
     UpcLayout layout;
     if (encoded.empty()) return layout;
     const double r = DrawingResolution(canvas, printing, setup.zoom);
@@ -180,8 +184,15 @@ UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const B
         }
         piece.sizePoints = height * 72.0 / r;
         const QPoint o = at(p.x, top);
-        DrawBarcode(canvas, piece, o.x(), o.y(), reverse, bitmapMode, false, printing, p.text, charWidthValue,
-                    rotationTenths);
+        BarcodeDrawing bars;
+        bars.x = o.x();
+        bars.y = o.y();
+        bars.rotationTenths = rotationTenths;
+        bars.printing = printing;
+        bars.reverse = reverse;
+        bars.bitmapMode = bitmapMode;
+        bars.charWidthValue = charWidthValue;
+        DrawBarcode(canvas, piece, p.text, bars);
     }
     if (!humanReadable) return layout;
 

@@ -73,12 +73,15 @@ void Ours_Code128(benchmark::State& state)
     BarcodeDrawSetup setup;
     setup.table = &table();
     setup.type = FieldType::Code128;
+    BarcodeDrawing printedBars;
+    printedBars.printing = true;
+    printedBars.bitmapMode = true;
     for (auto _ : state) {
         const std::string encoded = encode(FieldType::Code128, {std128, SubSetABC}, kCode128Data);
         const int width = MeasureBitmapCharacters(table(), FieldType::Code128, 0, 2, encoded, true, kDpi).total;
         QImage img = canvas(width, SymbolHeightDots(36, kDpi), false); // spaces are painted
         QPainter p(&img);
-        DrawBarcode(p, setup, 0, 0, false, true, false, true, encoded, 0, 0);
+        DrawBarcode(p, setup, encoded, printedBars);
         p.end();
         benchmark::DoNotOptimize(img.constBits());
     }
@@ -92,6 +95,9 @@ void Ours_Code128_TrueType(benchmark::State& state)
     setup.table = &table();
     setup.type = FieldType::Code128;
     const int v = CharacterWidthValue(table(), int(FieldType::Code128), 2, 0, false);
+    BarcodeDrawing printedGlyphs;
+    printedGlyphs.printing = true;
+    printedGlyphs.charWidthValue = v;
     for (auto _ : state) {
         const std::string encoded = encode(FieldType::Code128, {std128, SubSetABC}, kCode128Data);
         QImage img = canvas(1, 1, false);
@@ -102,7 +108,7 @@ void Ours_Code128_TrueType(benchmark::State& state)
         }
         img = canvas(width, SymbolHeightDots(36, kDpi), true);
         QPainter p(&img);
-        DrawBarcode(p, setup, 0, 0, false, false, false, true, encoded, v, 0);
+        DrawBarcode(p, setup, encoded, printedGlyphs);
         p.end();
         benchmark::DoNotOptimize(img.constBits());
     }
@@ -120,7 +126,12 @@ void Ours_Ean13(benchmark::State& state)
         const int width = MeasureBitmapCharacters(table(), FieldType::UpcEan, 0, 2, encoded, true, kDpi).total;
         QImage img = canvas(width + 120, SymbolHeightDots(36, kDpi) + 120, true);
         QPainter p(&img);
-        DrawUpcEan(digitPictures, p, setup, 60, 0, false, true, true, encoded, 0, 0, std::getenv("NOHRI") == nullptr);
+        UpcDrawing how;
+        how.x = 60;
+        how.printing = true;
+        how.bitmapMode = true;
+        how.humanReadable = std::getenv("NOHRI") == nullptr;
+        DrawUpcEan(digitPictures, p, setup, encoded, how);
         p.end();
         benchmark::DoNotOptimize(img.constBits());
     }
@@ -140,14 +151,15 @@ void Ours_Pdf417(benchmark::State& state)
     Pdf417Maker maker(nullptr);
     std::string data = pdfData();
     unsigned serial = 0;
-    PdfDetails details;
-    int size = 0;
-    maker.MakePdf417Image(1003, 20, 1003, details, size, 0, 2, 0, data, 0, 0); // the image's size
+    const Pdf417Request request{{1003, 20, 1003, 0, 0}, 0, 2, 0};
+    const PdfDetails details = maker.MakePdf417Image(request, data).details; // the image's size
+    Pdf417Placement onPrinter;
+    onPrinter.printing = true;
     for (auto _ : state) {
         nextLabel(data, serial);
         QImage img = canvas(details.imageWidth, details.imageHeight, false); // the picture covers it
         QPainter p(&img);
-        maker.DrawPdf417(p, 0, 0, false, false, true, data, 0, 0, 1003, 20, 1003, 0, 2, 0);
+        maker.DrawPdf417(p, onPrinter, request, data);
         p.end();
         benchmark::DoNotOptimize(img.constBits());
     }

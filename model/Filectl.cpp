@@ -2,6 +2,7 @@
 
 #include "model/BDEDataUnit.h"
 #include "model/FieldList.h"
+#include "model/Pdf417Settings.h"
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
@@ -575,9 +576,7 @@ void TFileCtlForm::ApplyVersionRules(FieldList& fields) const
     for (auto& field : fields.entries()) {
         if (field.type != FieldType::Pdf417)
             continue;
-        field.attr.fillColor = 1003;
-        field.attr.lineColor = 90;
-        field.attr.fillBrush = 30;
+        StorePdf417Settings(field, Pdf417SettingsForTemplate(Pdf417SettingsOf(field), info_.savedByVersion));
     }
 }
 

@@ -52,8 +52,6 @@ inline constexpr const char* kConverterProgram = "VIVORID3";
 inline constexpr const char* kCaptionPrefix = "KOV - ";
 // The full program version; templates record its first four characters.
 inline constexpr const char* kProgramVersion = "3.46.8";
-// Templates saved before this version get the PDF417 settings of ApplyVersionRules.
-inline constexpr const char* kPdf417SettingsVersion = "3.41";
 
 // The largest archive member that is extracted (no table of a template comes near it).
 inline constexpr std::uint64_t kMaxArchiveMemberBytes = std::uint64_t(256) << 20;

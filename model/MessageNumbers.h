@@ -4,6 +4,17 @@
 
 namespace sk {
 
+// ---- message boxes: captions and buttons -------------------------------------------------
+inline constexpr int kMsgCaptionConfirm = 14;     // questions (ConfirmBox, ThreeWayBox)
+inline constexpr int kMsgCaptionOk = 15;          // ShowOkBox
+inline constexpr int kMsgCaptionMessage = 16;     // ShowMessageBox (also kMsgIoError's text)
+inline constexpr int kMsgButtonYes = 116;
+inline constexpr int kMsgButtonNo = 117;
+inline constexpr int kMsgButtonOk = 118;
+inline constexpr int kMsgButtonCancel = 119;
+inline constexpr int kMsgButtonAbort = 120;
+inline constexpr int kMsgCaptionWorking = 241;    // the status box
+
 // ---- templates and form setup --------------------------------------------------------------
 inline constexpr int kMsgAskTemplatePath = 1;         // saving a template without a path
 inline constexpr int kMsgFileNotFound = 2;            // not a template; also the conversion offer
@@ -16,6 +27,7 @@ inline constexpr int kMsgNoTemplateMembersHint = 185; // form layouts load from 
 inline constexpr int kMsgFormDataReadFailed = 235;    // the template's form setup is unreadable
 
 // ---- fields and links ----------------------------------------------------------------------
+inline constexpr int kMsgPictureMissing = 37; // a picture field's file cannot be found (detail: its name)
 inline constexpr int kMsgLinkBeyondLast = 49; // a reference beyond the last field
 inline constexpr int kMsgFieldIsLinked = 50;  // a field cannot be deleted while others link to it
 inline constexpr int kMsgLinksTooDeep = 67;   // references nested more than 200 deep

@@ -1,5 +1,7 @@
 #include "model/Reporter.h"
 
+#include "model/MessageNumbers.h"
+
 #include <algorithm>
 
 namespace sk {
@@ -89,18 +91,18 @@ BoxResult Reporter::ShowMessageBox(int n, std::string_view detail, bool withCanc
 {
     if (boxOnScreen_) // shown only when the box is not already on screen
         return withCancel ? BoxResult::Cancel : BoxResult::Ok;
-    MessageRequest r = request(BoxKind::Information, n, detail, 16);
-    r.buttons = {catalogue_.text(118)};
+    MessageRequest r = request(BoxKind::Information, n, detail, kMsgCaptionMessage);
+    r.buttons = {catalogue_.text(kMsgButtonOk)};
     if (withCancel)
-        r.buttons.push_back(catalogue_.text(119));
+        r.buttons.push_back(catalogue_.text(kMsgButtonCancel));
     markShown(n);
     return presentModal(r);
 }
 
 void Reporter::ShowOkBox(int n)
 {
-    MessageRequest r = request(BoxKind::Ok, n, {}, 15);
-    r.buttons = {catalogue_.text(118)};
+    MessageRequest r = request(BoxKind::Ok, n, {}, kMsgCaptionOk);
+    r.buttons = {catalogue_.text(kMsgButtonOk)};
     markShown(n);
     presentModal(r);
 }
@@ -109,22 +111,23 @@ bool Reporter::ConfirmBox(int n, std::string_view detail)
 {
     if (boxOnScreen_)
         return false;
-    MessageRequest r = request(BoxKind::Confirm, n, detail, 14);
-    r.buttons = {catalogue_.text(116), catalogue_.text(117)};
+    MessageRequest r = request(BoxKind::Confirm, n, detail, kMsgCaptionConfirm);
+    r.buttons = {catalogue_.text(kMsgButtonYes), catalogue_.text(kMsgButtonNo)};
     markShown(n);
     return presentModal(r) == BoxResult::Ok;
 }
 
 BoxResult Reporter::ThreeWayBox(int n)
 {
-    MessageRequest r = request(BoxKind::ThreeWay, n, {}, 14);
-    r.buttons = {catalogue_.text(116), catalogue_.text(117), catalogue_.text(119)};
+    MessageRequest r = request(BoxKind::ThreeWay, n, {}, kMsgCaptionConfirm);
+    r.buttons = {catalogue_.text(kMsgButtonYes), catalogue_.text(kMsgButtonNo),
+                 catalogue_.text(kMsgButtonCancel)};
     return presentModal(r);
 }
 
 void Reporter::ShowStatusBox(int n, std::string_view detail)
 {
-    presenter_.present(request(BoxKind::Status, n, detail, 241));
+    presenter_.present(request(BoxKind::Status, n, detail, kMsgCaptionWorking));
 }
 
 void Reporter::HideStatusBox() { presenter_.hideStatus(); }
@@ -135,7 +138,7 @@ void Reporter::ShowText(std::string_view text, std::string_view caption)
     r.kind = BoxKind::FixedText;
     r.text = std::string(text);
     r.caption = std::string(caption);
-    r.buttons = {catalogue_.text(118)};
+    r.buttons = {catalogue_.text(kMsgButtonOk)};
     presentModal(r);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Broadcast.h"
 #include "platform/Cp1252.h"
 #include "platform/FilePath.h"
+#include "print/ImportPasses.h"
 #include "print/Prtctl.h"
 #include "print/SysPrint.h"
 #include "vardata/Datactl.h"
@@ -105,17 +106,11 @@ public:
     void scan();
     // Onto the printer, or onto `previewPainter` (one sheet) when the printer is null.
     void print(TSysPrinter* printer, QPainter* previewPainter, double previewScale);
-    // True when the serials of a document could not be kept: it was dropped and the pass ended
-    // (the reason is in the run's result).
-    bool failed() const { return failed_; }
 
     int printed = 0;
     int pages = 0;
-    bool stopped = false;       // the stop button
-    bool cancelled = false;     // Cancel in a message box
-    bool scanCancelled = false; // the gauge
-    bool errorSeen = false;
-    std::optional<std::string> serialFailure; // a serial number could not be taken
+    // How the pass ended (a failed pass: the reason is in the run's result).
+    PassOutcome outcome;
 
 private:
     enum class Fetch { Record, EndSheet, EndOfJob };
@@ -128,8 +123,8 @@ private:
     void startPage();
     bool handOverDocument()
     {
-        failed_ = !e_.handOver(s_, *printer_, result_);
-        return !failed_;
+        outcome.failed = !e_.handOver(s_, *printer_, result_);
+        return !outcome.failed;
     }
     bool exhausted() const { return data_.endOfData() || !data_.moreRecords(); }
     bool useLimitReached() const
@@ -139,7 +134,7 @@ private:
     void pollCancel()
     {
         if (e_.reporter_ && e_.reporter_->cancelRequested())
-            cancelled = true;
+            outcome.cancelled = true;
     }
 
     PrintEngine& e_;
@@ -154,7 +149,6 @@ private:
     int remaining_ = 0; // labels still to print for the current record
     NextPage next_ = NextPage::None;
     bool done_ = false;
-    bool failed_ = false;
 };
 
 void PrintEngine::ImportPass::loadLists()
@@ -173,7 +167,7 @@ void PrintEngine::ImportPass::skipToStart()
     for (int i = 1; i < job_.startRecord && !exhausted(); ++i)
         data_.readRecord(s_.labels, &s_.overlay, s_.scanning, ij_, vars_);
     ij_.skippingToStart = false;
-    errorSeen = ij_.hasError;
+    outcome.errorSeen = ij_.hasError;
 }
 
 PrintEngine::ImportPass::Fetch PrintEngine::ImportPass::fetch()
@@ -190,13 +184,13 @@ PrintEngine::ImportPass::Fetch PrintEngine::ImportPass::fetch()
         if (ij_.stopRequested)
             return Fetch::EndOfJob;
         if (recordError) {
-            errorSeen = true;
+            outcome.errorSeen = true;
             if (!s_.scanning) {
                 // The record cannot be printed: say so, end the sheet; Cancel ends the run.
                 if (e_.reporter_ &&
                     e_.reporter_->ShowMessageBox(kMsgImportStopped, withLine({}, data_.lineNumber()), true) ==
                         BoxResult::Cancel) {
-                    cancelled = true;
+                    outcome.cancelled = true;
                     return Fetch::EndOfJob;
                 }
                 return exhausted() ? Fetch::EndOfJob : Fetch::EndSheet;
@@ -232,12 +226,12 @@ void PrintEngine::ImportPass::scan()
         remaining_ = 0;
         if (log_.gaugeCancelled(data_.percentRead())) {
             log_.note(kMsgScanCancelled);
-            scanCancelled = true;
+            outcome.scanCancelled = true;
             break;
         }
-        stopped = e_.monitor_->stopRequested();
+        outcome.stopped = e_.monitor_->stopRequested();
         pollCancel();
-        done_ = stopped || cancelled || exhausted() || useLimitReached();
+        done_ = outcome.stopped || outcome.cancelled || exhausted() || useLimitReached();
     }
     e_.tmpl_.storeWorkFields(s_.labels, s_.overlay);
 }
@@ -257,7 +251,7 @@ void PrintEngine::ImportPass::print(TSysPrinter* printer, QPainter* previewPaint
     skipToStart();
     try {
         bool first = true;
-        while (!done_ && !failed_) {
+        while (!done_ && !outcome.failed) {
             drawSheet(first);
             first = false;
             if (s_.preview)
@@ -272,17 +266,17 @@ void PrintEngine::ImportPass::print(TSysPrinter* printer, QPainter* previewPaint
         }
         throw;
     }
-    serialFailure = s_.serialFailure;
+    outcome.serialFailure = s_.serialFailure;
     e_.tmpl_.storeWorkFields(s_.labels, s_.overlay);
-    if (s_.preview || failed_)
+    if (s_.preview || outcome.failed)
         return;
-    if (printer_ && printer_->printing() && !stopped) {
-        failed_ = !e_.handOver(s_, *printer_, result_);
+    if (printer_ && printer_->printing() && !outcome.stopped) {
+        outcome.failed = !e_.handOver(s_, *printer_, result_);
         return;
     }
     if (printer_ && printer_->printing() && !printer_->aborted())
         printer_->abort();
-    failed_ = !e_.keepSerials(s_, result_);
+    outcome.failed = !e_.keepSerials(s_, result_);
 }
 
 // Documents and sheets begin only once they have a label to carry: data that ends at a sheet's
@@ -348,7 +342,7 @@ void PrintEngine::ImportPass::drawSheet(bool firstSheet)
             }
             if (!drew)
                 startPage();
-            if (failed_) {
+            if (outcome.failed) {
                 done_ = true;
                 return;
             }
@@ -360,15 +354,15 @@ void PrintEngine::ImportPass::drawSheet(bool firstSheet)
             e_.monitor_->labelDrawn(row, column);
             e_.monitor_->labelPrinted(printed);
             if (!s_.preview)
-                stopped = e_.monitor_->stopRequested();
+                outcome.stopped = e_.monitor_->stopRequested();
             pollCancel();
-            if (stopped || cancelled || (remaining_ <= 0 && exhausted()) || useLimitReached())
+            if (outcome.stopped || outcome.cancelled || (remaining_ <= 0 && exhausted()) || useLimitReached())
                 done_ = true;
         }
     }
     if (!drew)
         return;
-    if (!cancelled && e_.takeSerials(s_, s_.overlay))
+    if (!outcome.cancelled && e_.takeSerials(s_, s_.overlay))
         e_.drawOverlay(s_, true);
     done_ = done_ || s_.serialFailure.has_value();
     next_ = NextPage::Page;
@@ -464,15 +458,16 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
             // Nothing is printed whose serials could not be saved.
         } else {
             log.open();
-            bool scanning = job.scanFirst && !preview;
-            for (int pass = 0;; ++pass) {
-                if (pass > 0) {
+            ImportPassKind pass = FirstImportPass(job.scanFirst, preview);
+            for (bool firstPass = true; pass != ImportPassKind::Done; firstPass = false) {
+                if (!firstPass) {
                     data.close();
                     if (!openImportFile(data, labels, openOptions, reporter_, result)) {
                         result.failed = !result.noRecords;
                         break;
                     }
                 }
+                const bool scanning = pass == ImportPassKind::Scan;
                 if (scanning) {
                     log.note(kMsgScanning);
                     log.startGauge();
@@ -492,23 +487,12 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
                     result.labelsPrinted = p.printed;
                     result.pages = p.pages;
                 }
-                result.dataError = result.dataError || p.errorSeen;
-                result.stopped = result.stopped || p.stopped;
-                result.cancelled = result.cancelled || p.cancelled;
-                result.scanCancelled = result.scanCancelled || p.scanCancelled;
-                if (p.serialFailure) {
-                    result.serialFailed = true;
-                    result.error = *p.serialFailure;
-                }
-                const bool printAfterScan = scanning && !p.errorSeen && !p.stopped && !p.cancelled &&
-                                            !p.scanCancelled && !p.failed();
-                if (!printAfterScan)
-                    break;
-                scanning = false;
+                MergePassOutcome(result, p.outcome);
+                pass = NextImportPass(pass, p.outcome);
             }
             data.close();
-            if (!result.dataError && !result.failed && !result.serialFailed)
-                log.note(result.cancelled ? kMsgImportStopped : kMsgImportDone);
+            if (const int note = ImportClosingNote(result))
+                log.note(note);
             log.close();
         }
     } catch (const PrinterError& e) {

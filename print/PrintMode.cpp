@@ -205,7 +205,7 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     state.bitmapBarcodes = !form.trueType() || !loadBarcodeFonts(context, services, printerClass);
     state.templateVersion = files.CurrentTemplateVersion();
     TemplateBarcodeArtist artist(density);
-    Pdf417Maker pdf417(reporter);
+    Pdf417Maker pdf417;
     LabelRenderer renderer(state, &artist, &pdf417);
 
     VarDataContext vars;

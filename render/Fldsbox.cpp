@@ -1,6 +1,7 @@
 #include "render/Fldsbox.h"
 
 #include "barcode/PDF32.h"
+#include "model/MessageNumbers.h"
 #include "model/Reporter.h"
 #include "platform/Cp1252.h"
 #include "platform/FaceFont.h"
@@ -16,8 +17,6 @@
 
 namespace sk {
 namespace {
-
-constexpr int kMsgPictureMissing = 37;
 
 int iround(double v) { return int(std::lround(v)); }
 
@@ -98,6 +97,7 @@ void LabelRenderer::DrawLabelFields(const RenderContext& in, FieldList& list)
 void LabelRenderer::layOutAndDraw(const RenderContext& ctx, pFastRec& field, bool isCurrent)
 {
     const bool lifted = isCurrent || field.selected;
+    pdf417Problem_.clear();
     FieldProblem problem = FieldProblem::None;
     if (!ctx.currentOnly && (!lifted || ctx.includeCurrent))
         problem = place(ctx, field);
@@ -142,6 +142,9 @@ FieldProblem LabelRenderer::layOut(const RenderContext& ctx, pFastRec& field)
 void LabelRenderer::report(const RenderContext& ctx, const pFastRec& field, FieldProblem problem)
 {
     const bool onDevice = ctx.printing && !ctx.preview;
+    if (!pdf417Problem_.empty() && state_.reporter)
+        state_.reporter->ShowText(pdf417Problem_);
+    pdf417Problem_.clear();
     switch (problem) {
     case FieldProblem::None:
         return;
@@ -225,11 +228,10 @@ FieldProblem LabelRenderer::place(const RenderContext& ctx, pFastRec& field)
     return problem;
 }
 
-Pdf417Settings LabelRenderer::pdf417Settings(const pFastRec& field) const
+Pdf417Request LabelRenderer::pdf417Request(const pFastRec& field) const
 {
-    const Pdf417Settings stored{iround(field.length), field.attr.width, int(field.attr.fillColor),
-                                field.attr.fillBrush, int(field.attr.lineColor)};
-    return Pdf417SettingsForTemplate(stored, state_.templateVersion);
+    return {Pdf417SettingsForTemplate(Pdf417SettingsOf(field), state_.templateVersion), field.rotation,
+            int(field.density), state_.printerClass};
 }
 
 QFont LabelRenderer::textFont(const RenderContext& ctx, const pFastRec& field) const
@@ -260,13 +262,12 @@ FieldProblem LabelRenderer::MeasureField(const RenderContext& ctx, pFastRec& fie
     case FieldType::Pdf417: {
         if (!pdf417_)
             break;
-        const Pdf417Settings s = pdf417Settings(field);
-        PdfDetails details{};
-        int moduleSize = 0;
-        pdf417_->MakePdf417Image(s.eccValue, s.ratio, s.rowHeightValue, details, moduleSize, field.rotation,
-                                 int(field.density), state_.printerClass, field.printData, s.columns, s.rows);
-        const int w = details.imageWidth;
-        const int h = details.imageHeight;
+        const Pdf417Made made = pdf417_->MakePdf417Image(pdf417Request(field), field.printData);
+        if (!made.made)
+            pdf417Problem_ = made.problem;
+        const int moduleSize = made.moduleSize;
+        const int w = made.details.imageWidth;
+        const int h = made.details.imageHeight;
         const bool onDevice = ctx.printing && !ctx.preview;
         if (onDevice && (w == 0 || h == 0))
             problem = FieldProblem::BadPdfImage;
@@ -410,10 +411,14 @@ void LabelRenderer::drawPdf417(const RenderContext& ctx, const pFastRec& field) 
     default:
         break;
     }
-    const Pdf417Settings s = pdf417Settings(field);
-    pdf417_->DrawPdf417(*ctx.canvas, ctx.mapX(ax), ctx.mapY(ay), ctx.erase, ctx.preview, ctx.printing,
-                        field.printData, s.columns, s.rows, s.rowHeightValue, s.ratio, s.eccValue, field.rotation,
-                        int(field.density), state_.printerClass);
+    Pdf417Placement at;
+    at.x = ctx.mapX(ax);
+    at.y = ctx.mapY(ay);
+    at.erase = ctx.erase;
+    at.preview = ctx.preview;
+    at.printing = ctx.printing;
+    // A symbol that cannot be made was told of when the field was laid out.
+    pdf417_->DrawPdf417(*ctx.canvas, at, pdf417Request(field), field.printData);
 }
 
 std::filesystem::path FindPicture(const std::string& name, const std::filesystem::path& programDir)

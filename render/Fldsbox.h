@@ -14,7 +14,7 @@
 namespace sk {
 
 class Pdf417Maker;
-struct Pdf417Settings;
+struct Pdf417Request;
 
 // What laying a field out found that the user is told about (worst last).
 enum class FieldProblem { None, BadPdfImage, MissingPicture };
@@ -59,8 +59,8 @@ private:
     double toInchesX(const RenderContext& ctx, double px) const;
     double toInchesY(const RenderContext& ctx, double px) const;
     QFont textFont(const RenderContext& ctx, const pFastRec& field) const;
-    // The symbol settings a PDF417 field is measured and drawn with (older templates: fixed ones).
-    Pdf417Settings pdf417Settings(const pFastRec& field) const;
+    // The symbol a PDF417 field is measured and drawn as (older templates: fixed settings).
+    Pdf417Request pdf417Request(const pFastRec& field) const;
     // A picture by file name, loaded once (null when there is none).
     const QImage* loadPicture(const std::string& name);
     const QImage* loadedPicture(const std::string& name) const;
@@ -69,6 +69,9 @@ private:
     BarcodeArtist* barcodes_;
     Pdf417Maker* pdf417_;
     std::map<std::string, QImage> pictures_; // loaded once per file name
+    // Why the PDF417 symbol of the field being laid out was not made, told with the field's
+    // other problems (empty: nothing to tell).
+    std::string pdf417Problem_;
 };
 
 // Whether a field is shown only on the design canvas (Dummy or Note).

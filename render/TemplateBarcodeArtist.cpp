@@ -40,12 +40,30 @@ void TemplateBarcodeArtist::draw(QPainter& canvas, const pFastRec& f, const Barc
 {
     const BarcodeDrawSetup setup = setupFor(table_, f, state);
     if (f.type == FieldType::UpcEan) {
-        DrawUpcEan(upcDigits_, canvas, setup, r.x, r.y, r.reverse, r.bitmap, r.printing, f.printData, r.widthValue,
-                   r.rotationTenths, r.hri, f.options.has(UPCE1) ? '1' : '0', f.shownText);
+        UpcDrawing how;
+        how.x = r.x;
+        how.y = r.y;
+        how.rotationTenths = r.rotationTenths;
+        how.printing = r.printing;
+        how.reverse = r.reverse;
+        how.bitmapMode = r.bitmap;
+        how.charWidthValue = r.widthValue;
+        how.humanReadable = r.hri;
+        how.numberSystem = f.options.has(UPCE1) ? '1' : '0';
+        how.readable = f.shownText;
+        DrawUpcEan(upcDigits_, canvas, setup, f.printData, how);
         return;
     }
-    DrawBarcode(canvas, setup, r.x, r.y, r.reverse, r.bitmap, r.bearer, r.printing, f.printData, r.widthValue,
-                r.rotationTenths);
+    BarcodeDrawing how;
+    how.x = r.x;
+    how.y = r.y;
+    how.rotationTenths = r.rotationTenths;
+    how.printing = r.printing;
+    how.reverse = r.reverse;
+    how.bitmapMode = r.bitmap;
+    how.bearer = r.bearer;
+    how.charWidthValue = r.widthValue;
+    DrawBarcode(canvas, setup, f.printData, how);
 }
 
 QSize TemplateBarcodeArtist::measure(QPainter* canvas, const pFastRec& f, bool printing, const DrawState& state)
@@ -60,8 +78,13 @@ QSize TemplateBarcodeArtist::measure(QPainter* canvas, const pFastRec& f, bool p
         scratch.setDotsPerMeterX(dpm);
         scratch.setDotsPerMeterY(dpm);
         QPainter probe(&scratch);
-        const UpcLayout layout = DrawUpcEan(upcDigits_, probe, setup, 0, 0, true, state.bitmapBarcodes, printing, f.printData,
-                                            characterWidthValue(f, state), 0, f.options.has(hriUPC), '0');
+        UpcDrawing how;
+        how.printing = printing;
+        how.reverse = true;
+        how.bitmapMode = state.bitmapBarcodes;
+        how.charWidthValue = characterWidthValue(f, state);
+        how.humanReadable = f.options.has(hriUPC);
+        const UpcLayout layout = DrawUpcEan(upcDigits_, probe, setup, f.printData, how);
         return {int(std::lround(layout.width)), int(std::lround(layout.height))};
     }
     if (state.bitmapBarcodes && f.type != FieldType::Zip) {

@@ -104,7 +104,7 @@ std::optional<fs::path> Datactl::resolveFileName() const
 bool Datactl::open(const FieldList& labelFields, const OpenOptions& options)
 {
     close();
-    incomplete_ = partial_ = readFailed_ = noRecords_ = false;
+    partial_ = noRecords_ = false;
     incVal_ = false;
     if (isDbase()) {
         if (!options.tddb)
@@ -205,10 +205,7 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
     for (const pFastRec& f : fields.entries())
         if (isImportableField(f, incVal_))
             importable.push_back(f.fieldNum);
-    bool readAny = false;
-    bool readData = false;    // a field took a value from this record
-    bool content = false;     // the record holds more than blank values and comments
-    bool endedEarly = false;  // the data ended before the record's last field had its value
+    RecordFacts facts;
     std::string value;
     for (size_t k = 0; k < importable.size(); ++k) {
         pFastRec& field = fields.at(importable[k]);
@@ -217,32 +214,26 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
             continue;
         }
         const bool last = k + 1 == importable.size();
-        Step step = Step::Again;
-        while (step == Step::Again) {
+        ValueStep step = ValueStep::Again;
+        while (step == ValueStep::Again) {
             if (!source_->readValue(value)) {
-                step = Step::Stop;
+                step = ValueStep::Stop;
                 break;
             }
-            readAny = true;
             if (source_->lastValueBad()) {
-                readFailed_ = true;
+                facts.valueUnreadable();
                 log_.beep();
-                step = Step::Stop;
+                step = ValueStep::Stop;
                 break;
             }
-            step = handleValue(value, fields, overlay, scan, job, context, content);
-            if (step == Step::Data) {
-                readData = true;
+            step = handleValue(value, fields, overlay, scan, job, context, facts.content);
+            if (step == ValueStep::Data)
                 storeValue(field, value, scan, job, context);
-            }
-            // The data ran out before the record's last field had its value.
-            if (source_->endOfFile() && !partial_ && !job.pageBreak &&
-                (!last || (step != Step::Data && readData)))
-                endedEarly = true;
-            if (source_->endOfFile() && step == Step::Again)
-                step = Step::Stop;
+            facts.valueRead({step, last, source_->endOfFile(), partial_ || job.pageBreak});
+            if (source_->endOfFile() && step == ValueStep::Again)
+                step = ValueStep::Stop;
         }
-        if (step == Step::Stop || job.pageBreak || source_->endOfFile()) {
+        if (step == ValueStep::Stop || job.pageBreak || source_->endOfFile()) {
             if (partial_) {
                 for (size_t r = k; r < importable.size(); ++r)
                     setFieldData(fields.at(importable[r]), "", context);
@@ -250,30 +241,28 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
             break;
         }
     }
-    // Blank lines, blanks and comments after the last record are no record; anything else that
-    // the data ends on before the record is whole is an incomplete record.
-    const bool trailingFiller = endedEarly && !content;
-    if (endedEarly && content && !incomplete_) {
-        incomplete_ = true;
+    const RecordVerdict verdict = JudgeRecord(facts, partial_ || job.pageBreak);
+    switch (verdict) {
+    case RecordVerdict::Incomplete:
         log_.beep();
-    }
-    if (incomplete_) {
         log_.statusAdd(kMsgIncompleteRecord, {}, source_->lineNumber());
         log_.statusAdd(kMsgCheckDataFile, {}, source_->lineNumber());
         job.hasError = true;
-    } else if (readFailed_) {
+        break;
+    case RecordVerdict::ReadFailed:
         log_.statusAdd(kMsgImportStopped, value, source_->lineNumber());
         if (!scan)
             log_.statusAdd(kMsgCheckDataFile, {}, source_->lineNumber());
         job.hasError = true;
+        break;
+    case RecordVerdict::Record:
+    case RecordVerdict::NoRecord:
+        break;
     }
-    // Commands or comments after the last record are no record: nothing new to print.
-    const bool ok = readAny && (readData || partial_ || job.pageBreak) && !incomplete_ && !readFailed_ &&
-                    !trailingFiller;
-    lastIncomplete_ = incomplete_;
+    lastIncomplete_ = verdict == RecordVerdict::Incomplete;
+    const bool ok = verdict == RecordVerdict::Record;
     if (ok && onRecordFilled)
         onRecordFilled(fields);
-    incomplete_ = readFailed_ = false;
     return ok;
 }
 
@@ -307,7 +296,7 @@ ClassifiedValue Datactl::formAsWritten(ClassifiedValue asRead) const
     return asRead;
 }
 
-Datactl::Step Datactl::handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan,
+ValueStep Datactl::handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan,
                                    ImportJob& job, const VarDataContext& context, bool& content)
 {
     ClassifiedValue c = classifyValue(value);
@@ -322,26 +311,26 @@ Datactl::Step Datactl::handleValue(std::string& value, FieldList& fields, FieldL
     const auto number = [&]() { return parseImportNumber(c.argument); };
     switch (c.form) {
     case ValueForm::FieldData:
-        return Step::Data;
+        return ValueStep::Data;
     case ValueForm::Comment:
-        return Step::Again;
+        return ValueStep::Again;
     case ValueForm::UnknownCommand:
         log_.statusAdd(kMsgUnknownCommand, value, source_->lineNumber());
-        return Step::Again;
+        return ValueStep::Again;
     case ValueForm::PageBreak:
         if (!job.skippingToStart)
             job.pageBreak = true;
-        return Step::Stop;
+        return ValueStep::Stop;
     case ValueForm::LabelCount:
         if (auto n = number(); n && *n >= 0)
             job.labelsToPrint = int(*n);
-        return Step::Again;
+        return ValueStep::Again;
     case ValueForm::PageCopies:
         if (auto n = number(); n && *n >= 0 && !scan) {
             job.pageCopies = int(*n);
             job.restartDocument = true;
         }
-        return Step::Again;
+        return ValueStep::Again;
     case ValueForm::Command:
         break;
     }
@@ -351,19 +340,19 @@ Datactl::Step Datactl::handleValue(std::string& value, FieldList& fields, FieldL
             job.pageCopies = int(*n);
             job.restartDocument = true;
         }
-        return Step::Again;
+        return ValueStep::Again;
     case ImportCommand::Copies:
         if (auto n = number(); n && *n >= 0 && !scan)
             job.labelsToPrint = int(*n);
-        return Step::Again;
+        return ValueStep::Again;
     case ImportCommand::IncDupes:
     case ImportCommand::IncStep:
         if (!scan)
             applySerialSetting(fields, c.argument, c.command == ImportCommand::IncDupes);
-        return Step::Again;
+        return ValueStep::Again;
     case ImportCommand::Template:
     case ImportCommand::Comment:
-        return Step::Again;
+        return ValueStep::Again;
     case ImportCommand::Overlay:
         if (overlay && overlayDepth_ == 0) {
             ++overlayDepth_;
@@ -372,26 +361,26 @@ Datactl::Step Datactl::handleValue(std::string& value, FieldList& fields, FieldL
             partial_ = keepPartial;
             --overlayDepth_;
         }
-        return Step::Again;
+        return ValueStep::Again;
     case ImportCommand::Form:
         if (!job.skippingToStart)
             job.pageBreak = true;
-        return Step::Stop;
+        return ValueStep::Stop;
     case ImportCommand::Data:
         if (!scan) {
             const FieldArgument a = splitFieldArgument(c.argument);
             if (pFastRec* target = fields.find(a.field))
                 setFieldData(*target, a.value, context);
         }
-        return Step::Again;
+        return ValueStep::Again;
     case ImportCommand::Partial:
         partial_ = true;
-        return Step::Stop;
+        return ValueStep::Stop;
     case ImportCommand::SkipLine:
         source_->skipLine();
-        return Step::Again;
+        return ValueStep::Again;
     }
-    return Step::Again;
+    return ValueStep::Again;
 }
 
 void Datactl::applySerialSetting(FieldList& fields, const std::string& argument, bool interval)

@@ -7,6 +7,7 @@
 #include "vardata/ImportCommands.h"
 #include "vardata/ImportJob.h"
 #include "vardata/ImportSource.h"
+#include "vardata/RecordLoop.h"
 #include "vardata/VarDataContext.h"
 
 #include <filesystem>
@@ -87,10 +88,9 @@ public:
     std::function<void(FieldList&)> onRecordFilled;
 
 private:
-    enum class Step { Data, Again, Stop };
     bool openDbase(const std::filesystem::path& file, const FieldList& labelFields, const OpenOptions& options);
     bool readLayer(FieldList& fields, FieldList* overlay, bool scan, ImportJob& job, const VarDataContext& context);
-    Step handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan, ImportJob& job,
+    ValueStep handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan, ImportJob& job,
                      const VarDataContext& context, bool& content);
     ClassifiedValue formAsWritten(ClassifiedValue asRead) const;
     void applySerialSetting(FieldList& fields, const std::string& argument, bool interval);
@@ -104,10 +104,8 @@ private:
     std::unique_ptr<ImportSource> source_;
     TddbImportApi* tddb_ = nullptr;
     bool incVal_ = false;
-    bool incomplete_ = false;
     bool lastIncomplete_ = false;
     bool partial_ = false;
-    bool readFailed_ = false;
     bool noRecords_ = false;
     int overlayDepth_ = 0;
 };

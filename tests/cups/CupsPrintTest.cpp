@@ -5,6 +5,7 @@
 #include "platform/print/PdfPrinter.h"
 #include "platform/print/PrinterBackend.h"
 #include "print/SysPrint.h"
+#include "support/RunDirectory.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -18,36 +19,7 @@
 namespace fs = std::filesystem;
 using namespace sk;
 using sk::test::PrivateCups;
-
-namespace {
-
-// A program directory like the one the main job gives each run: the build's shipped files, the
-// program and its libraries, the samples, and a settings file of its own.
-class RunDirectory {
-public:
-    RunDirectory()
-    {
-        const fs::path from = test::builtProgramDir();
-        const fs::path to = dir_.path().toStdString();
-        for (const auto& e : fs::directory_iterator(from)) {
-            if (!e.is_regular_file())
-                continue;
-            const std::string name = e.path().filename().string();
-            const bool executable = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
-            if (!executable || name == "kov3_32" || name.find(".so") != std::string::npos)
-                fs::copy_file(e.path(), to / name, fs::copy_options::overwrite_existing);
-        }
-        fs::copy(from / "samples", to / "samples", fs::copy_options::recursive);
-        test::writeFile(to / "KO3_32.INI", "[PROGRAM]\r\n");
-    }
-    QString path() const { return dir_.path(); }
-    QString file(const QString& name) const { return dir_.filePath(name); }
-
-private:
-    QTemporaryDir dir_;
-};
-
-} // namespace
+using sk::test::RunDirectory;
 
 // What the printer object sees of a queue: its name in the list (the PDF printer still last), the
 // driver's make and model, the resolution the driver prints at (not the 1200 Qt reports for every
@@ -105,21 +77,16 @@ TEST(PrivateCupsServer, PrintModeSendsTheSampleThroughTheQueueAndWaitsForIt)
     ASSERT_TRUE(added.ok()) << added.err.toStdString();
 
     RunDirectory run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.file(QStringLiteral("config")));
-    env.insert(QStringLiteral("HOME"), run.path()); // no personal default printer (~/.cups/lpoptions)
-    env.insert(QStringLiteral("CUPS_SERVER"), cups.socket());
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    const auto printed = test::runCommand(run.file(QStringLiteral("kov3_32")),
-                                          {run.file(QStringLiteral("samples/address-sheet.lbz"))}, 60, run.path(), &env);
+    const QProcessEnvironment env = run.environment(cups.socket());
+    const auto printed =
+        test::runCommand(run.file("kov3_32"), {run.file("samples/address-sheet.lbz")}, 60, run.pathText(), &env);
     const QStringList pendingAtExit = cups.pendingJobs(QStringLiteral("office-laser"));
 
     ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString() << cups.errorLog().toStdString();
     EXPECT_TRUE(pendingAtExit.isEmpty()) << "still queued when kov3_32 ended: "
                                          << pendingAtExit.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(cups.completedJobs(QStringLiteral("office-laser")).size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(run.file(QStringLiteral("address-sheet.pdf"))))
+    EXPECT_FALSE(QFileInfo::exists(run.file("address-sheet.pdf")))
         << "the queue, not the PDF printer, took the job";
 
     QFile device(deviceFile);

@@ -89,10 +89,22 @@ void draw(const DensityTable& table, FieldType type, int printerClass, int densi
         setup.zoom = printing ? 1.0 : 0.5;
         QImage img = smallImage();
         QPainter p(&img);
-        if (upc)
-            DrawUpcEan(digitPictures, p, setup, 20, 20, false, true, printing, encoded, 0, rotation, true);
-        else
-            DrawBarcode(p, setup, 20, 20, rotation == 900, true, false, printing, encoded, 0, rotation);
+        if (upc) {
+            UpcDrawing how;
+            how.x = how.y = 20;
+            how.rotationTenths = rotation;
+            how.printing = printing;
+            how.bitmapMode = true;
+            DrawUpcEan(digitPictures, p, setup, encoded, how);
+        } else {
+            BarcodeDrawing how;
+            how.x = how.y = 20;
+            how.rotationTenths = rotation;
+            how.printing = printing;
+            how.reverse = rotation == 900;
+            how.bitmapMode = true;
+            DrawBarcode(p, setup, encoded, how);
+        }
         p.end();
         check(img.width() == 480 && img.height() == 160);
     }

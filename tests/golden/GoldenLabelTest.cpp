@@ -286,7 +286,7 @@ TEST(GoldenLabel, EveryFieldTypeAt300DpiMatchesTheStoredImage)
     state.labelWidth = kLabelWidth;
     state.printableWidth = kLabelWidth;
     TemplateBarcodeArtist artist(density);
-    Pdf417Maker pdf417(&rec.reporter);
+    Pdf417Maker pdf417;
     LabelRenderer renderer(state, &artist, &pdf417);
 
     QImage image(int(kLabelWidth * kDpi), int(kLabelHeight * kDpi), QImage::Format_RGB32);

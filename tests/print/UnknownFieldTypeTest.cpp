@@ -1,14 +1,11 @@
 // A template holding a field whose type the program does not know (a newer or damaged
 // template) is not printed with that field left out: print mode says which field it is and
 // ends with a non-zero status before anything is printed.
-#include "model/BDEDataUnit.h"
 #include "model/FieldRecordLayout.h"
-#include "model/Filectl.h"
-#include "model/ProgramContext.h"
-#include "model/Settings.h"
 #include "platform/dbase/DbfTable.h"
 #include "print/PrintMode.h"
 #include "support/TestSupport.h"
+#include "support/UnattendedPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -23,45 +20,21 @@ namespace {
 fs::path withFieldType(const test::TempProgramDir& dir, test::RecordingReporter& rec, const std::string& typeName,
                        const std::string& name)
 {
-    const fs::path work = dir.path() / "variant";
-    fs::create_directories(work);
-    for (const char* file : {"null.kov", "ledgras.new", "KOV3.MSG", "_KOV.DNS"})
-        fs::copy_file(dir.file(file), work / file, fs::copy_options::overwrite_existing);
-    Settings settings(work);
-    ProgramContext context;
-    context.programDir = work;
-    context.settings = &settings;
-    context.reporter = &rec.reporter;
-    BDEDataUnit tables(work, &rec.reporter);
-    WorkingSetTables templateTables(work, [&tables] { tables.EnsureFieldColumns(); });
-    FilectlHost host;
-    TFileCtlForm files(context, templateTables, host);
-    EXPECT_EQ(files.OpenTemplate((test::builtProgramDir() / "samples" / "product-label.lbz").string(), true),
-              OpenResult::Opened);
-    {
+    const fs::path saved = dir.path() / name;
+    test::SaveSampleVariant(dir, rec.reporter, "product-label.lbz", saved, [&](const fs::path& work) {
         dbf::DbfTable table;
         EXPECT_TRUE(table.open(work / "savelbl.dbf").ok());
         EXPECT_TRUE(table.first());
         EXPECT_TRUE(table.setText(ColFieldType, typeName).ok());
         EXPECT_TRUE(table.post().ok());
-    }
-    const fs::path saved = dir.path() / name;
-    EXPECT_TRUE(files.SaveTemplateAs(saved.string()));
+    });
     return saved;
 }
 
 PrintModeResult printUnattended(const test::TempProgramDir& dir, test::RecordingReporter& rec,
                                 const fs::path& templ, const fs::path& pdf)
 {
-    Settings settings(dir.path());
-    settings.set(setting::program::templatePath, templ.string());
-    settings.ini().writeString("PROGRAM", "PdfOutput", pdf.string());
-    ProgramContext context;
-    context.programDir = dir.path();
-    context.settings = &settings;
-    context.reporter = &rec.reporter;
-    context.flags.printMode = true;
-    return RunPrintMode(context);
+    return test::PrintUnattended(dir.path(), rec.reporter, {templ, pdf, {}, {}});
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "model/WorkingSetLock.h"
 #include "platform/dbase/DbfTable.h"
 #include "print/PrintMode.h"
+#include "support/RunDirectory.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -33,65 +34,7 @@ using namespace sk;
 
 namespace {
 
-// A program directory like the one a user's installation has: the shipped files, the program
-// and its libraries, the bundled samples, and a settings file of its own.
-class RunDirectory {
-public:
-    RunDirectory()
-    {
-        const fs::path from = test::builtProgramDir();
-        for (const auto& e : fs::directory_iterator(from)) {
-            if (!e.is_regular_file())
-                continue;
-            const std::string name = e.path().filename().string();
-            const bool executable = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
-            if (!executable || name == "kov3_32" || name.find(".so") != std::string::npos)
-                fs::copy_file(e.path(), path() / name, fs::copy_options::overwrite_existing);
-        }
-        fs::copy(from / "samples", path() / "samples", fs::copy_options::recursive);
-        test::writeFile(path() / "KO3_32.INI", "[PROGRAM]\r\n");
-    }
-    fs::path path() const { return dir_.path().toStdString(); }
-    QString file(const std::string& name) const { return QString::fromStdString((path() / name).string()); }
-
-    // kov3_32 with `args`, working in the program directory, without a display or print queue.
-    void start(QProcess& p, const QStringList& args, const fs::path& workDir = {}) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), file("config"));
-        env.insert(QStringLiteral("HOME"), dir_.path());
-        env.insert(QStringLiteral("CUPS_SERVER"), file("no-print-server.sock"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(workDir.empty() ? dir_.path() : QString::fromStdString(workDir.string()));
-        p.start(file("kov3_32"), args);
-    }
-
-    struct Ended {
-        int exitCode = -1;
-        std::string err;
-    };
-    Ended run(const QStringList& args, int seconds = 120) const
-    {
-        QProcess p;
-        start(p, args);
-        Ended e;
-        if (!p.waitForFinished(seconds * 1000)) {
-            p.kill();
-            p.waitForFinished();
-            e.err = "did not end in time";
-            return e;
-        }
-        e.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        e.err = p.readAllStandardError().toStdString();
-        return e;
-    }
-
-private:
-    QTemporaryDir dir_;
-};
+using test::RunDirectory;
 
 std::string pdfText(const fs::path& pdf)
 {

@@ -388,5 +388,7 @@ TEST(DrawLabelFields, ABadPdf417ImageIsReportedOncePerField)
         for (const auto& shown : rec.presenter.shown)
             texts.push_back(shown.text);
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "Bad PDF Image (wkfld)"), printing ? 1 : 0);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "input data length exceed barcode"), 1)
+            << "the encoder's text once, however often the field is measured";
     }
 }

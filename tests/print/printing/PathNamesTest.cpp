@@ -2,10 +2,9 @@
 // and names outside ASCII (some outside Windows-1252 too) open, print and save in place.
 #include "PageDecoder.h"
 
-#include "model/ProgramContext.h"
-#include "model/Settings.h"
 #include "print/PrintMode.h"
 #include "support/TestSupport.h"
+#include "support/UnattendedPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -44,16 +43,7 @@ protected:
 
     PrintModeResult print(const fs::path& templ, const fs::path& data, const fs::path& pdf)
     {
-        Settings settings(dir.path());
-        settings.set(setting::program::templatePath, templ.string());
-        settings.ini().writeString("PROGRAM", "PdfOutput", pdf.string());
-        ProgramContext context;
-        context.programDir = dir.path();
-        context.settings = &settings;
-        context.reporter = &rec.reporter;
-        context.flags.printMode = true;
-        context.flags.importFileOverride = data.string();
-        return RunPrintMode(context);
+        return test::PrintUnattended(dir.path(), rec.reporter, {templ, pdf, data, {}});
     }
 
     std::set<std::string> filesInFolder() const

@@ -7,7 +7,7 @@
 #include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
 #include "barcode/UpcDraw.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Symbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -20,6 +20,15 @@ namespace sk {
 namespace {
 
 bool dark(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
+
+// Bitmap bars at the corner of a printer page, upright, with the digits.
+UpcDrawing printedBitmapBars()
+{
+    UpcDrawing how;
+    how.printing = true;
+    how.bitmapMode = true;
+    return how;
+}
 
 // Length of the dark run going down from row `top` in column x.
 int runDown(const QImage& img, int x, int top)
@@ -207,7 +216,7 @@ TEST(UpcLayout, DigitSizeStepsDownToFitAndStopsAtElevenPoints)
             QPainter p(&probe);
             DigitPictureCache digitPictures;
             const UpcLayout layout =
-                DrawUpcEan(digitPictures, p, setup, 0, 0, false, true, true, field.encoded, 0, 0, true);
+                DrawUpcEan(digitPictures, p, setup, field.encoded, printedBitmapBars());
             p.end();
             auto advanceAt = [&](double points) {
                 QFont f(QString::fromLatin1(kOcrDigitsFace));

@@ -7,8 +7,8 @@
 #include "barcode/DrawBarcode.h"
 #include "barcode/Encodation.h"
 #include "barcode/FontFace.h"
-#include "drawing/Decode.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Decode.h"
+#include "barcode/drawing/Symbols.h"
 
 #include <gtest/gtest.h>
 

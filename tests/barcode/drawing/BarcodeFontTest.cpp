@@ -3,7 +3,7 @@
 // from the density table (glyph advances and bar edges are exact, not merely readable).
 #include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Symbols.h"
 
 #include <gtest/gtest.h>
 

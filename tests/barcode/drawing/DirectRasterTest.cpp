@@ -5,7 +5,7 @@
 #include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
 #include "barcode/RasterTarget.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Symbols.h"
 
 #include <QPainter>
 
@@ -29,8 +29,19 @@ QImage drawBars(const BarsCase& c, const std::string& encoded, QImage::Format fo
     if (general) p.setClipRect(image.rect());
     EXPECT_EQ(RasterTarget::of(p).has_value(), !general);
     p.translate(5, 3); // a whole-dot translation keeps the direct path
-    DrawBitmapBars(p, test::shippedDensityTable(), c.type, 3, 2, at.x(), at.y(), 160, encoded, printing,
-                   printing ? 300 : 96, rotation, style, adjust);
+    BitmapBarSymbol symbol;
+    symbol.type = c.type;
+    symbol.printerClass = 3;
+    symbol.density = 2;
+    symbol.barWidthAdjust = adjust;
+    BitmapBarPlacement placement;
+    placement.x = at.x();
+    placement.y = at.y();
+    placement.height = 160;
+    placement.rotationTenths = rotation;
+    placement.printing = printing;
+    placement.deviceDpi = printing ? 300 : 96;
+    DrawBitmapBars(p, test::shippedDensityTable(), symbol, encoded, placement, style);
     p.end();
     return image;
 }
@@ -111,7 +122,14 @@ TEST(DirectBars, TrueTypeOutlinesFillTheSameDotsAsThePainter)
                                 img.fill(qRgb(40, 120, 200));
                                 QPainter p(&img);
                                 if (general) p.setClipRect(img.rect());
-                                DrawBarcode(p, setup, 450, 450, reverse, false, bearer, true, encoded, v, rotation);
+                                BarcodeDrawing how;
+                                how.x = how.y = 450;
+                                how.rotationTenths = rotation;
+                                how.printing = true;
+                                how.reverse = reverse;
+                                how.bearer = bearer;
+                                how.charWidthValue = v;
+                                DrawBarcode(p, setup, encoded, how);
                             }
                             ASSERT_TRUE(images[0] == images[1])
                                 << int(c.type) << " dpi " << dpi << " density " << density << " size " << points

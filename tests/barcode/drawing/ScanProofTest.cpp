@@ -6,8 +6,8 @@
 #include "barcode/DrawBarcode.h"
 #include "barcode/Elements.h"
 #include "barcode/FontFace.h"
-#include "drawing/Decode.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Decode.h"
+#include "barcode/drawing/Symbols.h"
 
 #include <QPainter>
 #include <QSet>
@@ -360,8 +360,13 @@ TEST(TrueTypeRules, ReverseErasesWhatWasDrawn)
         setup.type = FieldType::Code39;
         setup.sizePoints = 18;
         QPainter p(&d.image);
-        DrawBarcode(p, setup, d.margin, d.margin, true, bitmap, false, true, field.encoded,
-                    CharacterWidthValue(*setup.table, 2, 2, 0, bitmap), 0);
+        BarcodeDrawing how;
+        how.x = how.y = d.margin;
+        how.printing = true;
+        how.reverse = true;
+        how.bitmapMode = bitmap;
+        how.charWidthValue = CharacterWidthValue(*setup.table, 2, 2, 0, bitmap);
+        DrawBarcode(p, setup, field.encoded, how);
         p.end();
         EXPECT_TRUE(test::runsAlong(d.image, d.margin + d.height / 2).empty()) << bitmap;
     }

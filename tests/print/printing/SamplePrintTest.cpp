@@ -3,14 +3,11 @@
 #include "PageDecoder.h"
 
 #include "barcode/FontFace.h"
-#include "model/BDEDataUnit.h"
-#include "model/Filectl.h"
 #include "model/FormData.h"
-#include "model/ProgramContext.h"
-#include "model/Settings.h"
 #include "platform/Broadcast.h"
 #include "print/PrintMode.h"
 #include "support/TestSupport.h"
+#include "support/UnattendedPrint.h"
 
 #include <QFontDatabase>
 #include <QTemporaryDir>
@@ -37,17 +34,10 @@ protected:
         fs::create_directories(dir.path() / "samples");
         for (const auto& e : fs::directory_iterator(samples))
             fs::copy_file(e.path(), dir.path() / "samples" / e.path().filename(), fs::copy_options::overwrite_existing);
-        Settings settings(dir.path());
         const fs::path pdf = dir.path() / (sample + ".pdf");
-        settings.set(setting::program::templatePath, (dir.path() / "samples" / sample).string());
-        settings.ini().writeString("PROGRAM", "PdfOutput", pdf.string());
-        ProgramContext context;
-        context.programDir = dir.path();
-        context.settings = &settings;
-        context.reporter = &rec.reporter;
-        context.flags.printMode = true;
         PrintedSample out;
-        out.result = RunPrintMode(context, services);
+        out.result =
+            test::PrintUnattended(dir.path(), rec.reporter, {dir.path() / "samples" / sample, pdf, {}, services});
         out.pages = test::rasterisePdf(QString::fromStdString(pdf.string()), dpi);
         return out;
     }
@@ -55,25 +45,10 @@ protected:
     // The sample saved again with the form's TrueType bar-code flag set, as "<name>-truetype.lbz".
     std::string trueTypeVariant(const std::string& sample)
     {
-        const fs::path work = dir.path() / "variant";
-        fs::create_directories(work);
-        for (const char* name : {"null.kov", "ledgras.new", "KOV3.MSG", "_KOV.DNS"})
-            fs::copy_file(dir.file(name), work / name, fs::copy_options::overwrite_existing);
-        Settings settings(work);
-        ProgramContext context;
-        context.programDir = work;
-        context.settings = &settings;
-        context.reporter = &rec.reporter;
-        BDEDataUnit tables(work, &rec.reporter);
-        WorkingSetTables templateTables(work, [&tables] { tables.EnsureFieldColumns(); });
-        FilectlHost host;
-        TFileCtlForm files(context, templateTables, host);
-        const fs::path from = test::builtProgramDir() / "samples" / sample;
-        EXPECT_EQ(files.OpenTemplate(from.string(), true), OpenResult::Opened);
-        EXPECT_TRUE(FormData(work / "formdata.dbf", &rec.reporter).setTrueType(true));
-        const std::string name = from.stem().string() + "-truetype.lbz";
-        fs::create_directories(dir.path() / "samples");
-        EXPECT_TRUE(files.SaveTemplateAs((dir.path() / "samples" / name).string()));
+        const std::string name = fs::path(sample).stem().string() + "-truetype.lbz";
+        test::SaveSampleVariant(dir, rec.reporter, sample, dir.path() / "samples" / name, [&](const fs::path& work) {
+            EXPECT_TRUE(FormData(work / "formdata.dbf", &rec.reporter).setTrueType(true));
+        });
         return name;
     }
 

@@ -1,4 +1,4 @@
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Symbols.h"
 
 #include "barcode/BitmapBars.h"
 #include "barcode/CheckChars.h"
@@ -7,7 +7,7 @@
 #include "barcode/Encodation.h"
 #include "barcode/FontFace.h"
 #include "barcode/UpcDraw.h"
-#include "drawing/Decode.h"
+#include "barcode/drawing/Decode.h"
 #include "support/TestSupport.h"
 
 #include <QFontDatabase>
@@ -75,7 +75,11 @@ Drawn drawPrinted(FieldType type, int density, int printerClass, const std::stri
     if (type == FieldType::UpcEan) {
         QImage probe = blankImage(1, 1, dpi);
         QPainter p(&probe);
-        const UpcLayout layout = DrawUpcEan(digitPictures, p, setup, 0, 0, false, bitmapMode, true, encoded, v, 0, true);
+        UpcDrawing how;
+        how.printing = true;
+        how.bitmapMode = bitmapMode;
+        how.charWidthValue = v;
+        const UpcLayout layout = DrawUpcEan(digitPictures, p, setup, encoded, how);
         d.width = int(std::ceil(layout.width));
         d.height = int(std::ceil(layout.height));
     } else if (bitmapMode && type != FieldType::Zip) {
@@ -98,11 +102,28 @@ Drawn drawPrinted(FieldType type, int density, int printerClass, const std::stri
     default: break;
     }
     QPainter p(&d.image);
-    if (type == FieldType::UpcEan)
-        DrawUpcEan(digitPictures, p, setup, x, y, false, bitmapMode, true, encoded, v, rotationTenths, true,
-                   upcNumberSystem, upcReadable);
-    else
-        DrawBarcode(p, setup, x, y, false, bitmapMode, bearer, true, encoded, v, rotationTenths);
+    if (type == FieldType::UpcEan) {
+        UpcDrawing how;
+        how.x = x;
+        how.y = y;
+        how.rotationTenths = rotationTenths;
+        how.printing = true;
+        how.bitmapMode = bitmapMode;
+        how.charWidthValue = v;
+        how.numberSystem = upcNumberSystem;
+        how.readable = upcReadable;
+        DrawUpcEan(digitPictures, p, setup, encoded, how);
+    } else {
+        BarcodeDrawing how;
+        how.x = x;
+        how.y = y;
+        how.rotationTenths = rotationTenths;
+        how.printing = true;
+        how.bitmapMode = bitmapMode;
+        how.bearer = bearer;
+        how.charWidthValue = v;
+        DrawBarcode(p, setup, encoded, how);
+    }
     return d;
 }
 

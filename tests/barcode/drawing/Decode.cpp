@@ -1,4 +1,4 @@
-#include "drawing/Decode.h"
+#include "barcode/drawing/Decode.h"
 
 #include <ZXing/ReadBarcode.h>
 

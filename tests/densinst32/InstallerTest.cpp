@@ -5,10 +5,10 @@
 #include "barcode/CustomDensity.h"
 #include "barcode/DensCtl.h"
 #include "barcode/DrawBarcode.h"
-#include "densinst/ModalScript.h"
+#include "densinst32/ModalScript.h"
 #include "densinst32/Exports.h"
-#include "drawing/Decode.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Decode.h"
+#include "barcode/drawing/Symbols.h"
 #include "model/ProgramContext.h"
 #include "support/TestSupport.h"
 
@@ -127,7 +127,11 @@ TEST(CustomDensityInstaller, OkInstallsTheEntryAndTheReloadedTableDrawsAScannabl
     QImage image = test::blankImage(measure.total + 2 * margin, height + 2 * margin, 600);
     {
         QPainter painter(&image);
-        DrawBarcode(painter, setup, margin, margin, false, true, false, true, field.encoded, 0, 0);
+        BarcodeDrawing how;
+        how.x = how.y = margin;
+        how.printing = true;
+        how.bitmapMode = true;
+        DrawBarcode(painter, setup, field.encoded, how);
     }
     const test::Decoded decoded = test::decodeImage(image);
     ASSERT_TRUE(decoded.ok);

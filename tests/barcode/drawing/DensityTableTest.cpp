@@ -3,8 +3,8 @@
 #include "barcode/DensCtl.h"
 #include "barcode/DrawBarcode.h"
 #include "barcode/FontFace.h"
-#include "drawing/Decode.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Decode.h"
+#include "barcode/drawing/Symbols.h"
 #include "support/TestSupport.h"
 
 #include <QFontMetricsF>
@@ -97,7 +97,12 @@ TEST(DensityFile, UnreadEntriesDrawOneDotElementsAndTheFontsOwnWidth)
     setup.table = &empty;
     setup.type = FieldType::Code39;
     setup.sizePoints = 4;
-    DrawBarcode(p, setup, 20, 10, false, true, false, true, field.encoded, 0, 0);
+    BarcodeDrawing how;
+    how.x = 20;
+    how.y = 10;
+    how.printing = true;
+    how.bitmapMode = true;
+    DrawBarcode(p, setup, field.encoded, how);
     p.end();
     const auto runs = test::runsAlong(image, 20);
     EXPECT_EQ(runs.size(), size_t(measured.total - 1));

@@ -1,4 +1,4 @@
-#include "densinst/ModalScript.h"
+#include "densinst32/ModalScript.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 // PDF417: the settings reach the encoder as the field holds them, the symbol images decode
 // with an independent reader, and failures give the encoder's texts.
 #include "barcode/PDF32.h"
-#include "drawing/Decode.h"
+#include "barcode/drawing/Decode.h"
 #include "support/TestSupport.h"
 
 #include <QPainter>
@@ -44,17 +44,38 @@ std::string sampleText(size_t n, unsigned seed)
 
 struct Made {
     bool ok = false;
+    std::string problem;
     QImage image;
     PdfDetails details;
     int moduleSize = 0;
 };
 
+Pdf417Request request(int ecc, int ratio, int rowHeight, int rotation, int density, int cls, int columns = 0,
+                      int rows = 0)
+{
+    return {{ecc, ratio, rowHeight, columns, rows}, rotation, density, cls};
+}
+
+// Drawn on a printer page (one pixel per dot) at (x, y).
+Pdf417Placement printedAt(int x, int y)
+{
+    Pdf417Placement at;
+    at.x = x;
+    at.y = y;
+    at.printing = true;
+    return at;
+}
+
 Made make(Pdf417Maker& maker, int ecc, int ratio, int rowHeight, int rotation, int density, int cls,
           const std::string& data, int columns = 0, int rows = 0)
 {
     Made m;
-    m.ok = maker.MakePdf417Image(ecc, ratio, rowHeight, m.details, m.moduleSize, rotation, density,
-                                 cls, data, columns, rows);
+    const Pdf417Made made =
+        maker.MakePdf417Image(request(ecc, ratio, rowHeight, rotation, density, cls, columns, rows), data);
+    m.ok = made.made;
+    m.problem = made.problem;
+    m.details = made.details;
+    m.moduleSize = made.moduleSize;
     if (m.ok) m.image.loadFromData(maker.imageStream(), "BMP");
     return m;
 }
@@ -73,37 +94,33 @@ TEST(Pdf417Settings, ReachTheEncoderAsTheFieldHoldsThem)
     };
     for (const auto& c : cases) {
         RecordingEncoder enc;
-        Pdf417Maker maker(nullptr, &enc);
-        PdfDetails details;
-        int size = 0;
-        maker.MakePdf417Image(c.ecc, c.ratio, c.rowHeight, details, size, c.rotation, 2, 0, "HELLO",
-                              c.columns, c.rows);
+        Pdf417Maker maker(&enc);
+        maker.MakePdf417Image(request(c.ecc, c.ratio, c.rowHeight, c.rotation, 2, 0, c.columns, c.rows), "HELLO");
         EXPECT_EQ(enc.calls, c.expected) << c.ecc << " " << c.rowHeight;
     }
 }
 
 TEST(Pdf417Settings, SizingAndDrawingTheSameSymbolEncodeItOnce)
 {
-    test::RecordingReporter r;
     RecordingEncoder enc;
-    Pdf417Maker maker(&r.reporter, &enc);
+    Pdf417Maker maker(&enc);
+    std::vector<std::string> problems;
     auto make = [&](const std::string& data, int rotation, int columns, int rows) {
         enc.calls.clear();
-        PdfDetails details;
-        int size = 0;
-        const bool ok = maker.MakePdf417Image(1002, 20, 3, details, size, rotation, 2, 0, data, columns, rows);
-        return std::make_tuple(ok, !enc.calls.empty(), details.imageWidth, maker.imageStream().size());
+        const Pdf417Made made = maker.MakePdf417Image(request(1002, 20, 3, rotation, 2, 0, columns, rows), data);
+        if (!made.problem.empty()) problems.push_back(made.problem);
+        return std::make_tuple(made.made, !enc.calls.empty(), made.details.imageWidth, maker.imageStream().size());
     };
     const auto first = make("LABEL 1", 0, 3, 10);
     EXPECT_TRUE(std::get<1>(first));
     EXPECT_EQ(make("LABEL 1", 0, 3, 10), std::make_tuple(true, false, std::get<2>(first), std::get<3>(first)));
     EXPECT_TRUE(std::get<1>(make("LABEL 2", 0, 3, 10)));  // new data
     EXPECT_TRUE(std::get<1>(make("LABEL 2", 90, 3, 10))); // new rotation
-    // A failure is never kept: asked again, the encoder runs and the text shows again.
+    // A failure is never kept: asked again, the encoder runs and its text comes back again.
     const std::string tooLong = sampleText(400, 1);
     EXPECT_FALSE(std::get<0>(make(tooLong, 0, 1, 3)));
     EXPECT_EQ(make(tooLong, 0, 1, 3), std::make_tuple(false, true, uint16_t(0), qsizetype(0)));
-    EXPECT_EQ(r.presenter.shown.size(), 2u);
+    EXPECT_EQ(problems, std::vector<std::string>(2, "input data length exceed barcode"));
 }
 
 TEST(Pdf417Settings, ModuleWidthAndSizeFollowDensityAndClass)
@@ -124,6 +141,28 @@ TEST(Pdf417Settings, ModuleWidthAndSizeFollowDensityAndClass)
     EXPECT_EQ(Pdf417RotationCode(45), 0);
     EXPECT_EQ(Pdf417AspectText(20), "1:2.00");
     EXPECT_EQ(Pdf417AspectText(5), "1:0.50");
+}
+
+TEST(Pdf417Settings, LiveInTheFieldsLengthWidthFillAndPenSlots)
+{
+    pFastRec f;
+    f.type = FieldType::Pdf417;
+    f.length = 1002.4;
+    f.attr.width = 30;
+    f.attr.fillColor = 4;
+    f.attr.fillBrush = 6;
+    f.attr.lineColor = 12;
+    EXPECT_EQ(Pdf417SettingsOf(f), (Pdf417Settings{1002, 30, 4, 6, 12}));
+
+    StorePdf417Settings(f, {1002, 25, 1003, 30, 90});
+    EXPECT_EQ(f.length, 1002.4) << "a length that already rounds to the value is kept";
+    EXPECT_EQ(f.attr.width, 25);
+    EXPECT_EQ(f.attr.fillColor, Rgb(1003));
+    EXPECT_EQ(f.attr.fillBrush, 30);
+    EXPECT_EQ(f.attr.lineColor, Rgb(90));
+    StorePdf417Settings(f, {15, 25, 1003, 30, 90});
+    EXPECT_EQ(f.length, 15.0);
+    EXPECT_EQ(Pdf417SettingsOf(f), (Pdf417Settings{15, 25, 1003, 30, 90}));
 }
 
 TEST(Pdf417Settings, OldTemplatesUseThirtyColumnsNinetyRowsAndRatioThree)
@@ -229,26 +268,25 @@ TEST(Pdf417Symbols, BinaryDataAndEveryRotationDecode)
 
 TEST(Pdf417Symbols, FixedDimensionsTooSmallGiveTheEncoderTexts)
 {
-    test::RecordingReporter r;
-    Pdf417Maker maker(&r.reporter);
+    Pdf417Maker maker;
     const std::string data = sampleText(400, 3);
     const Made m = make(maker, 1002, 20, 3, 0, 2, 0, data, 2, 3);
     EXPECT_FALSE(m.ok);
     EXPECT_TRUE(maker.imageStream().isEmpty());
-    EXPECT_TRUE(r.presenter.showedText("input data length exceed barcode"));
+    EXPECT_EQ(m.problem, "input data length exceed barcode");
 
     // Room for the data but not for level 8's 512 codewords.
-    test::RecordingReporter r2;
-    Pdf417Maker maker2(&r2.reporter);
-    EXPECT_FALSE(make(maker2, 1008, 20, 3, 0, 2, 0, sampleText(40, 4), 10, 20).ok);
-    EXPECT_TRUE(r2.presenter.showedText("barcode too small for ECC specified"));
+    Pdf417Maker maker2;
+    const Made m2 = make(maker2, 1008, 20, 3, 0, 2, 0, sampleText(40, 4), 10, 20);
+    EXPECT_FALSE(m2.ok);
+    EXPECT_EQ(m2.problem, "barcode too small for ECC specified");
 
     // Too long for any symbol.
-    test::RecordingReporter r3;
-    Pdf417Maker maker3(&r3.reporter);
+    Pdf417Maker maker3;
     std::string huge(3000, '\x01');
-    EXPECT_FALSE(make(maker3, 1000, 20, 1003, 0, 2, 0, huge).ok);
-    EXPECT_TRUE(r3.presenter.showedText("input data length exceed barcode"));
+    const Made m3 = make(maker3, 1000, 20, 1003, 0, 2, 0, huge);
+    EXPECT_FALSE(m3.ok);
+    EXPECT_EQ(m3.problem, "input data length exceed barcode");
 
     EXPECT_EQ(Pdf417ResultText(-6), "");
     EXPECT_EQ(Pdf417ResultText(-99), "internal API error");
@@ -280,14 +318,14 @@ TEST(Pdf417Drawing, PrintingDrawsOnePixelPerDotAndTheScreenScales)
 {
     Pdf417Maker maker(nullptr);
     const std::string data = sampleText(100, 9);
-    PdfDetails details;
-    int size = 0;
-    ASSERT_TRUE(maker.MakePdf417Image(1003, 20, 1003, details, size, 0, 2, 0, data, 0, 0));
+    const Pdf417Made made = maker.MakePdf417Image(request(1003, 20, 1003, 0, 2, 0), data);
+    ASSERT_TRUE(made.made);
+    const PdfDetails details = made.details;
 
     QImage page = test::blankImage(details.imageWidth + 40, details.imageHeight + 40, 600);
     {
         QPainter p(&page);
-        maker.DrawPdf417(p, 20, 20, false, false, true, data, 0, 0, 1003, 20, 1003, 0, 2, 0);
+        maker.DrawPdf417(p, printedAt(20, 20), request(1003, 20, 1003, 0, 2, 0), data);
     }
     EXPECT_EQ(test::decodeImage(page).text, data);
     // Written into the image's pixels or drawn by a (clipped) painter: the same dots.
@@ -297,7 +335,7 @@ TEST(Pdf417Drawing, PrintingDrawsOnePixelPerDotAndTheScreenScales)
         for (QImage* img : {&direct, &general}) {
             QPainter p(img);
             if (img == &general) p.setClipRect(img->rect());
-            maker.DrawPdf417(p, -15, 30, false, false, true, data, 0, 0, 1003, 20, 1003, rotation, 2, 0);
+            maker.DrawPdf417(p, printedAt(-15, 30), request(1003, 20, 1003, rotation, 2, 0), data);
         }
         EXPECT_TRUE(direct == general) << rotation;
     }
@@ -311,7 +349,7 @@ TEST(Pdf417Drawing, PrintingDrawsOnePixelPerDotAndTheScreenScales)
     QImage screen = test::blankImage(details.imageWidth, details.imageHeight, 300);
     {
         QPainter p(&screen);
-        maker.DrawPdf417(p, 0, 0, false, false, false, data, 0, 0, 1003, 20, 1003, 0, 2, 0);
+        maker.DrawPdf417(p, {}, request(1003, 20, 1003, 0, 2, 0), data);
     }
     int right = screen.width() - 1;
     while (right > 0 && qGray(screen.pixel(right, details.imageHeight / 4)) > 128) --right;

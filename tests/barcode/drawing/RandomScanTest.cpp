@@ -2,8 +2,8 @@
 // and read back by the independent decoder: subset changes in Code 128, full-ASCII pairs in
 // Code 39 and Code 93, odd and even digit runs, every Codabar character, wherever they fall.
 #include "barcode/DrawBarcode.h"
-#include "drawing/Decode.h"
-#include "drawing/Symbols.h"
+#include "barcode/drawing/Decode.h"
+#include "barcode/drawing/Symbols.h"
 
 #include <gtest/gtest.h>
 
