@@ -66,7 +66,7 @@ void TKOVcontrol::buildCentralArea()
     density_ = std::make_unique<DensityTable>();
     LoadDensityTable(*density_, ctx_);
     artist_ = std::make_unique<TemplateBarcodeArtist>(*density_);
-    pdf417_ = std::make_unique<Pdf417Maker>(ctx_.reporter);
+    pdf417_ = std::make_unique<Pdf417Maker>();
     canvas_ = new tFieldsForm(ctx_.reporter, canvasArea_);
     canvas_->setObjectName(QStringLiteral("canvas"));
     canvas_->setAccessibleName(QStringLiteral("Label"));
