@@ -21,6 +21,22 @@ struct BarcodeFontHooks {
     std::function<bool()> printMode; // in print mode the fonts stay registered at the end
 };
 
+// Hooks over a binding of the system-support library (any object with its font calls and start-up
+// option reads, such as the designer's KovsysBinding).
+template <typename Binding> BarcodeFontHooks BarcodeFontHooksFor(Binding& kovsys)
+{
+    BarcodeFontHooks h;
+    h.autoLoadBarCodeFonts = [&kovsys] { return kovsys.AutoLoadBarCodeFonts(); };
+    h.smartFontLoading = [&kovsys] { return kovsys.SmartFontLoading(); };
+    h.loadFontIfNotAlready
+        = [&kovsys](int s, int d, int c, bool m) { return kovsys.LoadFontIfNotAlready(s, d, c, m); };
+    h.addAllFonts = [&kovsys](int c, bool m) { return kovsys.AddAllFonts(c, m); };
+    h.addFontName = [&kovsys](std::string_view n) { return kovsys.AddFontName(n); };
+    h.unloadAllFonts = [&kovsys](int c, bool m) { return kovsys.UnloadAllFonts(c, m); };
+    h.unloadFontName = [&kovsys](std::string_view n) { return kovsys.UnloadFontName(n); };
+    return h;
+}
+
 // The nine auxiliary font files registered with the barcode fonts.
 inline constexpr std::string_view kAuxiliaryBarcodeFonts[] = { "OCRBMARG", "APPECNRG", "APPECSRG", "APPECWRG",
     "ZIP4dpbc", "THINGDNG", "Apperg__", "Appezrg_", "Currency" };

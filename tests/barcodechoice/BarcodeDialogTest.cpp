@@ -274,3 +274,65 @@ TEST_F(DialogFixture, FontsAreRegisteredWhileTheDialogLives)
     EXPECT_EQ(fontCalls.size(), 20u);
     EXPECT_EQ(fontCalls[10], "unloadAll 0");
 }
+
+TEST_F(DialogFixture, OpeningShowsTheFieldsOwnChoices)
+{
+    TBARCODEFONT2 dialog(reporter.catalogue, &table, hooks(), label);
+    pFastRec ups = barcodeField(FieldType::I2of5, "1234567890123");
+    ups.options.set(UPS);
+    ups.rotation = 100;
+    ASSERT_TRUE(run(dialog, ups, [&] {
+        EXPECT_FALSE(control<QGroupBox>(&dialog, "Density")->isVisible())
+            << "the shipping container is always Low";
+        EXPECT_TRUE(control<QAbstractButton>(page(dialog), "UPC Shipping Container")->isChecked());
+        EXPECT_TRUE(control<QAbstractButton>(&dialog, QString::fromUtf8("90°"))->isChecked());
+        click(page(dialog), "Standard I 2 of 5");
+        EXPECT_TRUE(control<QGroupBox>(&dialog, "Density")->isVisible());
+        click(page(dialog), "UPC Shipping Container");
+    }));
+    EXPECT_EQ(ups.density, Density::Low);
+    EXPECT_EQ(ups.rotation, 90);
+    EXPECT_EQ(ups.mainFont.rotation, 90);
+    EXPECT_EQ(ups.hriFont.rotation, 90);
+    EXPECT_TRUE(ups.options.has(UPS));
+
+    pFastRec subset = barcodeField(FieldType::Code128, "abc");
+    subset.options.set(std128);
+    subset.options.set(SubSetC);
+    ASSERT_TRUE(run(dialog, subset, [&] {
+        QWidget* p128 = page(dialog);
+        EXPECT_TRUE(control<QAbstractButton>(p128, QString::fromStdString(reporter.catalogue.text(213)))
+                        ->isChecked());
+        EXPECT_FALSE(
+            control<QAbstractButton>(p128, QString::fromStdString(reporter.catalogue.text(209)))->isEnabled())
+            << "subset B only keeps the standard mode";
+    }));
+    EXPECT_TRUE(subset.options.has(SubSetB));
+    EXPECT_FALSE(subset.options.has(SubSetC));
+}
+
+TEST_F(DialogFixture, HriFontButtonSetsTheFontAndItsLabel)
+{
+    TBARCODEFONT2 dialog(reporter.catalogue, &table, hooks(), label);
+    dialog.chooseHriFont = [](FieldFont& font, int& points) {
+        EXPECT_EQ(font.height, 10);
+        font.name = "DejaVu Sans";
+        font.style = StyleBold;
+        points = 13;
+        return true;
+    };
+    pFastRec field = barcodeField(FieldType::Code93, "CODE 93");
+    field.options.set(hriC93bot);
+    ASSERT_TRUE(run(dialog, field, [&] {
+        click(&dialog, QString::fromUtf8("180°"));
+        click(page(dialog), "Font");
+        EXPECT_EQ(control<QLabel>(page(dialog), "HRI Font")->text().toStdString(),
+            "DejaVu Sans 13pt" + reporter.catalogue.text(167));
+    }));
+    EXPECT_EQ(field.hriFont.name, "DejaVu Sans");
+    EXPECT_EQ(field.hriFont.height, 10);
+    EXPECT_EQ(field.hriFont.style, StyleBold);
+    EXPECT_EQ(field.hriFont.rotation, 180);
+    EXPECT_TRUE(field.options.has(hriC93bot));
+    EXPECT_TRUE(field.options.has(hriC93lft));
+}

@@ -286,3 +286,34 @@ TEST(BarcodeDialogRules, HriFontLabelAndSizes)
     EXPECT_EQ(HriFontLabel("Arial", 12, StyleBold | StyleItalic, r.catalogue), "Arial 12pt Bold Italic");
     EXPECT_EQ(HriFontLabel("Arial", 9, 0, r.catalogue), "Arial 9pt Regular");
 }
+
+namespace {
+
+// Stands in for the system-support library's binding.
+struct FakeBinding {
+    std::vector<std::string> calls;
+    bool AutoLoadBarCodeFonts() { return true; }
+    bool SmartFontLoading() { return false; }
+    bool LoadFontIfNotAlready(int, int, int, bool) { return true; }
+    bool AddAllFonts(int c, bool) { return record("addAll " + std::to_string(c)); }
+    bool AddFontName(std::string_view n) { return record("add " + std::string(n)); }
+    bool UnloadAllFonts(int c, bool) { return record("unloadAll " + std::to_string(c)); }
+    bool UnloadFontName(std::string_view n) { return record("unload " + std::string(n)); }
+    bool record(std::string call)
+    {
+        calls.push_back(std::move(call));
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(BarcodeFontRegistration, HooksOverALibraryBinding)
+{
+    FakeBinding kovsys;
+    BarcodeFontTemplate label { true, 5 };
+    EXPECT_TRUE(RegisterBarcodeFonts(BarcodeFontHooksFor(kovsys), label));
+    ASSERT_EQ(kovsys.calls.size(), 10u);
+    EXPECT_EQ(kovsys.calls[0], "addAll 5");
+    EXPECT_EQ(kovsys.calls[9], "add Currency");
+}
