@@ -33,7 +33,6 @@ TExpert_BCForm::TExpert_BCForm(const MessageCatalogue& catalogue, QWidget* paren
              numeric_, alphanumeric_, upperCase_, control_, fixedLength_ }) {
         b->setAccessibleName(b->text());
         dataLayout->addWidget(b);
-        connect(b, &QAbstractButton::toggled, this, &TExpert_BCForm::rebuild);
     }
     numeric_->setChecked(true);
     auto* choicesBox = new QGroupBox("Choices", this);
@@ -53,6 +52,9 @@ TExpert_BCForm::TExpert_BCForm(const MessageCatalogue& catalogue, QWidget* paren
     close->setAccessibleName("OK");
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(choices_, &QListWidget::currentRowChanged, this, &TExpert_BCForm::showDetails);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*> {
+             numeric_, alphanumeric_, upperCase_, control_, fixedLength_ })
+        connect(b, &QAbstractButton::toggled, this, &TExpert_BCForm::rebuild);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(data);

@@ -5,10 +5,12 @@
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -54,7 +56,7 @@ template <typename W> W* control(QWidget* root, const QString& name)
 {
     W* found = nullptr;
     for (W* w : root->findChildren<W*>())
-        if (w->accessibleName() == name) {
+        if (w->accessibleName() == name && w->window() == root->window()) { // not in a child window
             EXPECT_EQ(found, nullptr) << "two controls named " << name.toStdString();
             found = w;
         }
@@ -335,4 +337,37 @@ TEST_F(DialogFixture, HriFontButtonSetsTheFontAndItsLabel)
     EXPECT_EQ(field.hriFont.rotation, 180);
     EXPECT_TRUE(field.options.has(hriC93bot));
     EXPECT_TRUE(field.options.has(hriC93lft));
+}
+
+TEST_F(DialogFixture, AdvisorSuggestsWithoutChangingTheDialog)
+{
+    TBARCODEFONT2 dialog(reporter.catalogue, &table, hooks(), label);
+    pFastRec field = barcodeField(FieldType::Msi, "123");
+    QWidget* advisorSeen = nullptr;
+    ASSERT_TRUE(run(dialog, field, [&] {
+        auto* poll = new QTimer(&dialog);
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            QWidget* advisor = QApplication::activeModalWidget();
+            if (!advisor || advisor == &dialog)
+                return;
+            poll->stop();
+            advisorSeen = advisor;
+            EXPECT_EQ(advisor->windowTitle(), "Bar Code Choice Advisor");
+            auto* choices = control<QListWidget>(advisor, "Choices");
+            EXPECT_EQ(choices->count(), 4) << "numeric data of any length";
+            click(advisor, "Alpha-Numeric Mix (0..9,A..Z)");
+            click(advisor, "Control Characters");
+            ASSERT_EQ(choices->count(), 3);
+            choices->setCurrentRow(0);
+            EXPECT_EQ(control<QLabel>(advisor, "Details")->text().toStdString(),
+                reporter.catalogue.text(42) + reporter.catalogue.text(72));
+            click(advisor, "OK");
+        });
+        poll->start();
+        click(&dialog, "Advice");
+        EXPECT_EQ(page(dialog)->accessibleName(), "MSI");
+    }));
+    EXPECT_NE(advisorSeen, nullptr);
+    EXPECT_EQ(field.type, FieldType::Msi);
 }

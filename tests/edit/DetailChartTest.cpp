@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -263,6 +264,55 @@ TEST(DetailChart, ChoicesOfTheSmallDialogs)
     EXPECT_EQ(list.currentField(), 2);
     EXPECT_EQ(rec.calls,
         (std::vector<std::string> { "canvas 6", "bar code tool 2", "field control 2", "canvas 6" }));
+}
+
+} // namespace sk
+
+namespace sk {
+
+TEST(DetailChart, FontAndFieldControlGoToTheDialogOfTheFieldsType)
+{
+    const test::RecordingReporter r;
+    FieldList list = chartList({ { FieldType::Text, "t" }, { FieldType::Code93, "b" },
+        { FieldType::Journal, "j" }, { FieldType::Line, "" } });
+    list.at(4).rotation = 45;
+    std::vector<std::string> opened;
+    Recorder rec;
+    DetailChartHooks hooks = rec.hooks();
+    hooks.textFont = [&](pFastRec& f) {
+        opened.push_back("text font " + std::to_string(f.fieldNum));
+        return true;
+    };
+    hooks.barcodeFont = [&](pFastRec& f) {
+        opened.push_back("bar code " + std::to_string(f.fieldNum));
+        f.mainFont.name = "Code 93 High LJ4";
+        return true;
+    };
+    hooks.plainFont = [&](pFastRec& f) {
+        opened.push_back("font " + std::to_string(f.fieldNum));
+        return true;
+    };
+    hooks.attributes = [&](pFastRec&) { return false; };
+    hooks.liveUpdate = false;
+    TDetailChart chart(list, r.catalogue, hooks);
+    chart.open();
+    for (int row = 0; row < 4; ++row) {
+        chart.selectRow(row);
+        chart.font();
+    }
+    EXPECT_EQ(opened, (std::vector<std::string> { "text font 1", "bar code 2", "font 4" }))
+        << "journal boxes have no font here";
+    EXPECT_EQ(list.at(2).mainFont.name, "Code 93 High LJ4");
+    EXPECT_EQ(list.at(4).rotation, 0) << "the plain font dialog sets rotation 0";
+    EXPECT_TRUE(list.modified());
+    EXPECT_EQ(std::count(rec.calls.begin(), rec.calls.end(), "canvas 2"), 0) << "no live update asked for";
+    EXPECT_FALSE(chart.attributes()) << "cancelled";
+
+    rec.calls.clear();
+    chart.selectRow(1);
+    EXPECT_TRUE(chart.fieldControl());
+    EXPECT_EQ(rec.calls, (std::vector<std::string> { "field control 2", "canvas 2" }));
+    EXPECT_EQ(list.currentField(), 2);
 }
 
 } // namespace sk
