@@ -168,10 +168,20 @@ TDetailForm::TDetailForm(FieldList& list, const MessageCatalogue& catalogue, Rep
     setAccessibleName(kCaption);
     setObjectName("DetailForm");
 
-    auto* rowColumn = new QVBoxLayout;
-    rowColumn->setSpacing(0);
+    // Column 0 holds the row buttons, so that each stays level with its row.
+    table_ = new QTableWidget(kChartRowCount, 7, this);
+    table_->setAccessibleName("Fields");
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    table_->verticalHeader()->hide();
+    table_->setHorizontalHeaderItem(0, new QTableWidgetItem(QString()));
+    for (int c = 0; c < 6; ++c)
+        table_->setHorizontalHeaderItem(c + 1, new QTableWidgetItem(kColumnTitles[c]));
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setColumnWidth(0, 56);
+    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 0; i < kChartRowCount; ++i) {
-        auto* b = new QPushButton(this);
+        auto* b = new QPushButton(table_);
         b->setObjectName(QString("Row%1").arg(i + 1));
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -180,17 +190,8 @@ TDetailForm::TDetailForm(FieldList& list, const MessageCatalogue& catalogue, Rep
             refresh();
         });
         rowButtons_[size_t(i)] = b;
-        rowColumn->addWidget(b);
+        table_->setCellWidget(i, 0, b);
     }
-    table_ = new QTableWidget(kChartRowCount, 6, this);
-    table_->setAccessibleName("Fields");
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
-    table_->verticalHeader()->hide();
-    for (int c = 0; c < 6; ++c)
-        table_->setHorizontalHeaderItem(c, new QTableWidgetItem(kColumnTitles[c]));
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setAccessibleName("Scroll");
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int first) {
@@ -199,7 +200,6 @@ TDetailForm::TDetailForm(FieldList& list, const MessageCatalogue& catalogue, Rep
     });
 
     auto* grid = new QHBoxLayout;
-    grid->addLayout(rowColumn);
     grid->addWidget(table_, 1);
     grid->addWidget(scroll_);
 
@@ -233,7 +233,7 @@ TDetailForm::TDetailForm(FieldList& list, const MessageCatalogue& catalogue, Rep
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    resize(760, 380);
+    resize(820, 400);
 
     chart_.open();
     refresh();
@@ -257,7 +257,7 @@ void TDetailForm::refresh()
         b->setChecked(i == chart_.selectedRow());
         const std::string* texts[] = { &r.x, &r.y, &r.attributes, &r.font, &r.type, &r.data };
         for (int c = 0; c < 6; ++c)
-            table_->setItem(i, c, new QTableWidgetItem(fromCp1252(*texts[c])));
+            table_->setItem(i, c + 1, new QTableWidgetItem(fromCp1252(*texts[c])));
     }
 }
 

@@ -58,7 +58,7 @@ void onNextDialog(const std::function<void(QWidget*)>& drive, QWidget* opener)
 
 QString cell(QTableWidget* table, int row, int column)
 {
-    const QTableWidgetItem* item = table->item(row, column);
+    const QTableWidgetItem* item = table->item(row, column + 1); // column 0 holds the row buttons
     return item ? item->text() : QString();
 }
 
