@@ -371,3 +371,19 @@ TEST_F(DialogFixture, AdvisorSuggestsWithoutChangingTheDialog)
     EXPECT_NE(advisorSeen, nullptr);
     EXPECT_EQ(field.type, FieldType::Msi);
 }
+
+TEST_F(DialogFixture, EveryControlHasAnAccessibleName)
+{
+    TBARCODEFONT2 dialog(reporter.catalogue, &table, hooks(), label);
+    int controls = 0;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QSpinBox*>(w))
+            continue;
+        if (w->parent() && qobject_cast<QSpinBox*>(w->parentWidget()))
+            continue; // the spin box's own arrows
+        ++controls;
+        EXPECT_FALSE(w->accessibleName().isEmpty())
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    EXPECT_GT(controls, 60);
+}

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -153,6 +154,34 @@ TEST_F(ChartFixture, SelectFieldByNumberOpensFieldControl)
     EXPECT_EQ(opened, std::vector<int> { 2 });
     EXPECT_EQ(list.currentField(), 2);
     EXPECT_FALSE(form.isVisible());
+}
+
+} // namespace sk
+
+namespace sk {
+
+TEST_F(ChartFixture, EveryControlHasAnAccessibleName)
+{
+    TDetailForm chart(list, reporter.catalogue, reporter.reporter, hooks());
+    TSelectTypeForm type;
+    TFieldOrderForm order(1, 3);
+    TFldByNumForm byNumber(list, hooks());
+    for (QWidget* window : std::initializer_list<QWidget*> { &chart, &type, &order, &byNumber }) {
+        EXPECT_FALSE(window->accessibleName().isEmpty());
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QSpinBox*>(w)
+                || qobject_cast<QComboBox*>(w) || qobject_cast<QListWidget*>(w)
+                || qobject_cast<QTableWidget*>(w) || qobject_cast<QScrollBar*>(w);
+            // Qt's own parts of a spin box, list or table (arrows, their scroll bars) are not ours.
+            const bool partOfQt = qobject_cast<QSpinBox*>(w->parentWidget())
+                || w->parentWidget()->objectName().startsWith("qt_")
+                || QByteArray(w->metaObject()->className()) == "QTableCornerButton";
+            if (control && !partOfQt) {
+                EXPECT_FALSE(w->accessibleName().isEmpty())
+                    << window->accessibleName().toStdString() << ": " << w->metaObject()->className();
+            }
+        }
+    }
 }
 
 } // namespace sk
