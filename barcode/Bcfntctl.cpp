@@ -1,6 +1,11 @@
 #include "barcode/Bcfntctl.h"
 
 #include "barcode/FontFace.h"
+#include "model/MessageCatalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace sk {
 namespace {
@@ -77,6 +82,9 @@ void TBarcodeChoice::Load(FieldType type, int density, tOptsCtl& o, int pointSiz
     c_.rotation = NormalisedRotation(rotation);
     if (type == FieldType::Zip)
         c_.pointSize = 19;
+    if (type == FieldType::Pdf417)
+        c_.pointSize = 36;
+    c_.upsFlag = o.has(UPS);
     c_.hri39 = loadHri(o, k39);
     c_.hri128 = loadHri(o, k128);
     c_.hriI25 = loadHri(o, kI25);
@@ -172,8 +180,171 @@ void TBarcodeChoice::Save(tOptsCtl& o, std::string& faceName, int& fontHeight, i
     default:
         break;
     }
-    fontHeight = c_.pointSize;
+    if (c_.symbology != FieldType::Pdf417)
+        fontHeight = c_.pointSize;
     rotation = c_.rotation;
+}
+
+void TBarcodeChoice::LoadPdf(const Pdf417Settings& s)
+{
+    c_.ratioTenths = std::clamp(s.ratio, 1, 100);
+    c_.errorLevel = s.eccValue >= 1000;
+    c_.errorValue = std::clamp(c_.errorLevel ? s.eccValue - 1000 : s.eccValue, 0, c_.errorLevel ? kMaxPdf417Level : kMaxPdf417Percent);
+    c_.automatic = s.rowHeightValue >= 1001;
+    if (c_.automatic) {
+        c_.rowHeight = std::clamp(s.rowHeightValue - 1000, 1, 5);
+        c_.rows = 90;
+        c_.columns = 30;
+    } else {
+        c_.rowHeight = std::clamp(s.rowHeightValue, 1, 5);
+        c_.rows = std::clamp(s.rows, 0, 400);
+        c_.columns = std::clamp(s.columns, 0, 400);
+    }
+}
+
+Pdf417Settings TBarcodeChoice::SavePdf() const
+{
+    Pdf417Settings s;
+    s.ratio = c_.ratioTenths;
+    s.eccValue = c_.errorLevel ? c_.errorValue + 1000 : c_.errorValue;
+    s.rowHeightValue = c_.automatic ? c_.rowHeight + 1000 : c_.rowHeight;
+    s.rows = c_.rows;
+    s.columns = c_.columns;
+    return s;
+}
+
+void TBarcodeChoice::ChooseType(FieldType type)
+{
+    c_.symbology = type;
+    if (type == FieldType::I2of5 && (c_.upsFlag || c_.upsShipping)) {
+        c_.upsShipping = true;
+        c_.density = 5;
+    }
+    if (type == FieldType::Zip)
+        c_.pointSize = 19;
+}
+
+void TBarcodeChoice::ChooseCode128Mode(Code128Choice mode)
+{
+    c_.code128Mode = mode;
+    if (mode != Code128Choice::Standard)
+        c_.subsetBOnly = false;
+}
+
+void TBarcodeChoice::ChooseSubsetBOnly(bool subsetBOnly)
+{
+    c_.subsetBOnly = subsetBOnly;
+    if (subsetBOnly)
+        c_.code128Mode = Code128Choice::Standard;
+}
+
+void TBarcodeChoice::ChooseI25Shipping(bool shipping)
+{
+    c_.upsShipping = shipping;
+    if (shipping)
+        c_.density = 5;
+}
+
+void TBarcodeChoice::ChooseErrorLevel(bool level)
+{
+    c_.errorLevel = level;
+    SetErrorValue(c_.errorValue);
+}
+
+void TBarcodeChoice::SetErrorValue(int value)
+{
+    c_.errorValue = std::clamp(value, 0, c_.errorLevel ? kMaxPdf417Level : kMaxPdf417Percent);
+}
+
+void TBarcodeChoice::SetAutomatic(bool automatic) { c_.automatic = automatic; }
+
+// The other count drops to what still fits: 928 / changed, whole (rounding up could pass 928).
+void TBarcodeChoice::SetRows(int rows)
+{
+    c_.rows = std::clamp(rows, 0, 400);
+    if (!c_.automatic && c_.rows > 0 && c_.rows * c_.columns > kMaxPdf417Codewords)
+        c_.columns = kMaxPdf417Codewords / c_.rows;
+}
+
+void TBarcodeChoice::SetColumns(int columns)
+{
+    c_.columns = std::clamp(columns, 0, 400);
+    if (!c_.automatic && c_.columns > 0 && c_.rows * c_.columns > kMaxPdf417Codewords)
+        c_.rows = kMaxPdf417Codewords / c_.columns;
+}
+
+void TBarcodeChoice::RatioWider() { c_.ratioTenths = std::min(c_.ratioTenths + 1, 100); }
+void TBarcodeChoice::RatioTaller() { c_.ratioTenths = std::max(c_.ratioTenths - 1, 1); }
+
+BarcodeControlState TBarcodeChoice::controls() const
+{
+    BarcodeControlState s;
+    const FieldType t = c_.symbology;
+    s.sizeVisible = t != FieldType::Zip && t != FieldType::Pdf417;
+    s.densityVisible = t != FieldType::Zip && !(t == FieldType::I2of5 && c_.upsShipping);
+    s.code128ModeEnabled = !c_.subsetBOnly;
+    s.code128SubsetEnabled = c_.code128Mode == Code128Choice::Standard;
+    s.pdfDimensionsEnabled = !c_.automatic;
+    s.ratioGroupVisible = c_.automatic;
+    return s;
+}
+
+std::array<std::string, 5> DensityCaptions(FieldType type)
+{
+    if (type == FieldType::Code39)
+        return {"High", "Medium", "Low", "B-3/B-10", "B-4"};
+    return {"High", "Medium", "Low", "Alt 1", "Alt 2"};
+}
+
+namespace {
+constexpr int kItemDensity[5] = {1, 2, 5, 3, 4};
+}
+
+int DensityCodeOfItem(int item) { return item >= 0 && item < 5 ? kItemDensity[item] : 2; }
+
+int DensityItemOfCode(int density)
+{
+    for (int i = 0; i < 5; ++i)
+        if (kItemDensity[i] == density)
+            return i;
+    return 1;
+}
+
+int SymbologyDescriptionMessage(FieldType type)
+{
+    switch (type) {
+    case FieldType::Code39: return 42;
+    case FieldType::UpcEan: return 47;
+    case FieldType::Code128: return 44;
+    case FieldType::I2of5: return 43;
+    case FieldType::Msi: return 45;
+    case FieldType::Codabar: return 46;
+    case FieldType::Code93: return 71;
+    case FieldType::Zip: return 48;
+    case FieldType::Pdf417: return 78;
+    default: return 0;
+    }
+}
+
+std::string RatioText(int ratioTenths)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f:1", ratioTenths / 10.0);
+    return text;
+}
+
+Pdf417Settings FieldPdf417Settings(const pFastRec& f)
+{
+    return {int(std::lround(f.length)), f.attr.width, int(f.attr.fillColor), f.attr.fillBrush, int(f.attr.lineColor)};
+}
+
+void StoreFieldPdf417Settings(pFastRec& f, const Pdf417Settings& s)
+{
+    f.length = s.eccValue;
+    f.attr.width = s.ratio;
+    f.attr.fillColor = Rgb(s.rowHeightValue);
+    f.attr.fillBrush = s.columns;
+    f.attr.lineColor = Rgb(s.rows);
 }
 
 int ReDeriveBarcodeFields(FieldList& fields, int printerClass)
@@ -194,6 +365,55 @@ int ReDeriveBarcodeFields(FieldList& fields, int printerClass)
         ++count;
     }
     return count;
+}
+
+int HriFontDialogSize(int hriHeight) { return int(std::lround(hriHeight * 1.3)); }
+int HriHeightFromDialogSize(int points) { return int(std::lround(points / 1.3)); }
+
+std::string HriFontLabel(const std::string& face, int points, uint8_t style, const MessageCatalogue& catalogue)
+{
+    std::string label = face + " " + std::to_string(points) + "pt";
+    const std::pair<FontStyleBit, int> words[] = {
+        {StyleBold, 167}, {StyleItalic, 168}, {StyleUnderline, 169}, {StyleStrikeOut, 170}};
+    bool any = false;
+    for (const auto& [bit, message] : words)
+        if (style & bit) {
+            label += catalogue.text(message);
+            any = true;
+        }
+    if (!any)
+        label += catalogue.text(171);
+    return label;
+}
+
+std::vector<std::string> AdvisorChoices(const AdvisorQuestion& q)
+{
+    if (!q.alphanumeric) {
+        if (q.controlCharacters)
+            return {};
+        if (q.fixedLength)
+            return {"UPC/EAN"};
+        return {"i 2 of 5", "UPC/EAN", "Codabar", "MSI"};
+    }
+    if (q.upperCaseOnly)
+        return q.controlCharacters ? std::vector<std::string>{} : std::vector<std::string>{"Code 39"};
+    if (q.controlCharacters)
+        return {"ASCII C39", "Code 128", "Code 93"};
+    return {"Code 39", "ASCII C39", "Code 128", "Code 93"};
+}
+
+std::vector<int> AdvisorDetailMessages(const std::string& choice)
+{
+    if (choice == "ASCII C39")
+        return {42, 72};
+    const std::pair<const char*, FieldType> names[] = {
+        {"Code 39", FieldType::Code39}, {"UPC/EAN", FieldType::UpcEan}, {"Code 128", FieldType::Code128},
+        {"i 2 of 5", FieldType::I2of5}, {"MSI", FieldType::Msi}, {"Codabar", FieldType::Codabar},
+        {"Code 93", FieldType::Code93}};
+    for (const auto& [name, type] : names)
+        if (choice == name)
+            return {SymbologyDescriptionMessage(type)};
+    return {};
 }
 
 } // namespace sk
