@@ -125,6 +125,17 @@ QImage BarcodePreviewMaker::linear(const BarcodeChoices& c, const tOptsCtl& opti
     const int v = CharacterWidthValue(table, int(c.symbology), density, printerClass, bitmap);
     const bool upc = c.symbology == FieldType::UpcEan;
     const char numberSystem = options.has(UPCE1) ? '1' : '0';
+    const auto upcDrawing = [&](int at) {
+        UpcDrawing how;
+        how.x = at;
+        how.y = at;
+        how.printing = true;
+        how.bitmapMode = bitmap;
+        how.charWidthValue = v;
+        how.humanReadable = c.hriUpc;
+        how.numberSystem = numberSystem;
+        return how;
+    };
 
     int width = 0;
     int height = SymbolHeightDots(setup.sizePoints, dpi);
@@ -132,8 +143,7 @@ QImage BarcodePreviewMaker::linear(const BarcodeChoices& c, const tOptsCtl& opti
         QImage probe = whiteImage(1, 1, dpi);
         QPainter p(&probe);
         if (upc) {
-            const UpcLayout layout = DrawUpcEan(
-                *digits_, p, setup, 0, 0, false, bitmap, true, encoded, v, 0, c.hriUpc, numberSystem);
+            const UpcLayout layout = DrawUpcEan(*digits_, p, setup, encoded, upcDrawing(0));
             width = int(std::ceil(layout.width));
             height = int(std::ceil(layout.height));
         } else if (bitmap) {
@@ -146,11 +156,17 @@ QImage BarcodePreviewMaker::linear(const BarcodeChoices& c, const tOptsCtl& opti
     const int margin = std::max(dpi / 8, 24);
     QImage image = whiteImage(width + 2 * margin, height + 2 * margin, dpi);
     QPainter p(&image);
-    if (upc)
-        DrawUpcEan(
-            *digits_, p, setup, margin, margin, false, bitmap, true, encoded, v, 0, c.hriUpc, numberSystem);
-    else
-        DrawBarcode(p, setup, margin, margin, false, bitmap, false, true, encoded, v, 0);
+    if (upc) {
+        DrawUpcEan(*digits_, p, setup, encoded, upcDrawing(margin));
+    } else {
+        BarcodeDrawing how;
+        how.x = margin;
+        how.y = margin;
+        how.printing = true;
+        how.bitmapMode = bitmap;
+        how.charWidthValue = v;
+        DrawBarcode(p, setup, encoded, how);
+    }
     return image;
 }
 
@@ -158,11 +174,12 @@ QImage BarcodePreviewMaker::pdf417(const TBarcodeChoice& choice, const std::stri
 {
     const BarcodeChoices& c = choice.choices();
     const Pdf417Settings s = choice.SavePdf();
-    PdfDetails details;
-    int moduleSize = 0;
-    if (data.empty()
-        || !pdf_->MakePdf417Image(s.eccValue, s.ratio, s.rowHeightValue, details, moduleSize, c.rotation,
-            c.density, printerClass, data, s.columns, s.rows))
+    Pdf417Request request;
+    request.settings = s;
+    request.rotation = c.rotation;
+    request.density = c.density;
+    request.printerClass = printerClass;
+    if (data.empty() || !pdf_->MakePdf417Image(request, data).made)
         return {};
     const QImage symbol = QImage::fromData(pdf_->imageStream());
     if (symbol.isNull())
