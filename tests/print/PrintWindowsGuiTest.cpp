@@ -246,6 +246,55 @@ TEST(PrintWindows, PrintingWindowHidesTheTimingUnlessAskedFor)
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(PrintWindows, WithoutDataTheImportBlockIsOffAndCancelStoresTheCounts)
+{
+    test::PrintWindowRig rig("asset-tags.lbz");
+    ASSERT_TRUE(rig.opened);
+    rig.usePdfPrinter();
+    PrintWindows windows(false);
+    WindowScript script;
+    script.then(QStringLiteral("Print Labels"), [](QWidget* dlg) {
+        EXPECT_EQ(shown(dlg, "Import File:"), "NONE");
+        for (const char* name : { "Starting at Label Record", "Records" })
+            EXPECT_FALSE(byName<QSpinBox>(dlg, name)->isEnabled()) << name;
+        EXPECT_FALSE(byName<QCheckBox>(dlg, "Scan Data File For Errors Before Printing")->isEnabled());
+        EXPECT_FALSE(byName<QAbstractButton>(dlg, "Print Preview")->isEnabled()) << "no preview window given";
+        typeCount(dlg, "Labels To Print:", 12);
+        typeCount(dlg, "Page Copies:", 2);
+        click(dlg, "Cancel");
+    });
+    EXPECT_FALSE(PrintCommand(windows, rig.print).has_value());
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(rig.form().labelCount(), 12);
+    EXPECT_EQ(rig.form().pageCopies(), 2);
+    EXPECT_FALSE(std::filesystem::exists(rig.pdf));
+}
+
+TEST(PrintWindows, TestPrintDrawsEveryPositionOnceAndKeepsTheSerials)
+{
+    test::PrintWindowRig rig("asset-tags.lbz");
+    ASSERT_TRUE(rig.opened);
+    rig.usePdfPrinter();
+    const FieldList before = rig.savedLabels();
+    PrintWindows windows(false);
+    WindowScript script;
+    script.then(QStringLiteral("Print Labels"), [](QWidget* dlg) {
+        typeCount(dlg, "Start On Form Label#", 7);
+        click(dlg, "Test Print (align)");
+    });
+    const std::optional<RunResult> result = PrintCommand(windows, rig.print);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->failed) << result->error;
+    int tags = 0;
+    for (const Word& w : wordsOn(rig.pdf))
+        tags += w.text == "ASSET" ? 1 : 0;
+    EXPECT_EQ(tags, 30) << "every position of the 3 x 10 sheet, whatever the start label";
+    const FieldList after = rig.savedLabels();
+    ASSERT_EQ(after.entries().size(), before.entries().size());
+    for (size_t i = 0; i < after.entries().size(); ++i)
+        EXPECT_EQ(after.entries()[i].data, before.entries()[i].data) << "no serial advances";
+}
+
 TEST(PrintWindows, PrinterSetupStoresThePdfPrinterItsOrientationAndClass)
 {
     test::PrintWindowRig rig("asset-tags.lbz");
