@@ -16,7 +16,8 @@ PrintWindows::PrintWindows(bool showTiming, QWidget* parent)
 
 namespace {
 
-// "&Setup Printer" of "Print Labels": the driver's properties on the current printer.
+// "&Setup Printer" of "Print Labels": the driver's properties on the current printer (through the
+// printer setup's hook, the system print dialog unless a test replaced it).
 std::optional<PrintLabelsSetting> driverSetup(
     PrintWindows& windows, const InteractivePrint& print, const std::string& importFile)
 {
@@ -26,7 +27,8 @@ std::optional<PrintLabelsSetting> driverSetup(
             return std::nullopt;
         const int index = printer.printerIndex();
         const PrinterDevice device = printer.printers()[size_t(index)];
-        const auto changed = ShowDriverProperties(device, *printer.deviceMode(), &windows.printDialog());
+        const auto& properties = windows.printerSetup().driverProperties;
+        const auto changed = properties ? properties(device, *printer.deviceMode()) : std::nullopt;
         if (!changed)
             return std::nullopt;
         printer.setPrinter(device.device, device.driver, device.port, *changed);

@@ -295,6 +295,32 @@ TEST(PrintWindows, TestPrintDrawsEveryPositionOnceAndKeepsTheSerials)
         EXPECT_EQ(after.entries()[i].data, before.entries()[i].data) << "no serial advances";
 }
 
+TEST(PrintWindows, SetupPrinterButtonsHandTheDriversSettingsToThePrinter)
+{
+    test::PrintWindowRig rig("asset-tags.lbz");
+    ASSERT_TRUE(rig.opened);
+    rig.usePdfPrinter();
+    PrintWindows windows(false);
+    std::vector<QString> asked;
+    windows.printerSetup().driverProperties = [&asked](const PrinterDevice& device, const DeviceMode& mode) {
+        asked.push_back(device.device);
+        DeviceMode changed = mode;
+        changed.landscape = true;
+        changed.paperSize = 9;
+        return std::optional<DeviceMode>(changed);
+    };
+    WindowScript script;
+    script.then(QStringLiteral("Print Labels"), [](QWidget* dlg) {
+        click(dlg, "Setup Printer");
+        EXPECT_EQ(shown(dlg, "Printer:"), "PDF");
+        click(dlg, "Cancel");
+    });
+    EXPECT_FALSE(PrintCommand(windows, rig.print).has_value());
+    ASSERT_EQ(asked, std::vector<QString> { "PDF" });
+    EXPECT_TRUE(rig.printer.landscape()) << "the printer was selected again with the driver's settings";
+    EXPECT_EQ(rig.printer.paperSize(), 9);
+}
+
 TEST(PrintWindows, PrinterSetupStoresThePdfPrinterItsOrientationAndClass)
 {
     test::PrintWindowRig rig("asset-tags.lbz");
