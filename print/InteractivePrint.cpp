@@ -59,7 +59,7 @@ public:
         , reporter_(context_.reporter)
         , tables_(context_.programDir, reporter_)
         , artist_(density_)
-        , pdf417_(reporter_)
+        , pdf417_()
         , renderer_(state_, &artist_, &pdf417_)
         , preparer_(vars_)
         , tmpl_(
