@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 namespace sk {
 namespace {
 
@@ -51,8 +53,9 @@ void click(QWidget& dialog, const QString& button)
     QTest::mouseClick(named<QPushButton>(dialog, button), Qt::LeftButton);
 }
 
-// A left-button drag along a ruler, with the button held during the move.
-void drag(tFormRulerBar* ruler, int from, int to)
+// A left-button drag along a ruler, with the button held during the move; `whileHeld` runs
+// before the release.
+void drag(tFormRulerBar* ruler, int from, int to, const std::function<void()>& whileHeld = {})
 {
     const bool across = ruler->orientation() == Qt::Horizontal;
     const auto at = [&](int along) { return across ? QPointF(along, 12) : QPointF(12, along); };
@@ -63,6 +66,8 @@ void drag(tFormRulerBar* ruler, int from, int to)
     send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    if (whileHeld)
+        whileHeld();
     send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
 }
 
@@ -129,7 +134,11 @@ TEST(FormSetupDialog, DraggingMarkersUpdatesTheBoxes)
     EXPECT_EQ(axis.pitchPx(), axis.labelPx());
     type(dialog, "Label Height", "0.8");
     const double inchPerPixel = axis.pageLength() / axis.lengthPx;
-    drag(down, axis.labelPx(), axis.marginPx() + axis.unitsToPixels(0.9));
+    drag(down, axis.labelPx(), axis.marginPx() + axis.unitsToPixels(0.9), [&] {
+        // The box follows the marker while the button is held; the record does not yet.
+        EXPECT_NEAR(ParseFormNumber(shown(dialog, "Label Height").toStdString()), 0.9, inchPerPixel);
+        EXPECT_DOUBLE_EQ(axis.labelSize(), 0.8);
+    });
     EXPECT_NEAR(ParseFormNumber(shown(dialog, "Label Height").toStdString()), 0.9, inchPerPixel);
     drag(down, axis.pitchPx(), axis.marginPx() + axis.unitsToPixels(1.04));
     EXPECT_NEAR(ParseFormNumber(shown(dialog, "Row Offset").toStdString()), 1.04, inchPerPixel);
@@ -264,6 +273,18 @@ TEST(FormSetupDialog, SaveWithoutALayoutFileAsksForOne)
     click(dialog, "Cancel");
     ASSERT_TRUE(layouts.files.OpenFormLayout(layout));
     EXPECT_EQ(rig.record().rows(), 7);
+}
+
+TEST(FormSetupDialog, HelpOpensTheFormLayoutTopic)
+{
+    FormSetupRig rig;
+    std::vector<std::string> topics;
+    rig.env.openHelp = [&](const std::string& topic) { topics.push_back(topic); };
+    TFormSetupDlg dialog(rig.env);
+    dialog.show();
+    click(dialog, "Help");
+    EXPECT_EQ(topics, std::vector<std::string> { "Form_Layout_Dialog" });
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(FormSetupDialog, ShowFormSetupReturnsWhetherOkClosedIt)
