@@ -36,7 +36,8 @@ protected:
         const fs::path samples = test::builtProgramDir() / "samples";
         fs::create_directories(dir.path() / "samples");
         for (const auto& e : fs::directory_iterator(samples))
-            fs::copy_file(e.path(), dir.path() / "samples" / e.path().filename(), fs::copy_options::overwrite_existing);
+            if (e.is_regular_file()) // the form layouts live in a folder of their own
+                fs::copy_file(e.path(), dir.path() / "samples" / e.path().filename(), fs::copy_options::overwrite_existing);
         Settings settings(dir.path());
         const fs::path pdf = dir.path() / (sample + ".pdf");
         settings.set(setting::program::templatePath, (dir.path() / "samples" / sample).string());
