@@ -46,6 +46,14 @@ void FormRulerAxis::setCount(int value)
     }
 }
 
+void FormRulerAxis::setPitchTyped(double value)
+{
+    const bool was = autoFit_;
+    autoFit_ = false;
+    setPitch(value);
+    autoFit_ = was;
+}
+
 void FormRulerAxis::assign(double margin, double labelSize, double pitch, int count)
 {
     margin_ = margin;

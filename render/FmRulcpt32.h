@@ -39,6 +39,8 @@ public:
     void setLabelSize(double value);
     void setPitch(double value);
     void setCount(int value);
+    // A typed pitch: auto fitting is set aside while it is stored, so only the page bounds it.
+    void setPitchTyped(double value);
     // Values as stored, without any clamping.
     void assign(double margin, double labelSize, double pitch, int count);
 

@@ -13,21 +13,21 @@ TEST(FormAxis, AutoFittingClampsMarginOffsetAndLabel)
     axis.setCount(3);
     axis.setMargin(0.1); // below the printer's minimum: raised
     EXPECT_DOUBLE_EQ(axis.margin(), 0.25);
-    axis.setOffset(5.0); // larger than (page - margin) / count: lowered
-    EXPECT_DOUBLE_EQ(axis.offset(), (8.5 - 0.25) / 3);
+    axis.setPitch(5.0); // larger than (page - margin) / count: lowered
+    EXPECT_DOUBLE_EQ(axis.pitch(), (8.5 - 0.25) / 3);
     axis.setLabelSize(4.0); // larger than the offset: lowered
-    EXPECT_DOUBLE_EQ(axis.labelSize(), axis.offset());
+    EXPECT_DOUBLE_EQ(axis.labelSize(), axis.pitch());
 }
 
 TEST(FormAxis, WithoutAutoFittingMarginsReachZeroButLabelsStayBounded)
 {
     FormAxis axis;
-    axis.setAutoFitting(false);
+    axis.setAutoFit(false);
     axis.setMinimumMargin(0.25);
     axis.setMargin(0.0);
     EXPECT_DOUBLE_EQ(axis.margin(), 0.0);
     axis.setCount(2);
-    axis.setOffset(2.0);
+    axis.setPitch(2.0);
     axis.setLabelSize(3.0);
     EXPECT_DOUBLE_EQ(axis.labelSize(), 2.0);
     axis.setCount(1);
@@ -46,11 +46,11 @@ TEST(FormAxis, TypedOffsetIsOnlyBoundedByThePage)
 {
     FormAxis axis;
     axis.setCount(4);
-    axis.setOffsetTyped(3.0);
-    EXPECT_DOUBLE_EQ(axis.offset(), 3.0);
-    EXPECT_TRUE(axis.autoFitting());
-    axis.setOffsetTyped(20.0);
-    EXPECT_DOUBLE_EQ(axis.offset(), 8.5);
+    axis.setPitchTyped(3.0);
+    EXPECT_DOUBLE_EQ(axis.pitch(), 3.0);
+    EXPECT_TRUE(axis.autoFit());
+    axis.setPitchTyped(20.0);
+    EXPECT_DOUBLE_EQ(axis.pitch(), 8.5);
 }
 
 TEST(FormLayout, PaperCodesAndLandscape)

@@ -33,7 +33,8 @@ protected:
         const fs::path samples = test::builtProgramDir() / "samples";
         fs::create_directories(dir.path() / "samples");
         for (const auto& e : fs::directory_iterator(samples))
-            fs::copy_file(e.path(), dir.path() / "samples" / e.path().filename(), fs::copy_options::overwrite_existing);
+            if (e.is_regular_file()) // the form layouts live in a folder of their own
+                fs::copy_file(e.path(), dir.path() / "samples" / e.path().filename(), fs::copy_options::overwrite_existing);
         const fs::path pdf = dir.path() / (sample + ".pdf");
         PrintedSample out;
         out.result =
