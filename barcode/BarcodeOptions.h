@@ -8,8 +8,14 @@
 
 namespace sk {
 
-inline bool has(const tOptsCtl& o, Option x) { return o.has(x); }
-inline bool has(const AttributeSet& a, Attribute x) { return a.has(x); }
+inline bool has(const tOptsCtl& o, Option x)
+{
+    return o.has(x);
+}
+inline bool has(const AttributeSet& a, Attribute x)
+{
+    return a.has(x);
+}
 // The first member of `group` that is set, or `fallback` when none is.
 Option firstSet(const tOptsCtl& o, std::initializer_list<Option> group, Option fallback);
 

@@ -14,22 +14,22 @@ struct HriFlags {
     Option bot, top, lft, ctr, rit;
 };
 
-constexpr HriFlags k39{hriC39bot, hriC39top, hriC39lft, hriC39ctr, hriC39rit};
-constexpr HriFlags k128{hri128bot, hri128top, hri128lft, hri128ctr, hri128rit};
-constexpr HriFlags kI25{hriI25bot, hriI25top, hriI25lft, hriI25ctr, hriI25rit};
-constexpr HriFlags kMsi{hriMSIbot, hriMSItop, hriMSIlft, hriMSIctr, hriMSIrit};
-constexpr HriFlags kCod{hriCODbot, hriCODtop, hriCODlft, hriCODctr, hriCODrit};
-constexpr HriFlags k93{hriC93bot, hriC93top, hriC93lft, hriC93ctr, hriC93rit};
+constexpr HriFlags k39 { hriC39bot, hriC39top, hriC39lft, hriC39ctr, hriC39rit };
+constexpr HriFlags k128 { hri128bot, hri128top, hri128lft, hri128ctr, hri128rit };
+constexpr HriFlags kI25 { hriI25bot, hriI25top, hriI25lft, hriI25ctr, hriI25rit };
+constexpr HriFlags kMsi { hriMSIbot, hriMSItop, hriMSIlft, hriMSIctr, hriMSIrit };
+constexpr HriFlags kCod { hriCODbot, hriCODtop, hriCODlft, hriCODctr, hriCODrit };
+constexpr HriFlags k93 { hriC93bot, hriC93top, hriC93lft, hriC93ctr, hriC93rit };
 
 HriChoice loadHri(const tOptsCtl& o, const HriFlags& f)
 {
     HriChoice h;
     h.included = o.has(f.bot) || o.has(f.top);
     h.position = o.has(f.bot) ? HriPosition::Bottom : o.has(f.top) ? HriPosition::Top : HriPosition::Bottom;
-    h.alignment = o.has(f.lft)   ? HriAlignment::Left
-                  : o.has(f.ctr) ? HriAlignment::Center
-                  : o.has(f.rit) ? HriAlignment::Right
-                                 : HriAlignment::Left;
+    h.alignment = o.has(f.lft) ? HriAlignment::Left
+        : o.has(f.ctr)         ? HriAlignment::Center
+        : o.has(f.rit)         ? HriAlignment::Right
+                               : HriAlignment::Left;
     return h;
 }
 
@@ -56,7 +56,10 @@ void clearRange(tOptsCtl& o, int from, int to)
 }
 
 // Density codes the choices can show: 1 High, 2 Medium, 3 Alt 1, 4 Alt 2, 5 Low; others Medium.
-int shownDensity(int density) { return density >= 1 && density <= 5 ? density : 2; }
+int shownDensity(int density)
+{
+    return density >= 1 && density <= 5 ? density : 2;
+}
 
 } // namespace
 
@@ -75,7 +78,7 @@ int NormalisedRotation(int d)
 
 void TBarcodeChoice::Load(FieldType type, int density, tOptsCtl& o, int pointSize, int rotation)
 {
-    c_ = BarcodeChoices{};
+    c_ = BarcodeChoices {};
     c_.symbology = type;
     c_.density = shownDensity(density);
     c_.pointSize = pointSize;
@@ -125,9 +128,10 @@ void TBarcodeChoice::Load(FieldType type, int density, tOptsCtl& o, int pointSiz
     c_.msiMode = firstOf(o, M0, M11, M0);
 }
 
-void TBarcodeChoice::Save(tOptsCtl& o, std::string& faceName, int& fontHeight, int& rotation, int printerClass) const
+void TBarcodeChoice::Save(
+    tOptsCtl& o, std::string& faceName, int& fontHeight, int& rotation, int printerClass) const
 {
-    for (int i : {2, 3, 4, 5, 6, 15})
+    for (int i : { 2, 3, 4, 5, 6, 15 })
         o.reset(Option(i));
     clearRange(o, 22, 26);
     clearRange(o, 33, 37);
@@ -151,7 +155,7 @@ void TBarcodeChoice::Save(tOptsCtl& o, std::string& faceName, int& fontHeight, i
     case FieldType::Code128: {
         clearRange(o, 16, 21);
         clearRange(o, 27, 30);
-        const Option modes[] = {std128, UCCtop, EAN128top, SCC14};
+        const Option modes[] = { std128, UCCtop, EAN128top, SCC14 };
         o.set(modes[int(c_.code128Mode)]);
         o.set(c_.subsetBOnly ? SubSetB : SubSetABC);
         saveHri(o, c_.hri128, k128);
@@ -189,7 +193,8 @@ void TBarcodeChoice::LoadPdf(const Pdf417Settings& s)
 {
     c_.ratioTenths = std::clamp(s.ratio, 1, 100);
     c_.errorLevel = s.eccValue >= 1000;
-    c_.errorValue = std::clamp(c_.errorLevel ? s.eccValue - 1000 : s.eccValue, 0, c_.errorLevel ? kMaxPdf417Level : kMaxPdf417Percent);
+    c_.errorValue = std::clamp(c_.errorLevel ? s.eccValue - 1000 : s.eccValue, 0,
+        c_.errorLevel ? kMaxPdf417Level : kMaxPdf417Percent);
     c_.automatic = s.rowHeightValue >= 1001;
     if (c_.automatic) {
         c_.rowHeight = std::clamp(s.rowHeightValue - 1000, 1, 5);
@@ -256,7 +261,10 @@ void TBarcodeChoice::SetErrorValue(int value)
     c_.errorValue = std::clamp(value, 0, c_.errorLevel ? kMaxPdf417Level : kMaxPdf417Percent);
 }
 
-void TBarcodeChoice::SetAutomatic(bool automatic) { c_.automatic = automatic; }
+void TBarcodeChoice::SetAutomatic(bool automatic)
+{
+    c_.automatic = automatic;
+}
 
 // The other count drops to what still fits: 928 / changed, whole (rounding up could pass 928).
 void TBarcodeChoice::SetRows(int rows)
@@ -273,8 +281,14 @@ void TBarcodeChoice::SetColumns(int columns)
         c_.rows = kMaxPdf417Codewords / c_.columns;
 }
 
-void TBarcodeChoice::RatioWider() { c_.ratioTenths = std::min(c_.ratioTenths + 1, 100); }
-void TBarcodeChoice::RatioTaller() { c_.ratioTenths = std::max(c_.ratioTenths - 1, 1); }
+void TBarcodeChoice::RatioWider()
+{
+    c_.ratioTenths = std::min(c_.ratioTenths + 1, 100);
+}
+void TBarcodeChoice::RatioTaller()
+{
+    c_.ratioTenths = std::max(c_.ratioTenths - 1, 1);
+}
 
 BarcodeControlState TBarcodeChoice::controls() const
 {
@@ -292,15 +306,18 @@ BarcodeControlState TBarcodeChoice::controls() const
 std::array<std::string, 5> DensityCaptions(FieldType type)
 {
     if (type == FieldType::Code39)
-        return {"High", "Medium", "Low", "B-3/B-10", "B-4"};
-    return {"High", "Medium", "Low", "Alt 1", "Alt 2"};
+        return { "High", "Medium", "Low", "B-3/B-10", "B-4" };
+    return { "High", "Medium", "Low", "Alt 1", "Alt 2" };
 }
 
 namespace {
-constexpr int kItemDensity[5] = {1, 2, 5, 3, 4};
+constexpr int kItemDensity[5] = { 1, 2, 5, 3, 4 };
 }
 
-int DensityCodeOfItem(int item) { return item >= 0 && item < 5 ? kItemDensity[item] : 2; }
+int DensityCodeOfItem(int item)
+{
+    return item >= 0 && item < 5 ? kItemDensity[item] : 2;
+}
 
 int DensityItemOfCode(int density)
 {
@@ -313,16 +330,26 @@ int DensityItemOfCode(int density)
 int SymbologyDescriptionMessage(FieldType type)
 {
     switch (type) {
-    case FieldType::Code39: return 42;
-    case FieldType::UpcEan: return 47;
-    case FieldType::Code128: return 44;
-    case FieldType::I2of5: return 43;
-    case FieldType::Msi: return 45;
-    case FieldType::Codabar: return 46;
-    case FieldType::Code93: return 71;
-    case FieldType::Zip: return 48;
-    case FieldType::Pdf417: return 78;
-    default: return 0;
+    case FieldType::Code39:
+        return 42;
+    case FieldType::UpcEan:
+        return 47;
+    case FieldType::Code128:
+        return 44;
+    case FieldType::I2of5:
+        return 43;
+    case FieldType::Msi:
+        return 45;
+    case FieldType::Codabar:
+        return 46;
+    case FieldType::Code93:
+        return 71;
+    case FieldType::Zip:
+        return 48;
+    case FieldType::Pdf417:
+        return 78;
+    default:
+        return 0;
     }
 }
 
@@ -335,7 +362,8 @@ std::string RatioText(int ratioTenths)
 
 Pdf417Settings FieldPdf417Settings(const pFastRec& f)
 {
-    return {int(std::lround(f.length)), f.attr.width, int(f.attr.fillColor), f.attr.fillBrush, int(f.attr.lineColor)};
+    return { int(std::lround(f.length)), f.attr.width, int(f.attr.fillColor), f.attr.fillBrush,
+        int(f.attr.lineColor) };
 }
 
 void StoreFieldPdf417Settings(pFastRec& f, const Pdf417Settings& s)
@@ -367,14 +395,21 @@ int ReDeriveBarcodeFields(FieldList& fields, int printerClass)
     return count;
 }
 
-int HriFontDialogSize(int hriHeight) { return int(std::lround(hriHeight * 1.3)); }
-int HriHeightFromDialogSize(int points) { return int(std::lround(points / 1.3)); }
+int HriFontDialogSize(int hriHeight)
+{
+    return int(std::lround(hriHeight * 1.3));
+}
+int HriHeightFromDialogSize(int points)
+{
+    return int(std::lround(points / 1.3));
+}
 
-std::string HriFontLabel(const std::string& face, int points, uint8_t style, const MessageCatalogue& catalogue)
+std::string HriFontLabel(
+    const std::string& face, int points, uint8_t style, const MessageCatalogue& catalogue)
 {
     std::string label = face + " " + std::to_string(points) + "pt";
-    const std::pair<FontStyleBit, int> words[] = {
-        {StyleBold, 167}, {StyleItalic, 168}, {StyleUnderline, 169}, {StyleStrikeOut, 170}};
+    const std::pair<FontStyleBit, int> words[]
+        = { { StyleBold, 167 }, { StyleItalic, 168 }, { StyleUnderline, 169 }, { StyleStrikeOut, 170 } };
     bool any = false;
     for (const auto& [bit, message] : words)
         if (style & bit) {
@@ -392,27 +427,27 @@ std::vector<std::string> AdvisorChoices(const AdvisorQuestion& q)
         if (q.controlCharacters)
             return {};
         if (q.fixedLength)
-            return {"UPC/EAN"};
-        return {"i 2 of 5", "UPC/EAN", "Codabar", "MSI"};
+            return { "UPC/EAN" };
+        return { "i 2 of 5", "UPC/EAN", "Codabar", "MSI" };
     }
     if (q.upperCaseOnly)
-        return q.controlCharacters ? std::vector<std::string>{} : std::vector<std::string>{"Code 39"};
+        return q.controlCharacters ? std::vector<std::string> {} : std::vector<std::string> { "Code 39" };
     if (q.controlCharacters)
-        return {"ASCII C39", "Code 128", "Code 93"};
-    return {"Code 39", "ASCII C39", "Code 128", "Code 93"};
+        return { "ASCII C39", "Code 128", "Code 93" };
+    return { "Code 39", "ASCII C39", "Code 128", "Code 93" };
 }
 
 std::vector<int> AdvisorDetailMessages(const std::string& choice)
 {
     if (choice == "ASCII C39")
-        return {42, 72};
-    const std::pair<const char*, FieldType> names[] = {
-        {"Code 39", FieldType::Code39}, {"UPC/EAN", FieldType::UpcEan}, {"Code 128", FieldType::Code128},
-        {"i 2 of 5", FieldType::I2of5}, {"MSI", FieldType::Msi}, {"Codabar", FieldType::Codabar},
-        {"Code 93", FieldType::Code93}};
+        return { 42, 72 };
+    const std::pair<const char*, FieldType> names[]
+        = { { "Code 39", FieldType::Code39 }, { "UPC/EAN", FieldType::UpcEan },
+              { "Code 128", FieldType::Code128 }, { "i 2 of 5", FieldType::I2of5 }, { "MSI", FieldType::Msi },
+              { "Codabar", FieldType::Codabar }, { "Code 93", FieldType::Code93 } };
     for (const auto& [name, type] : names)
         if (choice == name)
-            return {SymbologyDescriptionMessage(type)};
+            return { SymbologyDescriptionMessage(type) };
     return {};
 }
 

@@ -39,18 +39,18 @@ struct BarcodeChoices {
     Code128Choice code128Mode = Code128Choice::Standard;
     bool subsetBOnly = false;
     bool upsShipping = false; // I25 "UPC Shipping Container"
-    bool upsFlag = false;     // the option set carried `UPS` when loaded
+    bool upsFlag = false; // the option set carried `UPS` when loaded
     Option msiMode = M0;
     bool msiStandard = true;
 
     // PDF417 page: error control value and method, row height, dimensions, overall ratio.
     int errorValue = 0;
     bool errorLevel = false; // method "Level" (else "Percent")
-    int rowHeight = 3;       // 1..5
+    int rowHeight = 3; // 1..5
     bool automatic = true;
     int rows = 90;
     int columns = 30;
-    int ratioTenths = 20;    // 1..100
+    int ratioTenths = 20; // 1..100
 };
 
 // Which controls the choices show or enable.
@@ -87,7 +87,8 @@ public:
     // `EAN128bot` to `EAN128top`.
     void Load(FieldType type, int density, tOptsCtl& options, int pointSize, int rotation);
     // OK: the option set, the face name, the font height and rotation the choices give.
-    void Save(tOptsCtl& options, std::string& faceName, int& fontHeight, int& rotation, int printerClass) const;
+    void Save(
+        tOptsCtl& options, std::string& faceName, int& fontHeight, int& rotation, int printerClass) const;
 
     // The PDF417 page from a field's stored settings, and back (OK of a PDF417 field).
     void LoadPdf(const Pdf417Settings& settings);
@@ -124,7 +125,8 @@ int HriFontDialogSize(int hriHeight);
 int HriHeightFromDialogSize(int points);
 // The font label: face, a blank, the size and "pt", then the style words (catalogue entries 167
 // bold, 168 italic, 169 underline, 170 strike-out) or entry 171 for a plain font.
-std::string HriFontLabel(const std::string& face, int points, uint8_t style, const MessageCatalogue& catalogue);
+std::string HriFontLabel(
+    const std::string& face, int points, uint8_t style, const MessageCatalogue& catalogue);
 
 // The "Bar Code Choice Advisor": symbologies that fit a description of the data.
 struct AdvisorQuestion {
@@ -136,8 +138,14 @@ struct AdvisorQuestion {
 std::vector<std::string> AdvisorChoices(const AdvisorQuestion& q);
 // Which boxes the advisor enables: "Upper Case Alpha Only" for alphanumeric data, "Fixed Length"
 // for numeric data.
-inline bool AdvisorUpperCaseEnabled(const AdvisorQuestion& q) { return q.alphanumeric; }
-inline bool AdvisorFixedLengthEnabled(const AdvisorQuestion& q) { return !q.alphanumeric; }
+inline bool AdvisorUpperCaseEnabled(const AdvisorQuestion& q)
+{
+    return q.alphanumeric;
+}
+inline bool AdvisorFixedLengthEnabled(const AdvisorQuestion& q)
+{
+    return !q.alphanumeric;
+}
 // The details of a choice: its catalogue entries in order ("ASCII C39": 42 then 72).
 std::vector<int> AdvisorDetailMessages(const std::string& choice);
 

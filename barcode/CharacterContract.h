@@ -82,12 +82,17 @@ inline constexpr unsigned char kCode39StartStop = '*';
 inline constexpr unsigned char kCode39Space = 0xAF;
 inline constexpr std::string_view kCode39Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 // Value 0..42 of a contract byte, 43 for the start/stop "*", -1 for any other byte.
-constexpr int code39Value(unsigned char b) {
-    if (b == kCode39StartStop) return 43;
-    if (b == kCode39Space) return 38;
-    if (b == ' ') return -1;
+constexpr int code39Value(unsigned char b)
+{
+    if (b == kCode39StartStop)
+        return 43;
+    if (b == kCode39Space)
+        return 38;
+    if (b == ' ')
+        return -1;
     for (int i = 0; i < int(kCode39Characters.size()); ++i)
-        if (static_cast<unsigned char>(kCode39Characters[size_t(i)]) == b) return i;
+        if (static_cast<unsigned char>(kCode39Characters[size_t(i)]) == b)
+            return i;
     return -1;
 }
 
@@ -97,10 +102,13 @@ inline constexpr unsigned char kCode93Stop = 'a';
 // Values 0..46 as contract bytes: space is "[", the four shifts are "\", "]", "^", "_".
 inline constexpr std::string_view kCode93Characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-.[$/+%\\]^_";
 // Value 0..46 of a contract byte, 47 for start/stop ("`" and "a"), -1 otherwise.
-constexpr int code93Value(unsigned char b) {
-    if (b == kCode93Start || b == kCode93Stop) return 47;
+constexpr int code93Value(unsigned char b)
+{
+    if (b == kCode93Start || b == kCode93Stop)
+        return 47;
     for (int i = 0; i < int(kCode93Characters.size()); ++i)
-        if (static_cast<unsigned char>(kCode93Characters[size_t(i)]) == b) return i;
+        if (static_cast<unsigned char>(kCode93Characters[size_t(i)]) == b)
+            return i;
     return -1;
 }
 
@@ -109,43 +117,64 @@ inline constexpr int kCode128StartA = 103;
 inline constexpr int kCode128StartB = 104;
 inline constexpr int kCode128StartC = 105;
 inline constexpr int kCode128Stop = 106;
-constexpr unsigned char code128Byte(int v) {
+constexpr unsigned char code128Byte(int v)
+{
     return static_cast<unsigned char>(v <= 93 ? v + 33 : v == 94 ? 161 : v + 67);
 }
 // Value 0..106 of a contract byte, -1 for a byte outside the contract.
-constexpr int code128Value(unsigned char b) {
-    if (b >= 33 && b <= 126) return b - 33;
-    if (b == 161) return 94;
-    if (b >= 162 && b <= 173) return b - 67;
+constexpr int code128Value(unsigned char b)
+{
+    if (b >= 33 && b <= 126)
+        return b - 33;
+    if (b == 161)
+        return 94;
+    if (b >= 162 && b <= 173)
+        return b - 67;
     return -1;
 }
 
 // ---- Interleaved 2 of 5 ----
 inline constexpr unsigned char kI25Start = 167;
 inline constexpr unsigned char kI25Stop = 168;
-constexpr unsigned char i25PairByte(int pair) {
+constexpr unsigned char i25PairByte(int pair)
+{
     return static_cast<unsigned char>(pair <= 93 ? pair + 33 : pair + 67);
 }
 // Pair value 0..99 of a contract byte, -1 otherwise (start/stop included).
-constexpr int i25PairValue(unsigned char b) {
-    if (b >= 33 && b <= 126) return b - 33;
-    if (b >= 161 && b <= 166) return b - 67;
+constexpr int i25PairValue(unsigned char b)
+{
+    if (b >= 33 && b <= 126)
+        return b - 33;
+    if (b >= 161 && b <= 166)
+        return b - 67;
     return -1;
 }
 
 // ---- MSI ----
 inline constexpr unsigned char kMsiStart = '<'; // value 11
-inline constexpr unsigned char kMsiStop = ';';  // value 10
-constexpr unsigned char msiDigitByte(int d) { return static_cast<unsigned char>(49 + d); }
+inline constexpr unsigned char kMsiStop = ';'; // value 10
+constexpr unsigned char msiDigitByte(int d)
+{
+    return static_cast<unsigned char>(49 + d);
+}
 // 0..9 for digits, 10 for stop, 11 for start, -1 otherwise.
-constexpr int msiValue(unsigned char b) { return (b >= 49 && b <= 60) ? b - 49 : -1; }
+constexpr int msiValue(unsigned char b)
+{
+    return (b >= 49 && b <= 60) ? b - 49 : -1;
+}
 
 // ---- Codabar ----
 // Value order of the symbol characters (byte = 49 + value).
 inline constexpr std::string_view kCodabarCharacters = "0123456789-$:/.+abcd";
-constexpr unsigned char codabarByte(int v) { return static_cast<unsigned char>(49 + v); }
+constexpr unsigned char codabarByte(int v)
+{
+    return static_cast<unsigned char>(49 + v);
+}
 // Value 0..19 of a contract byte, -1 otherwise.
-constexpr int codabarValue(unsigned char b) { return (b >= 49 && b <= 68) ? b - 49 : -1; }
+constexpr int codabarValue(unsigned char b)
+{
+    return (b >= 49 && b <= 68) ? b - 49 : -1;
+}
 
 // ---- Zip (PostNet) ----
 inline constexpr unsigned char kZipFrame = ':';
@@ -162,8 +191,12 @@ inline constexpr unsigned char kUpcAddOnDelineator = 'C';
 inline constexpr unsigned char kUpcAddOnGap = 'D';
 
 enum class UpcSet { A, B, C };
-constexpr unsigned char upcDigitByte(UpcSet set, int d) {
-    return static_cast<unsigned char>((set == UpcSet::A ? kUpcSetA : set == UpcSet::B ? kUpcSetB : kUpcSetC) + d);
+constexpr unsigned char upcDigitByte(UpcSet set, int d)
+{
+    return static_cast<unsigned char>((set == UpcSet::A          ? kUpcSetA
+                                              : set == UpcSet::B ? kUpcSetB
+                                                                 : kUpcSetC)
+        + d);
 }
 
 } // namespace sk::contract

@@ -10,7 +10,8 @@ namespace sk {
 // The function escape: byte 0xBB followed by one character stands for a Code 128 function
 // character ("1" or any other: FNC1, "2" FNC2, "3" FNC3, "4" FNC4).
 inline constexpr char kFunctionEscape = '\xBB';
-inline constexpr std::string_view kFnc1Escape = "\xBB" "1";
+inline constexpr std::string_view kFnc1Escape = "\xBB"
+                                                "1";
 // The byte that stands for a space in barcode data (drawn as a space in Code 39, shown as a
 // space in every HRI text).
 inline constexpr char kSpaceStandIn = '\xAF';
@@ -22,6 +23,6 @@ enum class CheckForm { Symbol, Readable };
 // what gets encoded and drawn; readable form is what a field link or an HRI text shows.
 // Empty data leaves both untouched and returns false; otherwise true.
 bool AddCheckCharacters(std::string& data, std::string& hriBase, FieldType type, CheckForm form,
-                        const tOptsCtl& options, const AttributeSet& attributes);
+    const tOptsCtl& options, const AttributeSet& attributes);
 
 } // namespace sk

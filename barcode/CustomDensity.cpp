@@ -18,7 +18,8 @@ namespace {
 
 void report(const ProgramContext& context, const char* text)
 {
-    if (context.reporter) context.reporter->ShowText(text, "Problem!");
+    if (context.reporter)
+        context.reporter->ShowText(text, "Problem!");
 }
 
 } // namespace

@@ -10,8 +10,8 @@ struct ProgramContext;
 
 struct CustomDensityRun {
     bool installerRan = false; // the library was loaded and its entry called
-    int installerResult = 0;   // what the entry returned (diagnostics only)
-    bool tableLoaded = false;  // the density table was re-read without error
+    int installerResult = 0; // what the entry returned (diagnostics only)
+    bool tableLoaded = false; // the density table was re-read without error
 };
 
 // Fixed texts shown (caption "Problem!") when the library or its entry is missing; the density

@@ -11,10 +11,10 @@ namespace sk {
 struct ProgramContext;
 
 inline constexpr int kDensityRecordSize = 882;
-inline constexpr int kDensityClassSlots = 9;   // classes 0..8 (6..8 reserved)
-inline constexpr int kDensitySlots = 7;        // densities 0..6
-inline constexpr int kDensityTypes = 18;       // field types 0..17
-inline constexpr int kFirstDensityRecord = 2;  // records 2..10 are read
+inline constexpr int kDensityClassSlots = 9; // classes 0..8 (6..8 reserved)
+inline constexpr int kDensitySlots = 7; // densities 0..6
+inline constexpr int kDensityTypes = 18; // field types 0..17
+inline constexpr int kFirstDensityRecord = 2; // records 2..10 are read
 inline constexpr int kLastDensityRecord = 10;
 inline constexpr const char* kDensityFileName = "_KOV.DNS";
 
@@ -25,9 +25,9 @@ using WideNarrowWidths = std::array<uint8_t, 5>;
 enum NarrowWideIndex { NarrowBar = 0, NarrowSpace = 1, WideBar = 2, WideSpace = 3, InterCharGap = 4 };
 
 struct DensityRecord {
-    std::array<uint8_t, kDensityClassSlots * kDensitySlots> w{};
-    std::array<ModuleWidths, kDensityClassSlots * kDensitySlots> m{};
-    std::array<WideNarrowWidths, kDensityClassSlots * kDensitySlots> n{};
+    std::array<uint8_t, kDensityClassSlots * kDensitySlots> w {};
+    std::array<ModuleWidths, kDensityClassSlots * kDensitySlots> m {};
+    std::array<WideNarrowWidths, kDensityClassSlots * kDensitySlots> n {};
 
     // Reads one 882-byte record.
     static DensityRecord fromBytes(const unsigned char* bytes);
@@ -49,7 +49,7 @@ public:
 
 private:
     static int slot(int printerClass, int density);
-    std::array<DensityRecord, kDensityTypes> records_{};
+    std::array<DensityRecord, kDensityTypes> records_ {};
 };
 
 // The density file of a program directory ("_KOV.DNS" there; the bare name without one).

@@ -37,7 +37,8 @@ DigitPictures render(const QFont& font, QRgb ink)
     d.advance = fm.horizontalAdvance(QChar('0'));
     d.ascent = fm.ascent();
     for (int i = 0; i < 10; ++i) {
-        QImage img(int(std::ceil(d.advance)) + 2, int(std::ceil(fm.height())) + 2, QImage::Format_ARGB32_Premultiplied);
+        QImage img(int(std::ceil(d.advance)) + 2, int(std::ceil(fm.height())) + 2,
+            QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);
         p.setFont(font);
@@ -53,7 +54,8 @@ DigitPictures render(const QFont& font, QRgb ink)
 
 } // namespace
 
-DigitPictureCache::DigitPictureCache(size_t capacity) : capacity_(std::max<size_t>(1, capacity))
+DigitPictureCache::DigitPictureCache(size_t capacity)
+    : capacity_(std::max<size_t>(1, capacity))
 {
     entries_.reserve(capacity_);
 }
@@ -71,7 +73,7 @@ const DigitPictures& DigitPictureCache::pictures(const QFont& font, QRgb ink)
         slot = &entries_.emplace_back();
     } else {
         slot = &*std::min_element(entries_.begin(), entries_.end(),
-                                  [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+            [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
     }
     slot->font = font;
     slot->ink = ink;

@@ -13,7 +13,7 @@
 namespace sk {
 
 struct DigitPictures {
-    QImage digit[10];  // cut to the digit's ink
+    QImage digit[10]; // cut to the digit's ink
     QPoint offset[10]; // of the ink from the picture's origin
     double advance = 0;
     double ascent = 0;

@@ -18,11 +18,11 @@ struct BarcodeDrawSetup {
     FieldType type = FieldType::Code39;
     int density = 2;
     int printerClass = 0;
-    double sizePoints = 36;   // symbol height (the barcode font size)
-    double zoom = 1.0;        // screen zoom factor (not used when printing)
-    int barWidthAdjust = 0;   // dots; bars plus, spaces minus
+    double sizePoints = 36; // symbol height (the barcode font size)
+    double zoom = 1.0; // screen zoom factor (not used when printing)
+    int barWidthAdjust = 0; // dots; bars plus, spaces minus
     bool canvasBrushWhite = true;
-    QString faceName;         // empty: the face of type, density and class
+    QString faceName; // empty: the face of type, density and class
 };
 
 // Bar height in dots on a device of r dots per inch: round(size × r / 72).
@@ -36,20 +36,21 @@ int TrueTypeCharacterWidth(int v, double r);
 
 // Where and how DrawBarcode draws a symbol.
 struct BarcodeDrawing {
-    int x = 0;               // top-left corner, device dots
+    int x = 0; // top-left corner, device dots
     int y = 0;
-    int rotationTenths = 0;  // counter-clockwise, as text escapement
-    bool printing = false;   // device dots; otherwise the screen at the setup's zoom
-    bool reverse = false;    // white bars (erasing)
+    int rotationTenths = 0; // counter-clockwise, as text escapement
+    bool printing = false; // device dots; otherwise the screen at the setup's zoom
+    bool reverse = false; // white bars (erasing)
     bool bitmapMode = false; // bars as rectangles instead of the barcode font (never for Zip)
-    bool bearer = false;     // bearer bars over and under the symbol (I 2of5 for UPS)
-    int charWidthValue = 0;  // W entry of TrueType mode
+    bool bearer = false; // bearer bars over and under the symbol (I 2of5 for UPS)
+    int charWidthValue = 0; // W entry of TrueType mode
 };
 
-void DrawBarcode(QPainter& canvas, const BarcodeDrawSetup& setup, std::string_view encoded, const BarcodeDrawing& how);
+void DrawBarcode(
+    QPainter& canvas, const BarcodeDrawSetup& setup, std::string_view encoded, const BarcodeDrawing& how);
 
 // Width in dots of `encoded` set in the barcode font as DrawBarcode sets it.
 double TrueTypeStringWidth(const QPainter& canvas, const BarcodeDrawSetup& setup, bool printing,
-                           std::string_view encoded, int charWidthValue);
+    std::string_view encoded, int charWidthValue);
 
 } // namespace sk

@@ -12,16 +12,16 @@ namespace sk {
 // How a symbology's element widths are given.
 enum class ElementKind {
     WideNarrow, // 1 = narrow, 2 = wide (Code 39, Interleaved 2 of 5, MSI, Codabar)
-    Modules,    // 1..4 modules (UPC/EAN, Code 128, Code 93)
-    Heights,    // PostNet: 1 = full bar, 0 = half bar, each bar followed by a space
+    Modules, // 1..4 modules (UPC/EAN, Code 128, Code 93)
+    Heights, // PostNet: 1 = full bar, 0 = half bar, each bar followed by a space
     None
 };
 
 // The elements one contract byte draws, bars and spaces alternating.
 struct ElementPattern {
-    uint8_t count = 0;            // 0: the byte draws nothing in this symbology
+    uint8_t count = 0; // 0: the byte draws nothing in this symbology
     bool startsWithSpace = false; // UPC/EAN left-hand digits and some guards begin with a space
-    std::array<uint8_t, 10> widths{};
+    std::array<uint8_t, 10> widths {};
 };
 
 ElementKind elementKind(FieldType type);

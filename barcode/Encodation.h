@@ -39,22 +39,22 @@ inline constexpr std::string_view kCurrencyFontName = "VidarovuCurrency";
 
 // Encodes `data` (symbol form) for the field's font. Empty data gives an empty string.
 std::string EncodeForFont(std::string_view data, const tAutoIncRec& serial, FieldType type,
-                          std::string_view fontName, const tOptsCtl& options,
-                          const AttributeSet& attributes, EncodeEnvironment& env);
+    std::string_view fontName, const tOptsCtl& options, const AttributeSet& attributes,
+    EncodeEnvironment& env);
 // The same into `out` (its capacity is reused: the form for hot loops).
 void EncodeForFont(std::string_view data, const tAutoIncRec& serial, FieldType type,
-                   std::string_view fontName, const tOptsCtl& options,
-                   const AttributeSet& attributes, EncodeEnvironment& env, std::string& out);
+    std::string_view fontName, const tOptsCtl& options, const AttributeSet& attributes,
+    EncodeEnvironment& env, std::string& out);
 
 // The human-readable digits of a UPC/EAN field: one per digit code of its encoded string and in
 // the same order (so the EAN-13 leading digit and the UPC-E check digit come last). Zero
 // suppression blanks the leading zeros here only; the bars keep every digit, check digit
 // included, so the symbol still scans.
 std::string UpcEanReadableDigits(std::string_view data, const tAutoIncRec& serial, const tOptsCtl& options,
-                                 const AttributeSet& attributes, const DateTimeTexts* dateTime);
+    const AttributeSet& attributes, const DateTimeTexts* dateTime);
 // The same into `out` (its capacity is reused).
 void UpcEanReadableDigits(std::string_view data, const tAutoIncRec& serial, const tOptsCtl& options,
-                          const AttributeSet& attributes, const DateTimeTexts* dateTime, std::string& out);
+    const AttributeSet& attributes, const DateTimeTexts* dateTime, std::string& out);
 
 // The encoded string of plain data as a field without serial or attributes draws it: its
 // check characters in symbol form, then the encodation for the symbology's own font.

@@ -31,11 +31,11 @@ inline constexpr int kEan128 = 178;
 struct FieldSummaryInput {
     FieldType type = FieldType::Blank;
     std::string_view fontName;
-    bool bitmapMode = false;  // bar-code mode is Bitmap bars (not TrueType fonts)
-    bool longForm = false;    // add the option summary or the style words
+    bool bitmapMode = false; // bar-code mode is Bitmap bars (not TrueType fonts)
+    bool longForm = false; // add the option summary or the style words
     tOptsCtl options;
-    uint8_t fontStyle = 0;    // bold 1, italic 2, underline 4, strike-out 8
-    int rotation = 0;         // degrees
+    uint8_t fontStyle = 0; // bold 1, italic 2, underline 4, strike-out 8
+    int rotation = 0; // degrees
 };
 
 std::string FieldSummaryText(const MessageCatalogue& catalogue, const FieldSummaryInput& field);

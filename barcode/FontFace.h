@@ -9,7 +9,12 @@ class DensityTable;
 
 // Printer classes and their reference resolutions.
 enum PrinterClass : int {
-    Laser600 = 0, Laser300 = 1, InkJet300 = 2, DotMatrix9 = 3, DotMatrix24 = 4, Laser1200 = 5
+    Laser600 = 0,
+    Laser300 = 1,
+    InkJet300 = 2,
+    DotMatrix9 = 3,
+    DotMatrix24 = 4,
+    Laser1200 = 5
 };
 // Reference resolution of a class (dpi): 600, 300, 300, 120, 180, 1200; 600 for others.
 int ClassReferenceDpi(int printerClass);
@@ -19,8 +24,8 @@ int ClassReferenceDpi(int printerClass);
 std::string BarcodeFaceName(int type, int density, int printerClass);
 
 // The W entry of the density table for the field, 0 for Zip, PDF417 and in Bitmap mode.
-int CharacterWidthValue(const DensityTable& table, int type, int density, int printerClass,
-                        bool bitmapMode = false);
+int CharacterWidthValue(
+    const DensityTable& table, int type, int density, int printerClass, bool bitmapMode = false);
 
 // Interleaved 2 of 5 in "UPC Shipping Container" mode is always drawn at density Low.
 int EffectiveDensity(int type, int density, bool upsMode);

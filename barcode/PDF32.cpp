@@ -20,7 +20,7 @@ namespace {
 // The lines of an uncompressed one-bit bitmap file (as the encoder writes it), top first.
 struct MonoLines {
     int width = 0, height = 0;
-    QRgb colours[2]{};
+    QRgb colours[2] {};
     const unsigned char* top = nullptr;
     qsizetype step = 0; // from a line to the one below: negative, the file stores them bottom-up
     const unsigned char* line(int y) const { return top + y * step; }
@@ -29,7 +29,10 @@ struct MonoLines {
 std::optional<MonoLines> monoLines(const QByteArray& stream)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(stream.constData());
-    auto u32 = [&](int at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24; };
+    auto u32 = [&](int at) {
+        return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16
+            | uint32_t(b[at + 3]) << 24;
+    };
     auto u16 = [&](int at) { return uint16_t(b[at] | b[at + 1] << 8); };
     if (stream.size() < 62 || b[0] != 'B' || b[1] != 'M' || u32(14) != 40 || u16(28) != 1 || u32(30) != 0)
         return std::nullopt;
@@ -38,7 +41,8 @@ std::optional<MonoLines> monoLines(const QByteArray& stream)
     m.height = int(int32_t(u32(22)));
     const uint32_t offset = u32(10);
     const qsizetype stride = (qsizetype(m.width) + 31) / 32 * 4;
-    if (m.width <= 0 || m.height <= 0 || offset + uint64_t(stride) * uint64_t(m.height) > uint64_t(stream.size()))
+    if (m.width <= 0 || m.height <= 0
+        || offset + uint64_t(stride) * uint64_t(m.height) > uint64_t(stream.size()))
         return std::nullopt;
     m.colours[0] = qRgb(b[56], b[55], b[54]);
     m.colours[1] = qRgb(b[60], b[59], b[58]);
@@ -57,9 +61,10 @@ QImage pictureFromStream(const QByteArray& stream)
         return picture;
     }
     QImage picture(lines->width, lines->height, QImage::Format_Mono);
-    picture.setColorTable({lines->colours[0], lines->colours[1]});
+    picture.setColorTable({ lines->colours[0], lines->colours[1] });
     const size_t copy = size_t(std::min<qsizetype>(-lines->step, picture.bytesPerLine()));
-    for (int y = 0; y < lines->height; ++y) std::memcpy(picture.scanLine(y), lines->line(y), copy);
+    for (int y = 0; y < lines->height; ++y)
+        std::memcpy(picture.scanLine(y), lines->line(y), copy);
     return picture;
 }
 
@@ -68,17 +73,20 @@ QImage pictureFromStream(const QByteArray& stream)
 bool drawMonoDirect(const RasterTarget& target, int x, int y, const MonoLines& bitmap)
 {
     const QRgb* colours = bitmap.colours;
-    if (!IsOpaque(colours[0]) || !IsOpaque(colours[1])) return false;
+    if (!IsOpaque(colours[0]) || !IsOpaque(colours[1]))
+        return false;
     const int w = bitmap.width, h = bitmap.height;
     const size_t lineBytes = size_t(w + 7) / 8;
     // Eight pixels per source byte, looked up.
     static thread_local struct {
-        QRgb colours[2] = {0, 0};
-        std::array<std::array<QRgb, 8>, 256> pixels{};
+        QRgb colours[2] = { 0, 0 };
+        std::array<std::array<QRgb, 8>, 256> pixels {};
     } expansion;
-    if (expansion.colours[0] != colours[0] || expansion.colours[1] != colours[1]) { // opaque: never the initial zeros
+    if (expansion.colours[0] != colours[0]
+        || expansion.colours[1] != colours[1]) { // opaque: never the initial zeros
         for (int b = 0; b < 256; ++b)
-            for (int k = 0; k < 8; ++k) expansion.pixels[size_t(b)][size_t(k)] = colours[(b >> (7 - k)) & 1];
+            for (int k = 0; k < 8; ++k)
+                expansion.pixels[size_t(b)][size_t(k)] = colours[(b >> (7 - k)) & 1];
         expansion.colours[0] = colours[0];
         expansion.colours[1] = colours[1];
     }
@@ -86,12 +94,15 @@ bool drawMonoDirect(const RasterTarget& target, int x, int y, const MonoLines& b
     row.resize(lineBytes * 8);
     const int X = target.originX() + x, Y = target.originY() + y;
     const unsigned char* expanded = nullptr; // the source line `row` holds
-    int from = 0;                            // first line showing `row`
+    int from = 0; // first line showing `row`
     for (int py = 0; py <= h; ++py) {
         const unsigned char* src = py < h ? bitmap.line(py) : nullptr;
-        if (src && expanded && std::memcmp(src, expanded, lineBytes) == 0) continue;
-        if (expanded) target.copyRow(row.data(), X, w, Y + from, Y + py);
-        if (!src) break;
+        if (src && expanded && std::memcmp(src, expanded, lineBytes) == 0)
+            continue;
+        if (expanded)
+            target.copyRow(row.data(), X, w, Y + from, Y + py);
+        if (!src)
+            break;
         for (size_t i = 0; i < lineBytes; ++i)
             std::memcpy(row.data() + 8 * i, expansion.pixels[src[i]].data(), 8 * sizeof(QRgb));
         expanded = src;
@@ -104,7 +115,8 @@ bool drawMonoDirect(const RasterTarget& target, int x, int y, const MonoLines& b
 
 int Pdf417ModuleWidth(int density, int printerClass)
 {
-    if (printerClass < 0 || printerClass > 5) return 3;
+    if (printerClass < 0 || printerClass > 5)
+        return 3;
     const int row = sk::density::densityRow(density);
     return sk::density::kPdf417ModuleWidths[size_t(row)][size_t(printerClass)];
 }
@@ -112,23 +124,32 @@ int Pdf417ModuleWidth(int density, int printerClass)
 int Pdf417ModuleSize(int moduleWidth, int printerClass)
 {
     switch (printerClass) {
-    case 0: return moduleWidth / 6;
+    case 0:
+        return moduleWidth / 6;
     case 1:
-    case 2: return moduleWidth / 3;
+    case 2:
+        return moduleWidth / 3;
     case 3:
-    case 4: return moduleWidth;
-    case 5: return moduleWidth / 12;
-    default: return 1;
+    case 4:
+        return moduleWidth;
+    case 5:
+        return moduleWidth / 12;
+    default:
+        return 1;
     }
 }
 
 int Pdf417RotationCode(int degrees)
 {
     switch (degrees) {
-    case 90: return 256;
-    case 180: return 512;
-    case 270: return 768;
-    default: return 0;
+    case 90:
+        return 256;
+    case 180:
+        return 512;
+    case 270:
+        return 768;
+    default:
+        return 0;
     }
 }
 
@@ -139,7 +160,10 @@ std::string Pdf417AspectText(int ratioTenths)
     return buf;
 }
 
-Pdf417Maker::Pdf417Maker(Pdf417Encoder* encoder) : encoder_(encoder ? encoder : &ownEncoder_) {}
+Pdf417Maker::Pdf417Maker(Pdf417Encoder* encoder)
+    : encoder_(encoder ? encoder : &ownEncoder_)
+{
+}
 
 Pdf417Made Pdf417Maker::MakePdf417Image(const Pdf417Request& request, const std::string& data)
 {
@@ -180,7 +204,8 @@ Pdf417Made Pdf417Maker::MakePdf417Image(const Pdf417Request& request, const std:
         return made;
     }
     enc.PDFGetDetails(made.details);
-    buffer_.resize(size_t(std::lround(1.5 * made.details.imageBytes))); // the encoder writes every byte it reports
+    buffer_.resize(
+        size_t(std::lround(1.5 * made.details.imageBytes))); // the encoder writes every byte it reports
     PdfMemoryObject output;
     Pdf417Encoder::MakeMemoryObject(output, 2, buffer_);
     int length = 0;
@@ -196,8 +221,8 @@ Pdf417Made Pdf417Maker::MakePdf417Image(const Pdf417Request& request, const std:
     return made;
 }
 
-Pdf417Made Pdf417Maker::DrawPdf417(QPainter& canvas, const Pdf417Placement& at, const Pdf417Request& request,
-                                   const std::string& data)
+Pdf417Made Pdf417Maker::DrawPdf417(
+    QPainter& canvas, const Pdf417Placement& at, const Pdf417Request& request, const std::string& data)
 {
     const bool onDevice = at.printing && !at.preview;
     const QPaintDevice* device = canvas.device();
@@ -211,11 +236,13 @@ Pdf417Made Pdf417Maker::DrawPdf417(QPainter& canvas, const Pdf417Placement& at, 
         if (const auto direct = RasterTarget::of(canvas))
             if (const auto lines = monoLines(stream_); lines && drawMonoDirect(*direct, at.x, at.y, *lines))
                 return made;
-    if (picture_.isNull()) picture_ = pictureFromStream(stream_);
+    if (picture_.isNull())
+        picture_ = pictureFromStream(stream_);
     const QImage& picture = picture_;
-    if (picture.isNull()) return made;
-    const QRect target(at.x, at.y, int(std::lround(picture.width() * scale)),
-                       int(std::lround(picture.height() * scale)));
+    if (picture.isNull())
+        return made;
+    const QRect target(
+        at.x, at.y, int(std::lround(picture.width() * scale)), int(std::lround(picture.height() * scale)));
     if (at.erase) {
         canvas.fillRect(target, Qt::white);
         return made;

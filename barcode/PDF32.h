@@ -27,8 +27,8 @@ std::string Pdf417AspectText(int ratioTenths);
 // One symbol as a field asks for it on a printer class.
 struct Pdf417Request {
     Pdf417Settings settings;
-    int rotation = 0;     // degrees: 0, 90, 180, 270 (others upright)
-    int density = 0;      // the field's density code
+    int rotation = 0; // degrees: 0, 90, 180, 270 (others upright)
+    int density = 0; // the field's density code
     int printerClass = 0;
     bool operator==(const Pdf417Request&) const = default;
 };
@@ -38,15 +38,15 @@ struct Pdf417Request {
 struct Pdf417Made {
     bool made = false;
     std::string problem;
-    PdfDetails details{};
+    PdfDetails details {};
     int moduleSize = 0; // hundredths of an inch, for sizing the field
 };
 
 // Where a symbol is drawn and how.
 struct Pdf417Placement {
-    int x = 0;            // top-left corner, device dots
+    int x = 0; // top-left corner, device dots
     int y = 0;
-    bool erase = false;   // paints the symbol's rectangle white
+    bool erase = false; // paints the symbol's rectangle white
     bool preview = false; // scaled by device resolution / 600 (1200 for class 5), as on the screen
     bool printing = false;
 };
@@ -62,8 +62,8 @@ public:
     // Builds the image and draws it: one bitmap pixel per dot when printing, scaled by device
     // resolution / 600 (1200 for class 5) on the screen and in preview. Erasing paints the
     // symbol's rectangle white.
-    Pdf417Made DrawPdf417(QPainter& canvas, const Pdf417Placement& at, const Pdf417Request& request,
-                          const std::string& data);
+    Pdf417Made DrawPdf417(
+        QPainter& canvas, const Pdf417Placement& at, const Pdf417Request& request, const std::string& data);
 
     const QByteArray& imageStream() const { return stream_; }
 

@@ -12,12 +12,15 @@ namespace sk {
 
 namespace {
 
-bool wholeNumber(double v) { return std::abs(v - std::round(v)) < 1e-9 && std::abs(v) < 1e8; }
+bool wholeNumber(double v)
+{
+    return std::abs(v - std::round(v)) < 1e-9 && std::abs(v) < 1e8;
+}
 
 bool directFormat(QImage::Format format)
 {
-    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-           format == QImage::Format_ARGB32_Premultiplied;
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+        || format == QImage::Format_ARGB32_Premultiplied;
 }
 
 } // namespace
@@ -27,15 +30,19 @@ std::optional<RasterTarget> RasterTarget::of(const QPainter& canvas)
     if (!canvas.isActive() || !canvas.paintEngine() || canvas.paintEngine()->type() != QPaintEngine::Raster)
         return std::nullopt;
     QPaintDevice* device = canvas.device();
-    if (!device || device->devType() != QInternal::Image) return std::nullopt;
+    if (!device || device->devType() != QInternal::Image)
+        return std::nullopt;
     const auto* image = static_cast<const QImage*>(device);
-    if (!directFormat(image->format()) || image->isNull()) return std::nullopt;
-    if (canvas.hasClipping() || canvas.opacity() < 1.0) return std::nullopt;
+    if (!directFormat(image->format()) || image->isNull())
+        return std::nullopt;
+    if (canvas.hasClipping() || canvas.opacity() < 1.0)
+        return std::nullopt;
     const auto mode = canvas.compositionMode();
     if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
         return std::nullopt;
     const QTransform t = canvas.deviceTransform();
-    if (t.type() > QTransform::TxTranslate || !wholeNumber(t.dx()) || !wholeNumber(t.dy())) return std::nullopt;
+    if (t.type() > QTransform::TxTranslate || !wholeNumber(t.dx()) || !wholeNumber(t.dy()))
+        return std::nullopt;
 
     RasterTarget target;
     // The painter writes into the buffer it took at begin(); so do we (no detach here).
@@ -48,7 +55,10 @@ std::optional<RasterTarget> RasterTarget::of(const QPainter& canvas)
     return target;
 }
 
-uint32_t* RasterTarget::line(int y) const { return reinterpret_cast<uint32_t*>(bits_ + long(y) * bytesPerLine_); }
+uint32_t* RasterTarget::line(int y) const
+{
+    return reinterpret_cast<uint32_t*>(bits_ + long(y) * bytesPerLine_);
+}
 
 void RasterTarget::fill(int x0, int y0, int x1, int y1, QRgb colour) const
 {
@@ -56,8 +66,10 @@ void RasterTarget::fill(int x0, int y0, int x1, int y1, QRgb colour) const
     y0 = std::max(y0, 0);
     x1 = std::min(x1, width_);
     y1 = std::min(y1, height_);
-    if (x0 >= x1 || y0 >= y1) return;
-    for (int y = y0; y < y1; ++y) std::fill_n(line(y) + x0, x1 - x0, colour);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    for (int y = y0; y < y1; ++y)
+        std::fill_n(line(y) + x0, x1 - x0, colour);
 }
 
 void RasterTarget::copyRow(const QRgb* row, int x0, int n, int y0, int y1) const
@@ -67,9 +79,11 @@ void RasterTarget::copyRow(const QRgb* row, int x0, int n, int y0, int y1) const
     const int to = std::min(x0 + n, width_);
     y0 = std::max(y0, 0);
     y1 = std::min(y1, height_);
-    if (from >= to || y0 >= y1) return;
+    if (from >= to || y0 >= y1)
+        return;
     const size_t bytes = size_t(to - from) * sizeof(QRgb);
-    for (int y = y0; y < y1; ++y) std::memcpy(line(y) + from, row + skip, bytes);
+    for (int y = y0; y < y1; ++y)
+        std::memcpy(line(y) + from, row + skip, bytes);
 }
 
 } // namespace sk

@@ -42,6 +42,9 @@ private:
 };
 
 // True when a colour can be written as it is (fully opaque).
-inline bool IsOpaque(QRgb colour) { return qAlpha(colour) == 255; }
+inline bool IsOpaque(QRgb colour)
+{
+    return qAlpha(colour) == 255;
+}
 
 } // namespace sk

@@ -31,15 +31,20 @@ enum class PieceKind { Guard, Digits, Gap, AddOn, Hidden };
 struct Piece {
     PieceKind kind;
     std::string_view text;
-    double x = 0;     // offset from the symbol's start, dots
+    double x = 0; // offset from the symbol's start, dots
     double width = 0; // dots
 };
 
-bool isDigitCode(unsigned char c) { return c >= contract::kUpcSetA && c < contract::kUpcSetB + 10; }
+bool isDigitCode(unsigned char c)
+{
+    return c >= contract::kUpcSetA && c < contract::kUpcSetB + 10;
+}
 int digitOf(unsigned char c)
 {
-    if (c >= contract::kUpcSetB) return c - contract::kUpcSetB;
-    if (c >= contract::kUpcSetC) return c - contract::kUpcSetC;
+    if (c >= contract::kUpcSetB)
+        return c - contract::kUpcSetB;
+    if (c >= contract::kUpcSetC)
+        return c - contract::kUpcSetC;
     return c - contract::kUpcSetA;
 }
 
@@ -49,7 +54,7 @@ std::vector<Piece> split(std::string_view s)
     std::vector<Piece> pieces;
     size_t i = 0;
     auto take = [&](PieceKind kind, size_t n) {
-        pieces.push_back({kind, s.substr(i, n)});
+        pieces.push_back({ kind, s.substr(i, n) });
         i += n;
     };
     const size_t addOn = std::min(s.find(char(contract::kUpcAddOnGap)), s.size());
@@ -59,11 +64,12 @@ std::vector<Piece> split(std::string_view s)
             take(PieceKind::Guard, 1);
         } else if (isDigitCode(c)) {
             size_t n = 0;
-            while (i + n < addOn && isDigitCode(static_cast<unsigned char>(s[i + n]))) ++n;
+            while (i + n < addOn && isDigitCode(static_cast<unsigned char>(s[i + n])))
+                ++n;
             // A digit after the end guard is the readable leading (EAN-13) or check (UPC-E) digit.
-            const bool trailing = !pieces.empty() && pieces.back().kind == PieceKind::Guard &&
-                                  (pieces.back().text[0] == char(contract::kUpcEEnd) ||
-                                   (pieces.back().text[0] == char(contract::kUpcGuard) && pieces.size() > 2));
+            const bool trailing = !pieces.empty() && pieces.back().kind == PieceKind::Guard
+                && (pieces.back().text[0] == char(contract::kUpcEEnd)
+                    || (pieces.back().text[0] == char(contract::kUpcGuard) && pieces.size() > 2));
             take(trailing ? PieceKind::Hidden : PieceKind::Digits, n);
         } else {
             take(PieceKind::Hidden, 1);
@@ -71,19 +77,22 @@ std::vector<Piece> split(std::string_view s)
     }
     if (addOn < s.size()) {
         size_t gaps = 0;
-        while (addOn + gaps < s.size() && s[addOn + gaps] == char(contract::kUpcAddOnGap)) ++gaps;
+        while (addOn + gaps < s.size() && s[addOn + gaps] == char(contract::kUpcAddOnGap))
+            ++gaps;
         take(PieceKind::Gap, gaps);
-        if (i < s.size()) take(PieceKind::AddOn, s.size() - i);
+        if (i < s.size())
+            take(PieceKind::AddOn, s.size() - i);
     }
     return pieces;
 }
 
 double pieceWidth(QPainter& canvas, const BarcodeDrawSetup& setup, bool bitmapMode, bool printing,
-                  std::string_view text, int charWidthValue, double r)
+    std::string_view text, int charWidthValue, double r)
 {
     if (bitmapMode && setup.table)
         return MeasureBitmapCharacters(*setup.table, setup.type, setup.printerClass, setup.density, text,
-                                       printing, r, setup.barWidthAdjust).total;
+            printing, r, setup.barWidthAdjust)
+            .total;
     return TrueTypeStringWidth(canvas, setup, printing, text, charWidthValue);
 }
 
@@ -95,7 +104,8 @@ QString shownDigits(std::string_view encoded, std::string_view readable)
     size_t next = 0;
     for (size_t i = 0; i < encoded.size(); ++i) {
         const auto c = static_cast<unsigned char>(encoded[i]);
-        if (!isDigitCode(c)) continue;
+        if (!isDigitCode(c))
+            continue;
         const char given = next < readable.size() ? readable[next] : '\0';
         ++next;
         s[qsizetype(i)] = given == ' ' ? QChar(' ') : QChar('0' + digitOf(c));
@@ -103,12 +113,14 @@ QString shownDigits(std::string_view encoded, std::string_view readable)
     return s;
 }
 
-void drawDigitText(QPainter& canvas, const DigitPictures& d, const QString& text, double left, double baseline)
+void drawDigitText(
+    QPainter& canvas, const DigitPictures& d, const QString& text, double left, double baseline)
 {
     double x = left;
     for (QChar c : text) {
         const int v = c.unicode() - '0';
-        if (v >= 0 && v <= 9) canvas.drawImage(QPointF(x - 1, baseline - d.ascent - 1) + d.offset[v], d.digit[v]);
+        if (v >= 0 && v <= 9)
+            canvas.drawImage(QPointF(x - 1, baseline - d.ascent - 1) + d.offset[v], d.digit[v]);
         x += d.advance;
     }
 }
@@ -116,7 +128,7 @@ void drawDigitText(QPainter& canvas, const DigitPictures& d, const QString& text
 } // namespace
 
 UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const BarcodeDrawSetup& setup,
-                     std::string_view encoded, const UpcDrawing& how)
+    std::string_view encoded, const UpcDrawing& how)
 {
     const int x = how.x, y = how.y, rotationTenths = how.rotationTenths, charWidthValue = how.charWidthValue;
     const bool printing = how.printing, reverse = how.reverse, bitmapMode = how.bitmapMode;
@@ -124,17 +136,20 @@ UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const B
     const char numberSystem = how.numberSystem;
     const std::string_view readable = how.readable;
     UpcLayout layout;
-    if (encoded.empty()) return layout;
+    if (encoded.empty())
+        return layout;
     const double r = DrawingResolution(canvas, printing, setup.zoom);
     std::vector<Piece> pieces = split(encoded);
     const std::string_view guard = "?";
     const double module = pieceWidth(canvas, setup, bitmapMode, printing, guard, charWidthValue, r) / 3.0;
     double cx = 0;
     for (Piece& p : pieces) {
-        if (p.kind == PieceKind::Hidden) continue;
+        if (p.kind == PieceKind::Hidden)
+            continue;
         p.x = cx;
-        p.width = p.kind == PieceKind::Gap ? std::round(kAddOnGapModules * module)
-                                           : pieceWidth(canvas, setup, bitmapMode, printing, p.text, charWidthValue, r);
+        p.width = p.kind == PieceKind::Gap
+            ? std::round(kAddOnGapModules * module)
+            : pieceWidth(canvas, setup, bitmapMode, printing, p.text, charWidthValue, r);
         cx += p.width;
     }
     layout.width = cx;
@@ -154,9 +169,10 @@ UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const B
     if (humanReadable) {
         double narrowest = 1e9;
         for (const Piece& p : pieces)
-            if (p.kind == PieceKind::Digits) narrowest = std::min(narrowest, p.width / double(p.text.size()));
-        while (points > kSmallestDigitPoints &&
-               std::lround(points * r / 72.0) * kDigitAdvancePerPixel > narrowest)
+            if (p.kind == PieceKind::Digits)
+                narrowest = std::min(narrowest, p.width / double(p.text.size()));
+        while (points > kSmallestDigitPoints
+            && std::lround(points * r / 72.0) * kDigitAdvancePerPixel > narrowest)
             points -= 1;
         digitFont.setPixelSize(std::max(1, int(std::lround(points * r / 72.0))));
         layout.digitPoints = points;
@@ -173,11 +189,13 @@ UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const B
         return QPoint(x + int(std::lround(p.x())), y + int(std::lround(p.y())));
     };
     for (const Piece& p : pieces) {
-        if (p.kind == PieceKind::Hidden || p.kind == PieceKind::Gap) continue;
+        if (p.kind == PieceKind::Hidden || p.kind == PieceKind::Gap)
+            continue;
         BarcodeDrawSetup piece = setup;
         double top = 0;
         int height = barHeight;
-        if (p.kind == PieceKind::Guard) height = guardHeight;
+        if (p.kind == PieceKind::Guard)
+            height = guardHeight;
         if (p.kind == PieceKind::AddOn) {
             top = addOnDigits;
             height = std::max(1, guardHeight - addOnDigits);
@@ -194,7 +212,8 @@ UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const B
         bars.charWidthValue = charWidthValue;
         DrawBarcode(canvas, piece, p.text, bars);
     }
-    if (!humanReadable) return layout;
+    if (!humanReadable)
+        return layout;
 
     canvas.save();
     canvas.translate(x, y);
@@ -212,16 +231,23 @@ UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const B
     int halves = 0;
     std::string_view trailing;
     for (const Piece& p : pieces)
-        if (p.kind == PieceKind::Digits) ++halves;
-        else if (p.kind == PieceKind::Hidden && !p.text.empty() && isDigitCode(static_cast<unsigned char>(p.text[0])))
+        if (p.kind == PieceKind::Digits)
+            ++halves;
+        else if (p.kind == PieceKind::Hidden && !p.text.empty()
+            && isDigitCode(static_cast<unsigned char>(p.text[0])))
             trailing = p.text;
     const bool upcE = encoded.find(char(contract::kUpcEEnd)) != std::string_view::npos;
     const bool ean13 = !upcE && !trailing.empty();
-    const bool upcA = !upcE && !ean13 && halves == 2 && pieces.size() > 2 &&
-                      [&] { for (const Piece& p : pieces) if (p.kind == PieceKind::Digits) return p.text.size() == 6; return false; }();
+    const bool upcA = !upcE && !ean13 && halves == 2 && pieces.size() > 2 && [&] {
+        for (const Piece& p : pieces)
+            if (p.kind == PieceKind::Digits)
+                return p.text.size() == 6;
+        return false;
+    }();
     double mainEnd = 0; // end of the main symbol, before any add-on
     for (const Piece& p : pieces)
-        if (p.kind == PieceKind::Guard || p.kind == PieceKind::Digits) mainEnd = p.x + p.width;
+        if (p.kind == PieceKind::Guard || p.kind == PieceKind::Digits)
+            mainEnd = p.x + p.width;
     const QString shown = shownDigits(encoded, readable);
     auto digitsOf = [&](std::string_view piece) {
         return shown.mid(qsizetype(piece.data() - encoded.data()), qsizetype(piece.size()));
@@ -249,15 +275,20 @@ UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const B
             QString text;
             const QString piece = digitsOf(p.text);
             for (size_t i = 0; i < p.text.size(); ++i)
-                if (isDigitCode(static_cast<unsigned char>(p.text[i]))) text += piece[qsizetype(i)];
-            const double guardOffset = pieceWidth(canvas, setup, bitmapMode, printing, p.text.substr(0, 1), charWidthValue, r);
-            drawDigits(text, p.x + guardOffset, p.width - guardOffset, QFontMetricsF(digitFont).ascent(), digitFont);
+                if (isDigitCode(static_cast<unsigned char>(p.text[i])))
+                    text += piece[qsizetype(i)];
+            const double guardOffset
+                = pieceWidth(canvas, setup, bitmapMode, printing, p.text.substr(0, 1), charWidthValue, r);
+            drawDigits(
+                text, p.x + guardOffset, p.width - guardOffset, QFontMetricsF(digitFont).ascent(), digitFont);
         }
     }
-    if (ean13) drawDigits(digitsOf(trailing), -smallWidth * 1.5, smallWidth, below, small);
+    if (ean13)
+        drawDigits(digitsOf(trailing), -smallWidth * 1.5, smallWidth, below, small);
     if (upcE) {
         drawDigits(QString(QChar(numberSystem)), -smallWidth * 1.5, smallWidth, below, small);
-        if (!trailing.empty()) drawDigits(digitsOf(trailing), mainEnd + smallWidth * 0.5, smallWidth, below, small);
+        if (!trailing.empty())
+            drawDigits(digitsOf(trailing), mainEnd + smallWidth * 0.5, smallWidth, below, small);
     }
     canvas.restore();
     return layout;

@@ -12,20 +12,20 @@ namespace sk {
 class DigitPictureCache;
 
 struct UpcLayout {
-    double width = 0;        // whole symbol including the add-on, dots
-    double height = 0;       // tallest bars (guards) plus add-on digits, dots
-    double digitPoints = 0;  // size of the digits under the bars (0 without HRI)
+    double width = 0; // whole symbol including the add-on, dots
+    double height = 0; // tallest bars (guards) plus add-on digits, dots
+    double digitPoints = 0; // size of the digits under the bars (0 without HRI)
 };
 
 // Where and how the symbol is drawn.
 struct UpcDrawing {
-    int x = 0;                 // top-left corner, device dots
+    int x = 0; // top-left corner, device dots
     int y = 0;
-    int rotationTenths = 0;    // counter-clockwise, as text escapement
-    bool printing = false;     // device dots; otherwise the screen at the setup's zoom
-    bool reverse = false;      // white bars and digits (erasing)
-    bool bitmapMode = false;   // bars as rectangles instead of the barcode font
-    int charWidthValue = 0;    // W entry of TrueType mode
+    int rotationTenths = 0; // counter-clockwise, as text escapement
+    bool printing = false; // device dots; otherwise the screen at the setup's zoom
+    bool reverse = false; // white bars and digits (erasing)
+    bool bitmapMode = false; // bars as rectangles instead of the barcode font
+    int charWidthValue = 0; // W entry of TrueType mode
     bool humanReadable = true; // the digits under the bars
     // The number system digit ('0' or '1') drawn left of a UPC-E symbol; other variants ignore it.
     char numberSystem = '0';
@@ -38,6 +38,6 @@ struct UpcDrawing {
 // Draws the symbol of `encoded` as `how` says. The digits come from `digitPictures`, the
 // drawing object's own cache.
 UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const BarcodeDrawSetup& setup,
-                     std::string_view encoded, const UpcDrawing& how);
+    std::string_view encoded, const UpcDrawing& how);
 
 } // namespace sk

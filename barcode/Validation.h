@@ -14,8 +14,8 @@ using CharacterSet = std::bitset<256>;
 
 // The characters accepted in the data of a field of `type`. `data` is the field's data as it
 // stands ("!" is accepted when it holds a valid serial marker and NotFixed is off).
-CharacterSet ValidCharacterSet(FieldType type, const tOptsCtl& options, const AttributeSet& attributes,
-                               std::string_view data);
+CharacterSet ValidCharacterSet(
+    FieldType type, const tOptsCtl& options, const AttributeSet& attributes, std::string_view data);
 // The set as the `ValidChars` column stores it: its members in ascending code order.
 std::string characterSetText(const CharacterSet& set);
 // The first character of `data` outside `set`, or npos.

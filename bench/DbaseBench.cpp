@@ -17,9 +17,9 @@ namespace {
 
 std::vector<ColumnDef> labelBaseColumns()
 {
-    std::vector<ColumnDef> c = {ColumnDef::logical("PRINT"), ColumnDef::numeric("COPIES", 9),
-                                ColumnDef::numeric("INCSTEP", 9), ColumnDef::numeric("INCVAL", 9),
-                                ColumnDef::character("COMMAND", 100)};
+    std::vector<ColumnDef> c
+        = { ColumnDef::logical("PRINT"), ColumnDef::numeric("COPIES", 9), ColumnDef::numeric("INCSTEP", 9),
+              ColumnDef::numeric("INCVAL", 9), ColumnDef::character("COMMAND", 100) };
     for (int i = 1; i <= 10; ++i)
         c.push_back(ColumnDef::character("F" + std::to_string(i), 40));
     return c;
@@ -45,7 +45,11 @@ void fill(const fs::path& path, int rows, bool index)
 struct Table {
     QTemporaryDir dir;
     fs::path path;
-    explicit Table(int rows, bool index) : path(fs::path(dir.path().toStdString()) / "base.dbf") { fill(path, rows, index); }
+    explicit Table(int rows, bool index)
+        : path(fs::path(dir.path().toStdString()) / "base.dbf")
+    {
+        fill(path, rows, index);
+    }
 };
 
 void BM_Append(benchmark::State& state)
@@ -57,7 +61,7 @@ void BM_Append(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_Append)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Append)->Args({ 10000, 0 })->Args({ 10000, 1 })->Unit(benchmark::kMillisecond);
 
 void BM_ReadAll(benchmark::State& state)
 {
@@ -76,7 +80,7 @@ void BM_ReadAll(benchmark::State& state)
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_ReadAll)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAll)->Args({ 10000, 0 })->Args({ 10000, 1 })->Unit(benchmark::kMillisecond);
 
 void BM_Seek(benchmark::State& state)
 {

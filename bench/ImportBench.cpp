@@ -68,7 +68,7 @@ void BM_AsciiRecords(benchmark::State& state)
     ProgramContext program;
     program.reporter = &reporter;
     struct : ImportLog {
-        void statusAdd(int, const std::string&, int) override {}
+        void statusAdd(int, const std::string&, int) override { }
     } log;
     VarDataContext context;
     FieldList fields;
@@ -124,7 +124,7 @@ void BM_DbaseRecords(benchmark::State& state)
     program.reporter = &reporter;
     program.programDir = benchDir().path().toStdString();
     struct : ImportLog {
-        void statusAdd(int, const std::string&, int) override {}
+        void statusAdd(int, const std::string&, int) override { }
     } log;
     VarDataContext context;
     FieldList fields;
@@ -134,7 +134,10 @@ void BM_DbaseRecords(benchmark::State& state)
     lib.UseDLL();
     struct Api final : TddbImportApi {
         tddb::Library& l;
-        explicit Api(tddb::Library& lib) : l(lib) {}
+        explicit Api(tddb::Library& lib)
+            : l(lib)
+        {
+        }
         void CloseDataBases() override { l.CloseDataBases(); }
         std::string GetField(const std::string& n, int c) override { return l.GetField(n, c); }
         std::string InitImport(const std::string& n, int e, bool u) override { return l.InitImport(n, e, u); }

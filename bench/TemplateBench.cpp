@@ -50,14 +50,14 @@ void check(const dbf::DbfStatus& s, const char* what)
 // A plausible mix: texts, barcodes of several kinds, a few PDF417 and journal boxes, graphics.
 pFastRec benchField(int i)
 {
-    static const FieldType kinds[] = {FieldType::Text,   FieldType::Text,    FieldType::Code39, FieldType::Code128,
-                                      FieldType::UpcEan, FieldType::Text,    FieldType::Journal, FieldType::Box,
-                                      FieldType::Line,   FieldType::Pdf417,  FieldType::Text,   FieldType::Picture};
+    static const FieldType kinds[] = { FieldType::Text, FieldType::Text, FieldType::Code39,
+        FieldType::Code128, FieldType::UpcEan, FieldType::Text, FieldType::Journal, FieldType::Box,
+        FieldType::Line, FieldType::Pdf417, FieldType::Text, FieldType::Picture };
     pFastRec f;
     f.type = kinds[i % std::size(kinds)];
     f.density = Density::Medium;
-    f.mainFont = {"Arial", 12, 0, kBlack, 0};
-    f.hriFont = {"Arial", 8, 0, kBlack, 0};
+    f.mainFont = { "Arial", 12, 0, kBlack, 0 };
+    f.hriFont = { "Arial", 8, 0, kBlack, 0 };
     if (usesLongData(f.type))
         f.data = "Lot " + std::to_string(i) + "\r\n" + std::string(200, 'J');
     else if (f.type == FieldType::Picture)
@@ -81,10 +81,10 @@ pFastRec benchField(int i)
 
 std::vector<dbf::ColumnDef> promptBaseColumns()
 {
-    std::vector<dbf::ColumnDef> c = {dbf::ColumnDef::character("TEMPLATE", 100), dbf::ColumnDef::character("LGTABLE", 100),
-                                     dbf::ColumnDef::numeric("FIELDS", 3), dbf::ColumnDef::numeric("INDEX", 3),
-                                     dbf::ColumnDef::character("OPT1", 80), dbf::ColumnDef::character("OPT2", 80),
-                                     dbf::ColumnDef::character("OPT3", 80)};
+    std::vector<dbf::ColumnDef> c = { dbf::ColumnDef::character("TEMPLATE", 100),
+        dbf::ColumnDef::character("LGTABLE", 100), dbf::ColumnDef::numeric("FIELDS", 3),
+        dbf::ColumnDef::numeric("INDEX", 3), dbf::ColumnDef::character("OPT1", 80),
+        dbf::ColumnDef::character("OPT2", 80), dbf::ColumnDef::character("OPT3", 80) };
     for (int k = 1; k <= 100; ++k)
         c.push_back(dbf::ColumnDef::character("F" + std::to_string(k), 80));
     for (int k = 1; k <= 100; ++k)
@@ -119,8 +119,9 @@ void makeWorkingSet(const fs::path& dir, int fields, Reporter& reporter)
         check(t.append(), "adding the form-data record");
         check(t.post(), "posting the form-data record");
     }
-    for (const char* tab : {"tabvert.dbf", "tabhorz.dbf"}) {
-        check(dbf::DbfTable::create(dir / tab, {dbf::ColumnDef::numeric("Pos", 8, 3)}), "creating a tab table");
+    for (const char* tab : { "tabvert.dbf", "tabhorz.dbf" }) {
+        check(dbf::DbfTable::create(dir / tab, { dbf::ColumnDef::numeric("Pos", 8, 3) }),
+            "creating a tab table");
         dbf::DbfTable t;
         check(t.open(dir / tab), "opening a tab table");
         for (int i = 1; i <= 8; ++i) {
@@ -130,10 +131,10 @@ void makeWorkingSet(const fs::path& dir, int fields, Reporter& reporter)
         }
     }
     check(dbf::DbfTable::create(dir / "tmpldata.dbf",
-                                {dbf::ColumnDef::character("SavedByVer", 10), dbf::ColumnDef::character("WinVersion", 10),
-                                 dbf::ColumnDef::character("TemplatePa", 254), dbf::ColumnDef::character("ImportFile", 254),
-                                 dbf::ColumnDef::logical("SetIncData"), dbf::ColumnDef::logical("SetIncParm")}),
-          "creating tmpldata");
+              { dbf::ColumnDef::character("SavedByVer", 10), dbf::ColumnDef::character("WinVersion", 10),
+                  dbf::ColumnDef::character("TemplatePa", 254), dbf::ColumnDef::character("ImportFile", 254),
+                  dbf::ColumnDef::logical("SetIncData"), dbf::ColumnDef::logical("SetIncParm") }),
+        "creating tmpldata");
     check(dbf::DbfTable::create(dir / "ledgras.dbf", promptBaseColumns()), "creating ledgras");
     check(dbf::DbfTable::create(dir / "ledgras.new", promptBaseColumns()), "creating ledgras.new");
 }
@@ -176,8 +177,8 @@ int main(int argc, char** argv)
     ctl.SetCurrentTemplatePath(archive);
     check(ctl.SaveTemplate(), "the first save");
 
-    Timing open{"open template", {}}, load{"load field list", {}}, writeBack{"write field list back", {}},
-        save{"save template", {}};
+    Timing open { "open template", {} }, load { "load field list", {} },
+        writeBack { "write field list back", {} }, save { "save template", {} };
     FieldList list;
     for (int r = 0; r < runs; ++r) {
         auto t0 = BenchClock::now();
@@ -208,15 +209,16 @@ int main(int argc, char** argv)
     check(presenter.shown.empty(), "running without messages");
 
     std::printf("Template of %d fields, archive %lld bytes, %d runs (ms)\n", fields,
-                static_cast<long long>(fs::file_size(archive)), runs);
+        static_cast<long long>(fs::file_size(archive)), runs);
     std::printf("%-24s %9s %9s %9s\n", "step", "median", "fastest", "slowest");
-    for (Timing* t : {&open, &load, &writeBack, &save}) {
+    for (Timing* t : { &open, &load, &writeBack, &save }) {
         std::sort(t->ms.begin(), t->ms.end());
-        std::printf("%-24s %9.2f %9.2f %9.2f\n", t->step, t->ms[t->ms.size() / 2], t->ms.front(), t->ms.back());
+        std::printf(
+            "%-24s %9.2f %9.2f %9.2f\n", t->step, t->ms[t->ms.size() / 2], t->ms.front(), t->ms.back());
     }
     if (argc > 3)
         fs::copy_file(archive, argv[3], fs::copy_options::overwrite_existing);
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident memory: %.1f MB\n", usage.ru_maxrss / 1024.0);
     return 0;

@@ -12,8 +12,8 @@ namespace sk::densinst {
 // One entry of the density table: W, M and N of a field type, printer class and density.
 struct DensityEntry {
     uint8_t w = 0;
-    ModuleWidths m{};
-    WideNarrowWidths n{};
+    ModuleWidths m {};
+    WideNarrowWidths n {};
     bool operator==(const DensityEntry&) const = default;
 };
 

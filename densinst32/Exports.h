@@ -15,7 +15,8 @@ enum class ExportOrdinal : int {
 constexpr const char* exportName(ExportOrdinal ordinal)
 {
     switch (ordinal) {
-    case ExportOrdinal::InstallCustomDensities: return "InstallCustomDensities";
+    case ExportOrdinal::InstallCustomDensities:
+        return "InstallCustomDensities";
     }
     return "";
 }
@@ -26,12 +27,12 @@ constexpr const char* exportName(ExportOrdinal ordinal)
 using InstallCustomDensitiesFn = int32_t (*)();
 
 enum InstallResult : int32_t {
-    kInstallSaved = 1,           // the user saved (OK)
-    kInstallCancelled = 0,       // the user cancelled; the file is unchanged
-    kInstallNoApplication = -1,  // the caller runs no widget application
-    kInstallNoProgramDir = -2,   // the library could not find where it lies
+    kInstallSaved = 1, // the user saved (OK)
+    kInstallCancelled = 0, // the user cancelled; the file is unchanged
+    kInstallNoApplication = -1, // the caller runs no widget application
+    kInstallNoProgramDir = -2, // the library could not find where it lies
     kInstallFileUnreadable = -3, // the density file is missing, short or unreadable (shown)
-    kInstallFailed = -4,         // an unexpected failure; the file is unchanged
+    kInstallFailed = -4, // an unexpected failure; the file is unchanged
 };
 
 } // namespace sk::densinst

@@ -44,7 +44,8 @@ void LibraryCatalogue::load(const fs::path& programDir, const QLocale& locale)
     std::string text;
     const std::string lang = abbreviatedLanguageName(locale);
     std::error_code ec;
-    if (!lang.empty() && fs::is_regular_file(programDir / ("KOCFG." + lang), ec) && readWhole(programDir / ("KOCFG." + lang), text))
+    if (!lang.empty() && fs::is_regular_file(programDir / ("KOCFG." + lang), ec)
+        && readWhole(programDir / ("KOCFG." + lang), text))
         loadText(text);
     else if (readWhole(programDir / kCatalogueFileName, text))
         loadText(text);
@@ -57,7 +58,9 @@ const std::string& LibraryCatalogue::text(int n) const
 }
 
 ErrorLog::ErrorLog(fs::path documentsDir, const fs::path& programDir, QLocale locale, DateSource today)
-    : documentsDir_(std::move(documentsDir)), locale_(std::move(locale)), today_(std::move(today))
+    : documentsDir_(std::move(documentsDir))
+    , locale_(std::move(locale))
+    , today_(std::move(today))
 {
     if (!documentsDir_.empty()) {
         std::error_code ec;
@@ -67,8 +70,14 @@ ErrorLog::ErrorLog(fs::path documentsDir, const fs::path& programDir, QLocale lo
     catalogue_.load(programDir, locale_);
 }
 
-fs::path ErrorLog::workFile() const { return documentsDir_.empty() ? fs::path() : documentsDir_ / kLogWorkFileName; }
-fs::path ErrorLog::logFile() const { return documentsDir_.empty() ? fs::path() : documentsDir_ / kLogFileName; }
+fs::path ErrorLog::workFile() const
+{
+    return documentsDir_.empty() ? fs::path() : documentsDir_ / kLogWorkFileName;
+}
+fs::path ErrorLog::logFile() const
+{
+    return documentsDir_.empty() ? fs::path() : documentsDir_ / kLogFileName;
+}
 
 void ErrorLog::LogError(int n, std::string_view text)
 {

@@ -33,7 +33,7 @@ public:
     int size() const { return int(entries_.size()); }
 
 private:
-    std::vector<std::string> entries_{std::string()};
+    std::vector<std::string> entries_ { std::string() };
 };
 
 // The three-letter language name that replaces the ".MSG" extension of a localised catalogue:
@@ -48,7 +48,7 @@ public:
     // Starts the work file afresh and loads the catalogue. With no documents folder nothing is
     // written.
     ErrorLog(std::filesystem::path documentsDir, const std::filesystem::path& programDir,
-             QLocale locale = QLocale::system(), DateSource today = &QDate::currentDate);
+        QLocale locale = QLocale::system(), DateSource today = &QDate::currentDate);
 
     // Appends "<short date>: <catalogue entry n><text>" and refreshes the log file.
     void LogError(int n, std::string_view text);

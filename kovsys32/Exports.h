@@ -46,31 +46,56 @@ enum class ExportOrdinal : int {
 constexpr const char* exportName(ExportOrdinal ordinal)
 {
     switch (ordinal) {
-    case ExportOrdinal::Setup: return "Setup";
-    case ExportOrdinal::DataFileCROnly: return "DataFileCROnly";
-    case ExportOrdinal::AutoLoadBarCodeFonts: return "AutoLoadBarCodeFonts";
-    case ExportOrdinal::FileValidation: return "FileValidation";
-    case ExportOrdinal::ShowSplash: return "ShowSplash";
-    case ExportOrdinal::AddFontCode: return "AddFontCode";
-    case ExportOrdinal::AddFontName: return "AddFontName";
-    case ExportOrdinal::AddAllFonts: return "AddAllFonts";
-    case ExportOrdinal::UnloadFontCode: return "UnloadFontCode";
-    case ExportOrdinal::UnloadFontName: return "UnloadFontName";
-    case ExportOrdinal::UnloadAllFonts: return "UnloadAllFonts";
-    case ExportOrdinal::LoadFontIfNotAlready: return "LoadFontIfNotAlready";
-    case ExportOrdinal::PrintTextScaleFactor: return "PrintTextScaleFactor";
-    case ExportOrdinal::SmartFontLoading: return "SmartFontLoading";
-    case ExportOrdinal::CommandLineString: return "CommandLineString";
-    case ExportOrdinal::UnloadEveryFont: return "UnloadEveryFont";
-    case ExportOrdinal::OpenImportStatus: return "OpenImportStatus";
-    case ExportOrdinal::AddImportStatusMessage: return "AddImportStatusMessage";
-    case ExportOrdinal::CloseImportStatus: return "CloseImportStatus";
-    case ExportOrdinal::ReviewImportStatus: return "ReviewImportStatus";
-    case ExportOrdinal::InitGauge: return "InitGauge";
-    case ExportOrdinal::UpdateGauge: return "UpdateGauge";
-    case ExportOrdinal::CloseGauge: return "CloseGauge";
-    case ExportOrdinal::ReSpool: return "ReSpool";
-    case ExportOrdinal::ReviewImportStatusModal: return "ReviewImportStatusModal";
+    case ExportOrdinal::Setup:
+        return "Setup";
+    case ExportOrdinal::DataFileCROnly:
+        return "DataFileCROnly";
+    case ExportOrdinal::AutoLoadBarCodeFonts:
+        return "AutoLoadBarCodeFonts";
+    case ExportOrdinal::FileValidation:
+        return "FileValidation";
+    case ExportOrdinal::ShowSplash:
+        return "ShowSplash";
+    case ExportOrdinal::AddFontCode:
+        return "AddFontCode";
+    case ExportOrdinal::AddFontName:
+        return "AddFontName";
+    case ExportOrdinal::AddAllFonts:
+        return "AddAllFonts";
+    case ExportOrdinal::UnloadFontCode:
+        return "UnloadFontCode";
+    case ExportOrdinal::UnloadFontName:
+        return "UnloadFontName";
+    case ExportOrdinal::UnloadAllFonts:
+        return "UnloadAllFonts";
+    case ExportOrdinal::LoadFontIfNotAlready:
+        return "LoadFontIfNotAlready";
+    case ExportOrdinal::PrintTextScaleFactor:
+        return "PrintTextScaleFactor";
+    case ExportOrdinal::SmartFontLoading:
+        return "SmartFontLoading";
+    case ExportOrdinal::CommandLineString:
+        return "CommandLineString";
+    case ExportOrdinal::UnloadEveryFont:
+        return "UnloadEveryFont";
+    case ExportOrdinal::OpenImportStatus:
+        return "OpenImportStatus";
+    case ExportOrdinal::AddImportStatusMessage:
+        return "AddImportStatusMessage";
+    case ExportOrdinal::CloseImportStatus:
+        return "CloseImportStatus";
+    case ExportOrdinal::ReviewImportStatus:
+        return "ReviewImportStatus";
+    case ExportOrdinal::InitGauge:
+        return "InitGauge";
+    case ExportOrdinal::UpdateGauge:
+        return "UpdateGauge";
+    case ExportOrdinal::CloseGauge:
+        return "CloseGauge";
+    case ExportOrdinal::ReSpool:
+        return "ReSpool";
+    case ExportOrdinal::ReviewImportStatusModal:
+        return "ReviewImportStatusModal";
     }
     return "";
 }
@@ -87,7 +112,8 @@ constexpr int kSetupDoneResult = 2;
 extern "C" {
 using KovsysSetupFn = int32_t (*)(const unsigned char* directory);
 using KovsysBoolFn = bool (*)();
-using KovsysFontCodeFn = bool (*)(int32_t symbology, int32_t density, int32_t printerClass, uint8_t dotMatrix);
+using KovsysFontCodeFn
+    = bool (*)(int32_t symbology, int32_t density, int32_t printerClass, uint8_t dotMatrix);
 using KovsysFontNameFn = bool (*)(const unsigned char* name);
 using KovsysFontClassFn = bool (*)(int32_t printerClass, uint8_t dotMatrix);
 using KovsysScaleFn = int32_t (*)(int32_t printerClass);

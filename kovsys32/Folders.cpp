@@ -29,7 +29,7 @@ fs::path fromEnvOr(const char* name, QStandardPaths::StandardLocation location, 
 
 fs::path folderOfThisCode()
 {
-    Dl_info info{};
+    Dl_info info {};
     if (dladdr(reinterpret_cast<void*>(&folderOfThisCode), &info) && info.dli_fname) {
         std::error_code ec;
         const fs::path file = fs::canonical(info.dli_fname, ec);

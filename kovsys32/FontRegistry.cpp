@@ -27,12 +27,12 @@ FontRegistration AppFontRegistry::add(const fs::path& file)
 {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec))
-        return {ENOENT, std::string(std::strerror(ENOENT)) + ": " + file.string()};
+        return { ENOENT, std::string(std::strerror(ENOENT)) + ": " + file.string() };
     if (!QGuiApplication::instance())
-        return {kNotAFontError, "No font database in this process: " + file.string()};
+        return { kNotAFontError, "No font database in this process: " + file.string() };
     const int id = QFontDatabase::addApplicationFont(QString::fromStdString(file.string()));
     if (id < 0)
-        return {kNotAFontError, "Not a usable font file: " + file.string()};
+        return { kNotAFontError, "Not a usable font file: " + file.string() };
     ids_[fontRegistryKey(file.filename().string())].push_back(id);
     return {};
 }

@@ -18,12 +18,12 @@ namespace fs = std::filesystem;
 namespace sk::kovsys {
 namespace {
 
-constexpr const char* kSymbologyPrefix[] = {"C39", "UPC", "128", "i25", "MSI", "COD", "C93"};
-constexpr const char* kDensityPart[] = {"hi", "md", "b3", "b4", "lo"};
-constexpr const char* kClassPart[] = {"LJ4", "LJ2", "LJ2", "D2", "D2"};
+constexpr const char* kSymbologyPrefix[] = { "C39", "UPC", "128", "i25", "MSI", "COD", "C93" };
+constexpr const char* kDensityPart[] = { "hi", "md", "b3", "b4", "lo" };
+constexpr const char* kClassPart[] = { "LJ4", "LJ2", "LJ2", "D2", "D2" };
 
-constexpr const char* kClassPrefix[] = {"600dpi", "300dpi", "300dpiDJ", "Dot Matrix 9", "Dot Matrix 24"};
-constexpr const char* kSymbologySuffix[] = {"C39", "UPC", "C128", "I25", "MSI", "COD", "C93"};
+constexpr const char* kClassPrefix[] = { "600dpi", "300dpi", "300dpiDJ", "Dot Matrix 9", "Dot Matrix 24" };
+constexpr const char* kSymbologySuffix[] = { "C39", "UPC", "C128", "I25", "MSI", "COD", "C93" };
 constexpr const char* kZipSection = "600dpi ZIP";
 constexpr const char* kClassSection = "Class";
 constexpr const char* kClassKey = "printer";
@@ -64,13 +64,22 @@ bool defaultWanted(int printerClass, int symbology, int density)
 
 } // namespace
 
-int normaliseSymbology(int s) { return s >= kFirstSymbology && s <= kLastSymbology ? s : kCode39; }
-int normaliseDensity(int d) { return d >= kFirstDensity && d <= kLastDensity ? d : kMedium; }
-int normalisePrinterClass(int c) { return c >= 0 && c < kClassCount ? c : 0; }
+int normaliseSymbology(int s)
+{
+    return s >= kFirstSymbology && s <= kLastSymbology ? s : kCode39;
+}
+int normaliseDensity(int d)
+{
+    return d >= kFirstDensity && d <= kLastDensity ? d : kMedium;
+}
+int normalisePrinterClass(int c)
+{
+    return c >= 0 && c < kClassCount ? c : 0;
+}
 
 FontCode FontCode::normalised(int s, int d, int c)
 {
-    return {normaliseSymbology(s), normaliseDensity(d), normalisePrinterClass(c)};
+    return { normaliseSymbology(s), normaliseDensity(d), normalisePrinterClass(c) };
 }
 
 const std::string& barcodeFontFileName(FontCode code)
@@ -79,32 +88,45 @@ const std::string& barcodeFontFileName(FontCode code)
     return fileTable()[size_t(c.symbology - 2)][size_t(c.density - 1)][size_t(c.printerClass)];
 }
 
-std::string dotMatrixBaseName(const std::string& name) { return name.substr(0, 5) + "D2"; }
+std::string dotMatrixBaseName(const std::string& name)
+{
+    return name.substr(0, 5) + "D2";
+}
 
-bool FontFlags::any() const { return std::any_of(bits_.begin(), bits_.end(), [](bool b) { return b; }); }
+bool FontFlags::any() const
+{
+    return std::any_of(bits_.begin(), bits_.end(), [](bool b) { return b; });
+}
 
 bool isInstallCell(int symbology, int density)
 {
     if (symbology == kZip)
         return density == kHigh;
-    return symbology >= kFirstSymbology && symbology < kZip && density >= kFirstDensity && density <= kLastDensity;
+    return symbology >= kFirstSymbology && symbology < kZip && density >= kFirstDensity
+        && density <= kLastDensity;
 }
 
 std::string installSectionName(int printerClass, int symbology)
 {
     if (symbology == kZip)
         return kZipSection;
-    return std::string(kClassPrefix[normalisePrinterClass(printerClass)]) + " " + kSymbologySuffix[normaliseSymbology(symbology) - 2];
+    return std::string(kClassPrefix[normalisePrinterClass(printerClass)]) + " "
+        + kSymbologySuffix[normaliseSymbology(symbology) - 2];
 }
 
 const char* installDensityKey(int density)
 {
     switch (density) {
-    case kHigh: return "high";
-    case kMedium: return "medium";
-    case kAlt1: return "alt-1";
-    case kAlt2: return "alt-2";
-    default: return "low";
+    case kHigh:
+        return "high";
+    case kMedium:
+        return "medium";
+    case kAlt1:
+        return "alt-1";
+    case kAlt2:
+        return "alt-2";
+    default:
+        return "low";
     }
 }
 
@@ -117,7 +139,8 @@ InstallChoices InstallChoices::read(const fs::path& configFile)
         for (int s = kFirstSymbology; s <= kLastSymbology; ++s)
             for (int d = kFirstDensity; d <= kLastDensity; ++d)
                 if (isInstallCell(s, d))
-                    ch.wanted.set({s, d, c}, ini.readBool(installSectionName(c, s), installDensityKey(d), defaultWanted(c, s, d)));
+                    ch.wanted.set({ s, d, c },
+                        ini.readBool(installSectionName(c, s), installDensityKey(d), defaultWanted(c, s, d)));
     return ch;
 }
 
@@ -141,24 +164,31 @@ bool InstallChoices::write(const fs::path& configFile) const
     for (int c = 0; c < kClassCount; ++c)
         for (int s = kFirstSymbology; s < kZip; ++s)
             for (int d = kFirstDensity; d <= kLastDensity; ++d)
-                ok = writeFlag(ini, installSectionName(c, s), installDensityKey(d), wanted[{s, d, c}]) && ok;
-    ok = writeFlag(ini, kZipSection, installDensityKey(kHigh), wanted[{kZip, kHigh, printerClass}]) && ok;
+                ok = writeFlag(ini, installSectionName(c, s), installDensityKey(d), wanted[{ s, d, c }])
+                    && ok;
+    ok = writeFlag(ini, kZipSection, installDensityKey(kHigh), wanted[{ kZip, kHigh, printerClass }]) && ok;
     return ok;
 }
 
 void refreshFontCache(const fs::path& folder)
 {
     QProcess fcCache;
-    fcCache.start(QStringLiteral("fc-cache"), {QStringLiteral("-f"), QString::fromStdString(folder.string())});
+    fcCache.start(
+        QStringLiteral("fc-cache"), { QStringLiteral("-f"), QString::fromStdString(folder.string()) });
     if (fcCache.waitForStarted(5000))
         fcCache.waitForFinished(60000);
 }
 
-FontInstaller::FontInstaller(Folders folders, FontRegistry& registry, FontStatus& status, ErrorLog& log,
-                             FontFolderRefresh refresh)
-    : folders_(std::move(folders)), registry_(registry), status_(status), log_(log), refresh_(std::move(refresh))
+FontInstaller::FontInstaller(
+    Folders folders, FontRegistry& registry, FontStatus& status, ErrorLog& log, FontFolderRefresh refresh)
+    : folders_(std::move(folders))
+    , registry_(registry)
+    , status_(status)
+    , log_(log)
+    , refresh_(std::move(refresh))
 {
-    const std::string progDir = IniFile(folders_.programIniFile()).readString(kProgramSection, kProgDirKey, "");
+    const std::string progDir
+        = IniFile(folders_.programIniFile()).readString(kProgramSection, kProgDirKey, "");
     fontSourceDir_ = progDir.empty() ? folders_.programDir : fs::path(progDir);
     choices_ = InstallChoices::read(folders_.configFile());
 }
@@ -178,7 +208,10 @@ fs::path FontInstaller::sourceFile(const std::string& base, std::string_view ext
     return exact;
 }
 
-bool FontInstaller::autoLoadOn() const { return readOption(folders_.configFile(), kAutoLoad); }
+bool FontInstaller::autoLoadOn() const
+{
+    return readOption(folders_.configFile(), kAutoLoad);
+}
 
 void FontInstaller::copyToFontFolder(const fs::path& source) const
 {
@@ -200,7 +233,10 @@ void FontInstaller::deleteFromFontFolder(const std::string& fileName) const
         }
 }
 
-void FontInstaller::logError(int entry, const std::string& text) const { log_.LogError(entry, text); }
+void FontInstaller::logError(int entry, const std::string& text) const
+{
+    log_.LogError(entry, text);
+}
 
 void FontInstaller::progress(const char* verb, const std::string& name, bool withFolder) const
 {
@@ -313,7 +349,7 @@ bool FontInstaller::AddAllFonts(int printerClass, bool dotMatrix)
     status_.ShowStatusMessage(kLoadingFontsMessage, true);
     for (int s = kFirstSymbology; s <= kLastSymbology; ++s)
         for (int d = kFirstDensity; d <= (s == kZip ? kHigh : kLastDensity); ++d) {
-            const FontCode code{s, d, c};
+            const FontCode code { s, d, c };
             const std::string& name = barcodeFontFileName(code);
             progress("Adding ", name, true);
             const int r = LoadOneFont(name, dotMatrix);
@@ -354,7 +390,7 @@ bool FontInstaller::UnloadAllFonts(int printerClass, bool dotMatrix)
     status_.ShowStatusMessage(kUnloadingFontsMessage, true);
     for (int s = kFirstSymbology; s <= kLastSymbology; ++s)
         for (int d = kFirstDensity; d <= (s == kZip ? kHigh : kLastDensity); ++d) {
-            const FontCode code{s, d, c};
+            const FontCode code { s, d, c };
             if (!fontLoaded_[code])
                 continue;
             const std::string& name = barcodeFontFileName(code);
@@ -374,7 +410,7 @@ bool FontInstaller::UnloadEveryFont()
     for (int c = 0; c < kClassCount; ++c)
         for (int s = kFirstSymbology; s <= kLastSymbology; ++s)
             for (int d = kFirstDensity; d <= kLastDensity; ++d) {
-                const std::string& name = barcodeFontFileName({s, d, c});
+                const std::string& name = barcodeFontFileName({ s, d, c });
                 UnloadOneFont(name, c >= 3);
                 progress("Removing ", name, false);
             }
@@ -393,9 +429,9 @@ void FontInstaller::Install()
     UnloadEveryFont();
     for (int s = kFirstSymbology; s <= kLastSymbology; ++s)
         for (int d = kFirstDensity; d <= kLastDensity; ++d) {
-            if (!isInstallCell(s, d) || !choices_.wanted[{s, d, c}])
+            if (!isInstallCell(s, d) || !choices_.wanted[{ s, d, c }])
                 continue;
-            const std::string& name = barcodeFontFileName({s, d, c});
+            const std::string& name = barcodeFontFileName({ s, d, c });
             if (LoadOneFont(name, false) != 0)
                 logError(kFontFailureEntry, "[4]" + name);
         }

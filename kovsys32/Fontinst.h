@@ -22,7 +22,16 @@ class FontRegistry;
 class FontStatus;
 
 // Symbology codes (the field types of the label model) and density codes.
-enum : int { kCode39 = 2, kUpcEan = 3, kCode128 = 4, kI2of5 = 5, kMsi = 6, kCodabar = 7, kCode93 = 8, kZip = 9 };
+enum : int {
+    kCode39 = 2,
+    kUpcEan = 3,
+    kCode128 = 4,
+    kI2of5 = 5,
+    kMsi = 6,
+    kCodabar = 7,
+    kCode93 = 8,
+    kZip = 9
+};
 enum : int { kHigh = 1, kMedium = 2, kAlt1 = 3, kAlt2 = 4, kLow = 5 };
 inline constexpr int kFirstSymbology = 2, kLastSymbology = 9;
 inline constexpr int kFirstDensity = 1, kLastDensity = 5;
@@ -58,7 +67,7 @@ private:
         const FontCode n = FontCode::normalised(c.symbology, c.density, c.printerClass);
         return size_t((n.symbology - 2) * 25 + (n.density - 1) * 5 + n.printerClass);
     }
-    std::array<bool, 200> bits_{};
+    std::array<bool, 200> bits_ {};
 };
 
 // The installer's choices in "kov3cfg.ini": section "Class" key "printer", and per class and
@@ -86,7 +95,7 @@ void refreshFontCache(const std::filesystem::path& folder);
 class FontInstaller {
 public:
     FontInstaller(Folders folders, FontRegistry& registry, FontStatus& status, ErrorLog& log,
-                  FontFolderRefresh refresh = &refreshFontCache);
+        FontFolderRefresh refresh = &refreshFontCache);
 
     // The exports. Single-font ones return true when the step succeeded; loops always true.
     bool LoadFontIfNotAlready(int symbology, int density, int printerClass, bool dotMatrix);

@@ -11,9 +11,15 @@ void ImportStatusState::enterGaugeMode()
     position_ = 0;
 }
 
-void ImportStatusState::leaveGaugeMode() { mode_ = ImportStatusMode::Log; }
+void ImportStatusState::leaveGaugeMode()
+{
+    mode_ = ImportStatusMode::Log;
+}
 
-void ImportStatusState::setGaugePosition(int position) { position_ = std::clamp(position, 0, 100); }
+void ImportStatusState::setGaugePosition(int position)
+{
+    position_ = std::clamp(position, 0, 100);
+}
 
 bool ImportStatusState::buttonClicked()
 {

@@ -16,13 +16,13 @@ struct BoolOption {
     bool byDefault;
 };
 
-inline constexpr BoolOption kAutoLoad{"AutoLoad", true};
-inline constexpr BoolOption kCRDelimited{"CRDelimited", false};
-inline constexpr BoolOption kFileValidation{"FileValidation", true};
-inline constexpr BoolOption kSplash{"Splash", true};
-inline constexpr BoolOption kFontLoadDialogs{"FontLoadDialogs", false};
-inline constexpr BoolOption kSmartFontLoading{"SmartFontLoading", false};
-inline constexpr BoolOption kReSpool{"ReSpool", false};
+inline constexpr BoolOption kAutoLoad { "AutoLoad", true };
+inline constexpr BoolOption kCRDelimited { "CRDelimited", false };
+inline constexpr BoolOption kFileValidation { "FileValidation", true };
+inline constexpr BoolOption kSplash { "Splash", true };
+inline constexpr BoolOption kFontLoadDialogs { "FontLoadDialogs", false };
+inline constexpr BoolOption kSmartFontLoading { "SmartFontLoading", false };
+inline constexpr BoolOption kReSpool { "ReSpool", false };
 inline constexpr const char* kCommandLineKey = "CommandLine";
 
 // All eight options at once (the dialog's view of them).

@@ -5,9 +5,12 @@ namespace sk::kovsys {
 const char* statusMessageText(int n)
 {
     switch (n) {
-    case kLoadingFontsMessage: return "Loading Fonts...";
-    case kUnloadingFontsMessage: return "Scanning/Unloading Fonts...";
-    default: return "";
+    case kLoadingFontsMessage:
+        return "Loading Fonts...";
+    case kUnloadingFontsMessage:
+        return "Scanning/Unloading Fonts...";
+    default:
+        return "";
     }
 }
 

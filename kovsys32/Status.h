@@ -19,15 +19,15 @@ public:
     virtual void ShowStatusMessage(int n, bool noWait) = 0;
     virtual void ShowStatusProgress(std::string_view text) = 0; // Windows-1252
     virtual void HideStatus() = 0;
-    virtual void setBusy(bool busy) {}
+    virtual void setBusy(bool busy) { }
 };
 
 // A status that shows nothing (no window system, or tests of the font logic).
 class SilentFontStatus final : public FontStatus {
 public:
-    void ShowStatusMessage(int, bool) override {}
-    void ShowStatusProgress(std::string_view) override {}
-    void HideStatus() override {}
+    void ShowStatusMessage(int, bool) override { }
+    void ShowStatusProgress(std::string_view) override { }
+    void HideStatus() override { }
 };
 
 } // namespace sk::kovsys

@@ -9,18 +9,22 @@ namespace sk::kovsys {
 
 const char* scaleKey(ScaleGroup group)
 {
-    static constexpr const char* kKeys[] = {"LJ4", "LJ3", "DJ", "DM"};
+    static constexpr const char* kKeys[] = { "LJ4", "LJ3", "DJ", "DM" };
     return kKeys[size_t(group)];
 }
 
 ScaleGroup scaleGroupOfClass(int printerClass)
 {
     switch (normalisePrinterClass(printerClass)) {
-    case 1: return ScaleGroup::LJ3;
-    case 2: return ScaleGroup::DJ;
+    case 1:
+        return ScaleGroup::LJ3;
+    case 2:
+        return ScaleGroup::DJ;
     case 3:
-    case 4: return ScaleGroup::DM;
-    default: return ScaleGroup::LJ4;
+    case 4:
+        return ScaleGroup::DM;
+    default:
+        return ScaleGroup::LJ4;
     }
 }
 
@@ -29,7 +33,8 @@ ScaleFactors ScaleFactors::read(const std::filesystem::path& configFile)
     const IniFile ini(configFile);
     ScaleFactors f;
     for (int g = 0; g < 4; ++g)
-        f.percent[size_t(g)] = ini.readInteger(kPrintScaleSection, scaleKey(ScaleGroup(g)), f.percent[size_t(g)]);
+        f.percent[size_t(g)]
+            = ini.readInteger(kPrintScaleSection, scaleKey(ScaleGroup(g)), f.percent[size_t(g)]);
     return f;
 }
 

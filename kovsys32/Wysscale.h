@@ -14,7 +14,7 @@ inline constexpr int kDefaultsButtonScale = 100; // what "Defaults" puts in ever
 enum class ScaleGroup { LJ4 = 0, LJ3 = 1, DJ = 2, DM = 3 };
 
 struct ScaleFactors {
-    std::array<int, 4> percent{85, 100, 100, 100}; // LJ4, LJ3, DJ, DM: the missing-key defaults
+    std::array<int, 4> percent { 85, 100, 100, 100 }; // LJ4, LJ3, DJ, DM: the missing-key defaults
 
     int& operator[](ScaleGroup g) { return percent[size_t(g)]; }
     int operator[](ScaleGroup g) const { return percent[size_t(g)]; }

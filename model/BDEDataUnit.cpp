@@ -16,12 +16,18 @@ constexpr const char* kRebuild = "_rebuild";
 // Remembers whether a table was open and how, and puts it back that way.
 class OpenState {
 public:
-    explicit OpenState(DataTable& t) : table_(t), wasOpen_(t.isOpen()), wasExclusive_(t.engine().isExclusive()) {}
+    explicit OpenState(DataTable& t)
+        : table_(t)
+        , wasOpen_(t.isOpen())
+        , wasExclusive_(t.engine().isExclusive())
+    {
+    }
     void restore()
     {
         table_.engine().close();
         if (wasOpen_)
-            table_.engine().open(table_.filePath(), wasExclusive_ ? dbf::OpenMode::Exclusive : dbf::OpenMode::Shared);
+            table_.engine().open(
+                table_.filePath(), wasExclusive_ ? dbf::OpenMode::Exclusive : dbf::OpenMode::Shared);
     }
 
 private:
@@ -32,17 +38,17 @@ private:
 } // namespace
 
 BDEDataUnit::BDEDataUnit(fs::path programDir, Reporter* reporter)
-    : programDir_(std::move(programDir)),
-      externalDir_(programDir_),
-      reporter_(reporter),
-      fieldTable_("savelbl", &programDir_, false),
-      overlayTable_("saveovl", &programDir_, false),
-      formData_("formdata", &programDir_, false),
-      tabHorz_("tabhorz", &programDir_, false),
-      tabVert_("tabvert", &programDir_, false),
-      tmplData_("tmpldata", &programDir_, false),
-      promptBase_("ledgras", &programDir_, false),
-      external_("", &externalDir_, true)
+    : programDir_(std::move(programDir))
+    , externalDir_(programDir_)
+    , reporter_(reporter)
+    , fieldTable_("savelbl", &programDir_, false)
+    , overlayTable_("saveovl", &programDir_, false)
+    , formData_("formdata", &programDir_, false)
+    , tabHorz_("tabhorz", &programDir_, false)
+    , tabVert_("tabvert", &programDir_, false)
+    , tmplData_("tmpldata", &programDir_, false)
+    , promptBase_("ledgras", &programDir_, false)
+    , external_("", &externalDir_, true)
 {
 }
 
@@ -62,7 +68,8 @@ bool BDEDataUnit::OpenTable(DataTable& table)
 {
     if (table.isOpen())
         return true;
-    auto s = table.engine().open(table.filePath(), table.exclusive() ? dbf::OpenMode::Exclusive : dbf::OpenMode::Shared);
+    auto s = table.engine().open(
+        table.filePath(), table.exclusive() ? dbf::OpenMode::Exclusive : dbf::OpenMode::Shared);
     if (!s)
         report(s.message());
     return s.ok();
@@ -88,7 +95,8 @@ bool BDEDataUnit::EmptyTable(DataTable& table)
     }
     auto s = table.engine().zap();
     if (!s)
-        report(s.message().find("Memo compress failed.") != std::string::npos ? "Memo compress failed." : "Zap failed.");
+        report(s.message().find("Memo compress failed.") != std::string::npos ? "Memo compress failed."
+                                                                              : "Zap failed.");
     previous.restore();
     return s.ok();
 }
@@ -104,7 +112,8 @@ bool BDEDataUnit::PackTable(DataTable& table)
     }
     auto s = table.engine().pack();
     if (!s)
-        report(s.message().find("Memo compress failed.") != std::string::npos ? "Memo compress failed." : "Pack failed.");
+        report(s.message().find("Memo compress failed.") != std::string::npos ? "Memo compress failed."
+                                                                              : "Pack failed.");
     previous.restore();
     return s.ok();
 }
@@ -191,9 +200,9 @@ bool BDEDataUnit::AddFormDataColumn(const std::string& name)
 
 void BDEDataUnit::EnsureFieldColumns()
 {
-    for (const char* tableName : {"savelbl", "saveovl"}) {
+    for (const char* tableName : { "savelbl", "saveovl" }) {
         DataTable table(tableName, &programDir_, false);
-        for (const char* column : {"HRISize", "HRIName"}) {
+        for (const char* column : { "HRISize", "HRIName" }) {
             if (!OpenTable(table))
                 break;
             const bool present = table.engine().columnIndex(column) >= 0;
@@ -218,7 +227,8 @@ void BDEDataUnit::PointExternalTable(DataTable& table, const std::string& filePa
         bare = bare.substr(0, dot);
     table.setTableName(bare);
     if (table.external())
-        externalDir_ = cut == std::string::npos ? fs::path(".") : fs::path(filePath.substr(0, cut == 0 ? 1 : cut));
+        externalDir_
+            = cut == std::string::npos ? fs::path(".") : fs::path(filePath.substr(0, cut == 0 ? 1 : cut));
 }
 
 bool BDEDataUnit::NewTemplateTables()
@@ -236,9 +246,12 @@ bool BDEDataUnit::CopyFieldTablesToWork()
 {
     fieldTable_.engine().close();
     overlayTable_.engine().close();
-    const std::pair<const char*, const char*> copies[] = {{"savelbl", "worklbl"}, {"saveovl", "workovl"}};
+    const std::pair<const char*, const char*> copies[]
+        = { { "savelbl", "worklbl" }, { "saveovl", "workovl" } };
     for (const auto& [from, to] : copies) {
-        if (auto s = dbf::DbfTable::copy(programDir_ / (std::string(from) + ".dbf"), programDir_ / (std::string(to) + ".dbf"), false); !s) {
+        if (auto s = dbf::DbfTable::copy(
+                programDir_ / (std::string(from) + ".dbf"), programDir_ / (std::string(to) + ".dbf"), false);
+            !s) {
             report(s.message());
             return false;
         }

@@ -23,7 +23,11 @@ struct AddedColumn;
 class DataTable {
 public:
     DataTable(std::string tableName, const std::filesystem::path* directory, bool external)
-        : name_(std::move(tableName)), directory_(directory), external_(external) {}
+        : name_(std::move(tableName))
+        , directory_(directory)
+        , external_(external)
+    {
+    }
 
     const std::string& tableName() const { return name_; }
     void setTableName(std::string name) { name_ = std::move(name); }

@@ -4,8 +4,14 @@ namespace sk {
 
 namespace {
 
-bool needsEscape(unsigned char c) { return c < 32 || c > 127; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool needsEscape(unsigned char c)
+{
+    return c < 32 || c > 127;
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 } // namespace
 

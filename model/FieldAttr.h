@@ -18,14 +18,14 @@ struct tAutoIncRec {
     static constexpr int32_t kNoSerial = -10;
     static constexpr int32_t kTooLong = -1;
 
-    int serialStart = 0;              // 1-based position of the opening "!" (0 none)
-    int serialEnd = 0;                // 1-based position of the closing "!"
-    int32_t serialValue = kNoSerial;  // current value; -10 no serial, -1 marker too long
-    bool masterSerial = false;        // value lives in a master serial file
-    std::string masterFile;           // path of the master serial file (Windows-1252)
-    int32_t incCount = 0;             // labels printed since the value last advanced
-    int32_t incBy = 1;                // added each time the value advances
-    int32_t incEvery = 1;             // advance once every this many labels
+    int serialStart = 0; // 1-based position of the opening "!" (0 none)
+    int serialEnd = 0; // 1-based position of the closing "!"
+    int32_t serialValue = kNoSerial; // current value; -10 no serial, -1 marker too long
+    bool masterSerial = false; // value lives in a master serial file
+    std::string masterFile; // path of the master serial file (Windows-1252)
+    int32_t incCount = 0; // labels printed since the value last advanced
+    int32_t incBy = 1; // added each time the value advances
+    int32_t incEvery = 1; // advance once every this many labels
 
     bool hasSerial() const { return serialValue >= 0; }
     // Forget the marker (the increment settings and the master file stay).
@@ -68,7 +68,7 @@ struct tAttrCtl {
     AttributeSet attributes;
     tAutoIncRec autoInc;
     LinkPair link;
-    int width = 1;           // pen thickness, character width percent, or barcode drawing width
+    int width = 1; // pen thickness, character width percent, or barcode drawing width
     Rgb fillColor = kWhite;
     Rgb lineColor = kBlack;
     int fillBrush = kBrushSolid;

@@ -10,13 +10,13 @@ pFastRec MakeTextField(double left, double top, std::string data, const FieldFon
     f.top = top;
     f.data = std::move(data);
     f.mainFont = font;
-    f.hriFont = {font.name, 10, 0, kBlack, 0};
+    f.hriFont = { font.name, 10, 0, kBlack, 0 };
     f.attr.width = 0; // normal character width
     return f;
 }
 
-pFastRec MakeBarcodeField(FieldType type, Density density, double left, double top, std::string data, int points,
-                          std::initializer_list<Option> options, const FieldFont& hriFont)
+pFastRec MakeBarcodeField(FieldType type, Density density, double left, double top, std::string data,
+    int points, std::initializer_list<Option> options, const FieldFont& hriFont)
 {
     pFastRec f;
     f.type = type;
@@ -24,7 +24,7 @@ pFastRec MakeBarcodeField(FieldType type, Density density, double left, double t
     f.left = left;
     f.top = top;
     f.data = std::move(data);
-    f.mainFont = {"", points, 0, kBlack, 0};
+    f.mainFont = { "", points, 0, kBlack, 0 };
     f.hriFont = hriFont;
     f.attr.width = 0; // recomputed from the density when the field is loaded for drawing
     for (Option o : options)

@@ -17,18 +17,18 @@ struct pFastRec {
     tAttrCtl attr;
 
     FieldFont mainFont; // name, height value, style and colour; rotation = field rotation
-    FieldFont hriFont;  // human-readable text of a barcode
+    FieldFont hriFont; // human-readable text of a barcode
 
     // Text/barcode rotation in degrees; for LINE the line's angle.
     int rotation = 0;
 
-    std::string data;      // stored data (code escapes decoded)
-    std::string workData;  // after variable substitution (serials, dates, links, import)
+    std::string data; // stored data (code escapes decoded)
+    std::string workData; // after variable substitution (serials, dates, links, import)
     std::string printData; // what is encoded or printed
     std::string shownText; // what is shown (human-readable text of a barcode)
 
     int fieldNum = 0;
-    double width = 0;  // rectangle types; 0 for others
+    double width = 0; // rectangle types; 0 for others
     double height = 0;
     double length = 0; // LINE length
     double left = 0, top = 0, right = 0, bottom = 0;

@@ -6,7 +6,7 @@ using dbf::ColumnDef;
 
 std::vector<ColumnDef> fieldRecordColumns()
 {
-    const auto floatColumn = [](const char* name) { return ColumnDef{name, 'F', 20, 10}; };
+    const auto floatColumn = [](const char* name) { return ColumnDef { name, 'F', 20, 10 }; };
     std::vector<ColumnDef> c = {
         ColumnDef::character("FieldType", 10),
         ColumnDef::character("Density", 10),
@@ -47,8 +47,17 @@ std::vector<ColumnDef> fieldRecordColumns()
     return c;
 }
 
-ColumnDef hriSizeColumnDef() { return ColumnDef::numeric(kHriSizeColumn, 3); }
-ColumnDef hriNameColumnDef() { return ColumnDef::character(kHriNameColumn, 80); }
-ColumnDef localMstrColumnDef() { return ColumnDef::character(kLocalMstrColumn, 254); }
+ColumnDef hriSizeColumnDef()
+{
+    return ColumnDef::numeric(kHriSizeColumn, 3);
+}
+ColumnDef hriNameColumnDef()
+{
+    return ColumnDef::character(kHriNameColumn, 80);
+}
+ColumnDef localMstrColumnDef()
+{
+    return ColumnDef::character(kLocalMstrColumn, 254);
+}
 
 } // namespace sk

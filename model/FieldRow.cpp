@@ -22,7 +22,10 @@ void showText(Reporter* reporter, const char* text)
         reporter->ShowText(text);
 }
 
-int intAt(const dbf::DbfTable& t, int column) { return int(t.integer(column)); }
+int intAt(const dbf::DbfTable& t, int column)
+{
+    return int(t.integer(column));
+}
 
 int32_t int32At(const dbf::DbfTable& t, int column)
 {
@@ -30,10 +33,16 @@ int32_t int32At(const dbf::DbfTable& t, int column)
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-Rgb colorAt(const dbf::DbfTable& t, int column) { return Rgb(uint32_t(t.integer(column))); }
+Rgb colorAt(const dbf::DbfTable& t, int column)
+{
+    return Rgb(uint32_t(t.integer(column)));
+}
 
 // Colours are written as the signed 32-bit number they are (system colours are negative).
-double colorValue(Rgb c) { return double(int32_t(c)); }
+double colorValue(Rgb c)
+{
+    return double(int32_t(c));
+}
 
 // A name list that fits a character column: whole names only.
 std::string fitNameList(const std::string& names)
@@ -159,7 +168,10 @@ void writeSerial(dbf::DbfTable& t, const tAutoIncRec& s, FirstFailure& check)
     check(t.setNumber(ColIncEvery, s.incEvery));
 }
 
-bool noRotation(FieldType t) { return t == FieldType::Journal || t >= FieldType::Box; }
+bool noRotation(FieldType t)
+{
+    return t == FieldType::Journal || t >= FieldType::Box;
+}
 
 bool seekFieldNum(dbf::DbfTable& table, int fieldNum)
 {
@@ -305,9 +317,8 @@ dbf::DbfStatus writeFieldRow(dbf::DbfTable& table, const pFastRec& f, int fieldN
     const FieldFont& styled = styleColumnsAreHri(f.type) ? f.hriFont : f.mainFont;
     check(table.setNumber(ColFontStyle, styled.style));
     check(table.setNumber(ColFontColor, colorValue(styled.color)));
-    const int rotation = f.type == FieldType::Line
-        ? f.rotation
-        : std::clamp(f.mainFont.rotation, 0, kMaxRotationWritten);
+    const int rotation
+        = f.type == FieldType::Line ? f.rotation : std::clamp(f.mainFont.rotation, 0, kMaxRotationWritten);
     check(table.setNumber(ColRotation, rotation));
 
     check(table.setBoolean(ColHasLinks, f.attr.link.hasLinks));
@@ -331,8 +342,7 @@ dbf::DbfStatus writeFieldRow(dbf::DbfTable& table, const pFastRec& f, int fieldN
     return check.status();
 }
 
-bool ReadRecordIntoWorkingField(dbf::DbfTable& table, tWorkingField& field, int fieldNum,
-                                Reporter* reporter)
+bool ReadRecordIntoWorkingField(dbf::DbfTable& table, tWorkingField& field, int fieldNum, Reporter* reporter)
 {
     if (!seekFieldNum(table, fieldNum))
         return false;
@@ -344,8 +354,8 @@ bool ReadRecordIntoWorkingField(dbf::DbfTable& table, tWorkingField& field, int 
     return true;
 }
 
-bool WriteWorkingFieldIntoRecord(dbf::DbfTable& table, const tWorkingField& field, int fieldNum,
-                                 int currentField, Reporter* reporter)
+bool WriteWorkingFieldIntoRecord(
+    dbf::DbfTable& table, const tWorkingField& field, int fieldNum, int currentField, Reporter* reporter)
 {
     const int number = fieldNum == 0 ? currentField : fieldNum;
     if (number == 0) {
@@ -386,8 +396,7 @@ bool LoadTableIntoFieldList(dbf::DbfTable& table, FieldList& list, Reporter* rep
     return true;
 }
 
-bool SaveFieldListIntoTable(FieldList& list, dbf::DbfTable& table, Reporter* reporter,
-                            std::string* error)
+bool SaveFieldListIntoTable(FieldList& list, dbf::DbfTable& table, Reporter* reporter, std::string* error)
 {
     const auto failed = [&](const dbf::DbfStatus& s) {
         if (error)

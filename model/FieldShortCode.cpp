@@ -38,24 +38,38 @@ std::string code128Code(const tOptsCtl& o)
 std::string shortTypeCode(FieldType type, const tOptsCtl& options)
 {
     switch (type) {
-    case FieldType::Blank: return "BLANK";
-    case FieldType::Text: return "TXT";
-    case FieldType::Code39: return options.has(FASCII) ? "C39F" : "C39";
-    case FieldType::UpcEan: return upcEanCode(options);
-    case FieldType::Code128: return code128Code(options);
-    case FieldType::I2of5: return options.has(UPS) ? "UPS" : "I25";
-    case FieldType::Msi: return "MSI";
-    case FieldType::Codabar: return "COD";
-    case FieldType::Code93: return "C93";
-    case FieldType::Zip: return "ZIP";
-    case FieldType::Pdf417: return "PDF417";
-    case FieldType::Picture: return "PICT";
-    case FieldType::Journal: return "JRNL";
+    case FieldType::Blank:
+        return "BLANK";
+    case FieldType::Text:
+        return "TXT";
+    case FieldType::Code39:
+        return options.has(FASCII) ? "C39F" : "C39";
+    case FieldType::UpcEan:
+        return upcEanCode(options);
+    case FieldType::Code128:
+        return code128Code(options);
+    case FieldType::I2of5:
+        return options.has(UPS) ? "UPS" : "I25";
+    case FieldType::Msi:
+        return "MSI";
+    case FieldType::Codabar:
+        return "COD";
+    case FieldType::Code93:
+        return "C93";
+    case FieldType::Zip:
+        return "ZIP";
+    case FieldType::Pdf417:
+        return "PDF417";
+    case FieldType::Picture:
+        return "PICT";
+    case FieldType::Journal:
+        return "JRNL";
     case FieldType::Line:
     case FieldType::Box:
     case FieldType::FillBox:
     case FieldType::Circle:
-    case FieldType::FillCircle: return {};
+    case FieldType::FillCircle:
+        return {};
     }
     return {};
 }

@@ -5,8 +5,8 @@ namespace sk {
 namespace {
 
 template <size_t N>
-std::optional<int> indexOf(const std::array<std::string_view, N>& names, std::string_view name,
-                           size_t first = 0)
+std::optional<int> indexOf(
+    const std::array<std::string_view, N>& names, std::string_view name, size_t first = 0)
 {
     for (size_t i = first; i < N; ++i)
         if (names[i] == name)
@@ -14,16 +14,21 @@ std::optional<int> indexOf(const std::array<std::string_view, N>& names, std::st
     return std::nullopt;
 }
 
-template <size_t N>
-std::string_view nameAt(const std::array<std::string_view, N>& names, int index)
+template <size_t N> std::string_view nameAt(const std::array<std::string_view, N>& names, int index)
 {
-    return index >= 0 && size_t(index) < N ? names[size_t(index)] : std::string_view{};
+    return index >= 0 && size_t(index) < N ? names[size_t(index)] : std::string_view {};
 }
 
 } // namespace
 
-std::string_view fieldTypeName(FieldType t) { return kFieldTypeNames[size_t(t)]; }
-std::string_view fieldTypeName(int code) { return nameAt(kFieldTypeNames, code); }
+std::string_view fieldTypeName(FieldType t)
+{
+    return kFieldTypeNames[size_t(t)];
+}
+std::string_view fieldTypeName(int code)
+{
+    return nameAt(kFieldTypeNames, code);
+}
 
 std::optional<FieldType> fieldTypeFromName(std::string_view name)
 {
@@ -39,8 +44,14 @@ std::optional<FieldType> fieldTypeFromInt(int code)
     return FieldType(code);
 }
 
-bool isBarcodeType(FieldType t) { return t >= FieldType::Code39 && t <= FieldType::Pdf417; }
-bool isLinearBarcodeType(FieldType t) { return t >= FieldType::Code39 && t <= FieldType::Zip; }
+bool isBarcodeType(FieldType t)
+{
+    return t >= FieldType::Code39 && t <= FieldType::Pdf417;
+}
+bool isLinearBarcodeType(FieldType t)
+{
+    return t >= FieldType::Code39 && t <= FieldType::Zip;
+}
 
 bool isRectangleType(FieldType t)
 {
@@ -48,21 +59,29 @@ bool isRectangleType(FieldType t)
         || (t >= FieldType::Box && t <= FieldType::FillCircle);
 }
 
-bool isGraphicType(FieldType t) { return t >= FieldType::Line; }
-bool usesLongData(FieldType t) { return t == FieldType::Pdf417 || t == FieldType::Journal; }
+bool isGraphicType(FieldType t)
+{
+    return t >= FieldType::Line;
+}
+bool usesLongData(FieldType t)
+{
+    return t == FieldType::Pdf417 || t == FieldType::Journal;
+}
 
 bool usesData(FieldType t)
 {
-    return (t >= FieldType::Text && t <= FieldType::Zip) || t == FieldType::Picture
-        || t == FieldType::Line || t == FieldType::Box;
+    return (t >= FieldType::Text && t <= FieldType::Zip) || t == FieldType::Picture || t == FieldType::Line
+        || t == FieldType::Box;
 }
 
-bool hasNoData(FieldType t) { return t == FieldType::Blank || t >= FieldType::FillBox; }
+bool hasNoData(FieldType t)
+{
+    return t == FieldType::Blank || t >= FieldType::FillBox;
+}
 
 bool styleColumnsAreHri(FieldType t)
 {
-    return isLinearBarcodeType(t) || t == FieldType::Picture || t == FieldType::Line
-        || t == FieldType::Box;
+    return isLinearBarcodeType(t) || t == FieldType::Picture || t == FieldType::Line || t == FieldType::Box;
 }
 
 std::string_view graphicFontDisplayName(FieldType t)
@@ -74,8 +93,14 @@ std::string_view graphicFontDisplayName(FieldType t)
     return {};
 }
 
-std::string_view densityName(Density d) { return kDensityNames[size_t(d)]; }
-std::string_view densityName(int index) { return nameAt(kDensityNames, index); }
+std::string_view densityName(Density d)
+{
+    return kDensityNames[size_t(d)];
+}
+std::string_view densityName(int index)
+{
+    return nameAt(kDensityNames, index);
+}
 
 std::optional<Density> densityFromName(std::string_view name)
 {
@@ -84,7 +109,10 @@ std::optional<Density> densityFromName(std::string_view name)
     return std::nullopt;
 }
 
-std::string_view optionName(int member) { return nameAt(kOptionNames, member); }
+std::string_view optionName(int member)
+{
+    return nameAt(kOptionNames, member);
+}
 
 std::optional<Option> optionFromName(std::string_view name)
 {
@@ -93,7 +121,10 @@ std::optional<Option> optionFromName(std::string_view name)
     return std::nullopt;
 }
 
-std::string_view attributeName(int member) { return nameAt(kAttributeNames, member); }
+std::string_view attributeName(int member)
+{
+    return nameAt(kAttributeNames, member);
+}
 
 std::optional<Attribute> attributeFromName(std::string_view name)
 {

@@ -31,8 +31,14 @@ namespace sk {
 namespace {
 
 // Paths are the file system's own bytes inside the model too.
-fs::path toFs(const std::string& path) { return fs::path(path); }
-std::string fromFs(const fs::path& path) { return path.string(); }
+fs::path toFs(const std::string& path)
+{
+    return fs::path(path);
+}
+std::string fromFs(const fs::path& path)
+{
+    return path.string();
+}
 
 std::string lower(std::string s)
 {
@@ -48,7 +54,8 @@ std::string upper(std::string s)
 
 bool matchesAny(const std::string& name, const std::vector<std::string>& patterns)
 {
-    return std::any_of(patterns.begin(), patterns.end(), [&](const std::string& p) { return MatchesPattern(name, p); });
+    return std::any_of(
+        patterns.begin(), patterns.end(), [&](const std::string& p) { return MatchesPattern(name, p); });
 }
 
 // Files of `dir` whose names equal `name` without regard to case.
@@ -74,8 +81,8 @@ std::optional<fs::path> withExtensionAnyCase(const fs::path& file, const std::st
 {
     fs::path wanted = file;
     wanted.replace_extension(ext);
-    const auto variants = caseVariants(wanted.parent_path().empty() ? fs::path(".") : wanted.parent_path(),
-                                       wanted.filename().string());
+    const auto variants = caseVariants(
+        wanted.parent_path().empty() ? fs::path(".") : wanted.parent_path(), wanted.filename().string());
     if (variants.empty())
         return std::nullopt;
     // Prefer the exact spelling.
@@ -133,65 +140,90 @@ bool processEnded(qint64 pid)
 int ArchiveMessageNumber(ZipError error)
 {
     switch (error) {
-    case ZipError::None: return 0;
-    case ZipError::NotAnArchive: return 2;
-    case ZipError::NoSuchFile: return 3;
-    case ZipError::CannotOpen: return 4;
-    case ZipError::Read: return 5;
-    case ZipError::Seek: return 186;
-    case ZipError::Tell: return 187;
-    case ZipError::PrematureEnd: return 188;
-    case ZipError::Inconsistent: return 189;
-    case ZipError::Crc: return 190;
-    case ZipError::CompressionNotSupported: return 191;
-    case ZipError::EncryptionNotSupported: return 192;
-    case ZipError::PasswordRequired: return 193;
-    case ZipError::WrongPassword: return 194;
-    case ZipError::Zlib: return 195;
-    case ZipError::CompressedDataInvalid: return 196;
-    case ZipError::MultiDisk: return 197;
-    case ZipError::OutOfMemory: return 198;
-    case ZipError::Write: return 199;
-    case ZipError::TempFile: return 200;
-    case ZipError::Rename: return 201;
-    case ZipError::Close: return 202;
-    case ZipError::Remove: return 203;
-    case ZipError::NotSupported: return 204;
-    case ZipError::Internal: return 205;
+    case ZipError::None:
+        return 0;
+    case ZipError::NotAnArchive:
+        return 2;
+    case ZipError::NoSuchFile:
+        return 3;
+    case ZipError::CannotOpen:
+        return 4;
+    case ZipError::Read:
+        return 5;
+    case ZipError::Seek:
+        return 186;
+    case ZipError::Tell:
+        return 187;
+    case ZipError::PrematureEnd:
+        return 188;
+    case ZipError::Inconsistent:
+        return 189;
+    case ZipError::Crc:
+        return 190;
+    case ZipError::CompressionNotSupported:
+        return 191;
+    case ZipError::EncryptionNotSupported:
+        return 192;
+    case ZipError::PasswordRequired:
+        return 193;
+    case ZipError::WrongPassword:
+        return 194;
+    case ZipError::Zlib:
+        return 195;
+    case ZipError::CompressedDataInvalid:
+        return 196;
+    case ZipError::MultiDisk:
+        return 197;
+    case ZipError::OutOfMemory:
+        return 198;
+    case ZipError::Write:
+        return 199;
+    case ZipError::TempFile:
+        return 200;
+    case ZipError::Rename:
+        return 201;
+    case ZipError::Close:
+        return 202;
+    case ZipError::Remove:
+        return 203;
+    case ZipError::NotSupported:
+        return 204;
+    case ZipError::Internal:
+        return 205;
     }
     return 205;
 }
 
 const std::vector<std::string>& TemplateSaveItems()
 {
-    static const std::vector<std::string> items = {"savelbl.db?", "saveovl.db?", "formdata.dbf", "tabvert.dbf",
-                                                   "tabhorz.dbf", "ledgras.dbf", "tmpldata.dbf"};
+    static const std::vector<std::string> items = { "savelbl.db?", "saveovl.db?", "formdata.dbf",
+        "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf", "tmpldata.dbf" };
     return items;
 }
 
 const std::vector<std::string>& TemplateOpenPatterns()
 {
-    static const std::vector<std::string> patterns = {"savelbl.db?", "saveovl.db?", "formdata.db?",
-                                                      "tab*.db?",    "tmpldata.db?", "ledgras.dbf"};
+    static const std::vector<std::string> patterns
+        = { "savelbl.db?", "saveovl.db?", "formdata.db?", "tab*.db?", "tmpldata.db?", "ledgras.dbf" };
     return patterns;
 }
 
 const std::vector<std::string>& TemplateRequiredMembers()
 {
-    static const std::vector<std::string> members = {"savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt",
-                                                     "formdata.dbf", "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf"};
+    static const std::vector<std::string> members = { "savelbl.dbf", "savelbl.dbt", "saveovl.dbf",
+        "saveovl.dbt", "formdata.dbf", "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf" };
     return members;
 }
 
 const std::vector<std::string>& FormLayoutSaveItems()
 {
-    static const std::vector<std::string> items = {"formdata.dbf", "tabvert.dbf", "tabhorz.dbf"};
+    static const std::vector<std::string> items = { "formdata.dbf", "tabvert.dbf", "tabhorz.dbf" };
     return items;
 }
 
 const std::vector<std::string>& FormLayoutOpenPatterns()
 {
-    static const std::vector<std::string> patterns = {"formdata.db?", "tab*.db?"};
+    static const std::vector<std::string> patterns = { "formdata.db?", "tab*.db?" };
     return patterns;
 }
 
@@ -209,15 +241,19 @@ std::string WithLbzExtension(const std::string& path)
 std::string DefaultConverterDirectory()
 {
     // The user's store first, then the system's (QSettings falls back on its own).
-    const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TDS"),
-                          QStringLiteral("Vivorid3"));
+    const QSettings store(
+        QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TDS"), QStringLiteral("Vivorid3"));
     return pathBytes(store.value(QStringLiteral("Directory")).toString());
 }
 
 // ---- TFileCtlForm ---------------------------------------------------------------------------
 
-TFileCtlForm::TFileCtlForm(ProgramContext& context, TemplateTables& tables, FilectlHost& host, FilectlOptions options)
-    : ctx_(context), tables_(tables), host_(host), options_(std::move(options))
+TFileCtlForm::TFileCtlForm(
+    ProgramContext& context, TemplateTables& tables, FilectlHost& host, FilectlOptions options)
+    : ctx_(context)
+    , tables_(tables)
+    , host_(host)
+    , options_(std::move(options))
 {
     if (!options_.converterDirectory)
         options_.converterDirectory = DefaultConverterDirectory;
@@ -231,12 +267,15 @@ void TFileCtlForm::reportArchiveError(const ZipStatus& status, const std::string
     ctx_.reporter->ShowMessageBox(ArchiveMessageNumber(status.error), detail);
 }
 
-void TFileCtlForm::setCaption() { host_.setCaption(kCaptionPrefix + currentPath_); }
+void TFileCtlForm::setCaption()
+{
+    host_.setCaption(kCaptionPrefix + currentPath_);
+}
 
 // Reads the members of `path` that match `patterns` into a staging directory beside the working
 // set, checks them, and only then moves them into the program directory.
-TFileCtlForm::Extracted TFileCtlForm::extractChecked(const std::string& path, const std::vector<std::string>& patterns,
-                                                     const std::vector<std::string>& required, bool templateTest)
+TFileCtlForm::Extracted TFileCtlForm::extractChecked(const std::string& path,
+    const std::vector<std::string>& patterns, const std::vector<std::string>& required, bool templateTest)
 {
     ZipReader reader;
     ZipStatus status = reader.open(toFs(path));
@@ -265,8 +304,10 @@ TFileCtlForm::Extracted TFileCtlForm::extractChecked(const std::string& path, co
     // anything is written.
     for (const auto& [name, index] : chosen) {
         if (reader.entries()[index].size > kMaxArchiveMemberBytes) {
-            reportArchiveError(ZipStatus::failure(ZipError::Inconsistent, name + " is larger than " +
-                                                  std::to_string(kMaxArchiveMemberBytes >> 20) + " MB"), path);
+            reportArchiveError(
+                ZipStatus::failure(ZipError::Inconsistent,
+                    name + " is larger than " + std::to_string(kMaxArchiveMemberBytes >> 20) + " MB"),
+                path);
             return Extracted::Failed;
         }
     }
@@ -277,7 +318,8 @@ TFileCtlForm::Extracted TFileCtlForm::extractChecked(const std::string& path, co
         }
     }
 
-    QTemporaryDir staging(QFile::decodeName(QByteArray::fromStdString((ctx_.programDir / ".archive-XXXXXX").string())));
+    QTemporaryDir staging(
+        QFile::decodeName(QByteArray::fromStdString((ctx_.programDir / ".archive-XXXXXX").string())));
     if (!staging.isValid()) {
         ctx_.reporter->ShowMessageBox(kMsgIoError, " IO Error");
         return Extracted::Failed;
@@ -299,7 +341,8 @@ TFileCtlForm::Extracted TFileCtlForm::extractChecked(const std::string& path, co
         if (checked)
             checked = readEveryMemo(table);
         if (!checked) {
-            reportArchiveError(ZipStatus::failure(ZipError::Inconsistent, name + ": " + checked.message()), path);
+            reportArchiveError(
+                ZipStatus::failure(ZipError::Inconsistent, name + ": " + checked.message()), path);
             return Extracted::Failed;
         }
     }
@@ -336,7 +379,7 @@ OpenResult TFileCtlForm::conversionOffer(const std::string& path)
         // Listen before starting, so an early notice is not missed.
         BroadcastListener done(QString::fromLatin1(broadcast::kDoneConverting));
         qint64 pid = 0;
-        if (QProcess::startDetached(program, {pathText(path)}, pathText(dir), &pid)) {
+        if (QProcess::startDetached(program, { pathText(path) }, pathText(dir), &pid)) {
             conversionStarted_ = true;
             // Stop waiting at the time limit, or once the program has ended without a notice.
             done.wait(options_.conversionTimeLimit, [pid] { return processEnded(pid); });
@@ -441,8 +484,8 @@ void TFileCtlForm::LoadStartupTemplate(const std::string& path)
     setCaption();
 }
 
-bool TFileCtlForm::writeArchive(const std::string& path, const std::vector<std::string>& items,
-                                const std::vector<std::string>& required)
+bool TFileCtlForm::writeArchive(
+    const std::string& path, const std::vector<std::string>& items, const std::vector<std::string>& required)
 {
     // Expand each item pattern over the program directory, in item order.
     std::vector<ArchiveItem> members;
@@ -455,13 +498,14 @@ bool TFileCtlForm::writeArchive(const std::string& path, const std::vector<std::
     for (const auto& item : items)
         for (const auto& f : files)
             if (MatchesPattern(f.filename().string(), item))
-                members.push_back({f.filename().string(), f});
+                members.push_back({ f.filename().string(), f });
     // A template without one of its tables is never written.
     for (const auto& name : required) {
         const bool present = std::any_of(members.begin(), members.end(),
-                                         [&](const ArchiveItem& m) { return lower(m.memberName) == name; });
+            [&](const ArchiveItem& m) { return lower(m.memberName) == name; });
         if (!present) {
-            reportArchiveError(ZipStatus::failure(ZipError::NoSuchFile, fromFs(ctx_.file(name)) + " is missing"), path);
+            reportArchiveError(
+                ZipStatus::failure(ZipError::NoSuchFile, fromFs(ctx_.file(name)) + " is missing"), path);
             return false;
         }
     }
@@ -531,7 +575,8 @@ bool TFileCtlForm::SaveTemplateAs(const std::string& path)
 {
     if (path.empty())
         return false;
-    const std::string oldTemplate = ctx_.settings ? ctx_.settings->get(setting::program::templatePath) : currentPath_;
+    const std::string oldTemplate
+        = ctx_.settings ? ctx_.settings->get(setting::program::templatePath) : currentPath_;
     std::error_code ec;
     const bool hadFile = !oldTemplate.empty() && oldTemplate != kNoName;
     const auto oldTable = hadFile ? withExtensionAnyCase(toFs(oldTemplate), ".DBF") : std::nullopt;
@@ -587,7 +632,7 @@ bool TFileCtlForm::OpenFormLayout(const std::string& path)
         ctx_.reporter->ShowMessageBox(kMsgFileNotFound, " " + tableTextFromPath(path));
         return false;
     }
-    if (extractChecked(path, FormLayoutOpenPatterns(), {"formdata.dbf"}, false) != Extracted::Template)
+    if (extractChecked(path, FormLayoutOpenPatterns(), { "formdata.dbf" }, false) != Extracted::Template)
         return false;
     formLayoutPath_ = path;
     return true;
@@ -608,17 +653,22 @@ bool TFileCtlForm::SaveFormLayoutAs(const std::string& path)
     return true;
 }
 
-fs::path TFileCtlForm::FormLayoutDirectory() const { return ctx_.programDir / "samples" / "form layouts"; }
+fs::path TFileCtlForm::FormLayoutDirectory() const
+{
+    return ctx_.programDir / "samples" / "form layouts";
+}
 
 // ---- WorkingSetTables -----------------------------------------------------------------------
 
 WorkingSetTables::WorkingSetTables(fs::path programDir, std::function<void()> ensureFieldColumns)
-    : programDir_(std::move(programDir)), ensureFieldColumns_(std::move(ensureFieldColumns))
+    : programDir_(std::move(programDir))
+    , ensureFieldColumns_(std::move(ensureFieldColumns))
 {
 }
 
 WorkingSetTables::WorkingSetTables(BDEDataUnit& unit)
-    : programDir_(unit.programDir()), ensureFieldColumns_([&unit] { unit.EnsureFieldColumns(); })
+    : programDir_(unit.programDir())
+    , ensureFieldColumns_([&unit] { unit.EnsureFieldColumns(); })
 {
 }
 
@@ -629,7 +679,7 @@ TemplateInfo WorkingSetTables::readTemplateInfo()
     if (!table.open(programDir_ / "tmpldata.dbf") || !table.first())
         return info;
     const int n = table.columnCount();
-    std::string* texts[] = {&info.savedByVersion, &info.winVersion, &info.templatePath, &info.importFile};
+    std::string* texts[] = { &info.savedByVersion, &info.winVersion, &info.templatePath, &info.importFile };
     for (int i = 0; i < 4 && i < n; ++i)
         *texts[i] = table.text(i);
     // The two paths are table text; in memory they are file-system bytes.
@@ -650,8 +700,8 @@ bool WorkingSetTables::writeTemplateInfo(const TemplateInfo& info)
     if (!table.first() && !table.append())
         return false;
     const int n = table.columnCount();
-    const std::string texts[] = {info.savedByVersion, info.winVersion, tableTextFromPath(info.templatePath),
-                                 tableTextFromPath(info.importFile)};
+    const std::string texts[] = { info.savedByVersion, info.winVersion, tableTextFromPath(info.templatePath),
+        tableTextFromPath(info.importFile) };
     for (int i = 0; i < 4 && i < n; ++i)
         if (!table.setText(i, texts[i]))
             return false;
@@ -690,8 +740,8 @@ bool WorkingSetTables::setPromptBaseLinks(const std::string& templatePath, const
     if (!table.first() && !table.append())
         return false;
     return table.setText("TEMPLATE", tableTextFromPath(templatePath)).ok()
-        && table.setText("LGTABLE", tableTextFromPath(recordTable)).ok()
-        && table.post().ok() && table.close().ok();
+        && table.setText("LGTABLE", tableTextFromPath(recordTable)).ok() && table.post().ok()
+        && table.close().ok();
 }
 
 } // namespace sk

@@ -102,7 +102,8 @@ public:
 // module.
 class WorkingSetTables final : public TemplateTables {
 public:
-    explicit WorkingSetTables(std::filesystem::path programDir, std::function<void()> ensureFieldColumns = {});
+    explicit WorkingSetTables(
+        std::filesystem::path programDir, std::function<void()> ensureFieldColumns = {});
     // The working set of `unit`, upgraded by its EnsureFieldColumns.
     explicit WorkingSetTables(BDEDataUnit& unit);
     TemplateInfo readTemplateInfo() override;
@@ -121,19 +122,19 @@ private:
 class FilectlHost {
 public:
     virtual ~FilectlHost() = default;
-    virtual void setBusy(bool /*busy*/) {}                              // hourglass cursor
-    virtual void setCaption(const std::string& /*caption*/) {}
-    virtual void addToPickList(const std::string& /*path*/) {}
-    virtual void openHelpTopic(const std::string& /*topic*/) {}
-    virtual void setRecordDatabaseEditEnabled(bool /*enabled*/) {}
+    virtual void setBusy(bool /*busy*/) { } // hourglass cursor
+    virtual void setCaption(const std::string& /*caption*/) { }
+    virtual void addToPickList(const std::string& /*path*/) { }
+    virtual void openHelpTopic(const std::string& /*topic*/) { }
+    virtual void setRecordDatabaseEditEnabled(bool /*enabled*/) { }
     // Opens Print Setup until the template's printer settings name a usable printer.
-    virtual void ensureUsablePrinter() {}
+    virtual void ensureUsablePrinter() { }
     // Asks for a template path to save to; nothing when cancelled.
     virtual std::optional<std::string> askTemplateSavePath() { return std::nullopt; }
     // The import data file and prompt options to record in the template (defaults: as opened).
     virtual std::optional<TemplateInfo> templateOptions() { return std::nullopt; }
     // Save As made `file` the template's import data file.
-    virtual void setImportDataFile(const std::string& /*file*/) {}
+    virtual void setImportDataFile(const std::string& /*file*/) { }
 };
 
 struct FilectlOptions {
@@ -156,7 +157,8 @@ enum class OpenResult { Opened, NotOpened, FailedNoRetry };
 // current form-layout file.
 class TFileCtlForm {
 public:
-    TFileCtlForm(ProgramContext& context, TemplateTables& tables, FilectlHost& host, FilectlOptions options = {});
+    TFileCtlForm(
+        ProgramContext& context, TemplateTables& tables, FilectlHost& host, FilectlOptions options = {});
 
     // Opens archive `path` into the working set (silent: no conversion offer).
     OpenResult OpenTemplate(const std::string& path, bool silent);
@@ -195,9 +197,9 @@ public:
 private:
     enum class Extracted { Template, NotATemplate, Failed };
     Extracted extractChecked(const std::string& path, const std::vector<std::string>& patterns,
-                             const std::vector<std::string>& required, bool templateTest);
+        const std::vector<std::string>& required, bool templateTest);
     bool writeArchive(const std::string& path, const std::vector<std::string>& items,
-                      const std::vector<std::string>& required);
+        const std::vector<std::string>& required);
     OpenResult conversionOffer(const std::string& path);
     void reportArchiveError(const ZipStatus& status, const std::string& path);
     void setCaption();

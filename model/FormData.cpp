@@ -22,7 +22,10 @@ std::optional<DbfTable> openFirstRecord(const std::filesystem::path& path)
     return table;
 }
 
-int rounded(double v) { return int(std::lround(v)); }
+int rounded(double v)
+{
+    return int(std::lround(v));
+}
 
 } // namespace
 
@@ -57,11 +60,17 @@ std::vector<ColumnDef> formDataColumns()
     };
 }
 
-ColumnDef pprSrcColumnDef() { return ColumnDef::numeric(kPprSrcColumn, 5); }
-ColumnDef correctionColumnDef() { return ColumnDef::numeric(kCorrectionColumn, 5); }
+ColumnDef pprSrcColumnDef()
+{
+    return ColumnDef::numeric(kPprSrcColumn, 5);
+}
+ColumnDef correctionColumnDef()
+{
+    return ColumnDef::numeric(kCorrectionColumn, 5);
+}
 
-bool addFormDataColumn(const std::filesystem::path& formDataDbf, const ColumnDef& column,
-                       double defaultValue, std::string* error)
+bool addFormDataColumn(const std::filesystem::path& formDataDbf, const ColumnDef& column, double defaultValue,
+    std::string* error)
 {
     const auto fail = [&](const std::string& message) {
         if (error)
@@ -112,7 +121,9 @@ bool addFormDataColumn(const std::filesystem::path& formDataDbf, const ColumnDef
 }
 
 FormData::FormData(std::filesystem::path dbfPath, Reporter* reporter, bool* bitmapBarcodes)
-    : path_(std::move(dbfPath)), reporter_(reporter), bitmapBarcodes_(bitmapBarcodes)
+    : path_(std::move(dbfPath))
+    , reporter_(reporter)
+    , bitmapBarcodes_(bitmapBarcodes)
 {
 }
 
@@ -205,38 +216,107 @@ double FormData::labelWidth() const
     return v.value_or(0);
 }
 
-double FormData::columnOffset() const { return readNumber(FdColOffset).value_or(0); }
-double FormData::rowOffset() const { return readNumber(FdRowOffset).value_or(0); }
-double FormData::topMargin() const { return readNumber(FdTopMargin).value_or(0); }
-double FormData::leftMargin() const { return readNumber(FdLeftMargin).value_or(0); }
-int FormData::columns() const { return rounded(readNumber(FdColumns).value_or(0)); }
-int FormData::rows() const { return rounded(readNumber(FdRows).value_or(0)); }
-int FormData::pageCopies() const { return rounded(readNumber(FdPageCopies).value_or(0)); }
-int FormData::labelCount() const { return rounded(readNumber(FdLabelCount).value_or(0)); }
+double FormData::columnOffset() const
+{
+    return readNumber(FdColOffset).value_or(0);
+}
+double FormData::rowOffset() const
+{
+    return readNumber(FdRowOffset).value_or(0);
+}
+double FormData::topMargin() const
+{
+    return readNumber(FdTopMargin).value_or(0);
+}
+double FormData::leftMargin() const
+{
+    return readNumber(FdLeftMargin).value_or(0);
+}
+int FormData::columns() const
+{
+    return rounded(readNumber(FdColumns).value_or(0));
+}
+int FormData::rows() const
+{
+    return rounded(readNumber(FdRows).value_or(0));
+}
+int FormData::pageCopies() const
+{
+    return rounded(readNumber(FdPageCopies).value_or(0));
+}
+int FormData::labelCount() const
+{
+    return rounded(readNumber(FdLabelCount).value_or(0));
+}
 
 bool FormData::writeNumber(int column, double value) const
 {
     return write(column, [&](DbfTable& t) { t.setNumber(column, value); });
 }
 
-bool FormData::setLabelHeight(double v) { return writeNumber(FdLabelHt, v); }
-bool FormData::setLabelWidth(double v) { return writeNumber(FdLabelWd, v); }
-bool FormData::setColumnOffset(double v) { return writeNumber(FdColOffset, v); }
-bool FormData::setRowOffset(double v) { return writeNumber(FdRowOffset, v); }
-bool FormData::setTopMargin(double v) { return writeNumber(FdTopMargin, v); }
-bool FormData::setLeftMargin(double v) { return writeNumber(FdLeftMargin, v); }
-bool FormData::setColumns(int v) { return writeNumber(FdColumns, v); }
-bool FormData::setRows(int v) { return writeNumber(FdRows, v); }
-bool FormData::setPageCopies(int v) { return writeNumber(FdPageCopies, v); }
-bool FormData::setLabelCount(int v) { return writeNumber(FdLabelCount, v); }
-bool FormData::setPaperSize(int v) { return writeNumber(FdPaperSize, v); }
-bool FormData::setPaperWidth(int v) { return writeNumber(FdPaperWd, v); }
-bool FormData::setPaperLength(int v) { return writeNumber(FdPaperHt, v); }
+bool FormData::setLabelHeight(double v)
+{
+    return writeNumber(FdLabelHt, v);
+}
+bool FormData::setLabelWidth(double v)
+{
+    return writeNumber(FdLabelWd, v);
+}
+bool FormData::setColumnOffset(double v)
+{
+    return writeNumber(FdColOffset, v);
+}
+bool FormData::setRowOffset(double v)
+{
+    return writeNumber(FdRowOffset, v);
+}
+bool FormData::setTopMargin(double v)
+{
+    return writeNumber(FdTopMargin, v);
+}
+bool FormData::setLeftMargin(double v)
+{
+    return writeNumber(FdLeftMargin, v);
+}
+bool FormData::setColumns(int v)
+{
+    return writeNumber(FdColumns, v);
+}
+bool FormData::setRows(int v)
+{
+    return writeNumber(FdRows, v);
+}
+bool FormData::setPageCopies(int v)
+{
+    return writeNumber(FdPageCopies, v);
+}
+bool FormData::setLabelCount(int v)
+{
+    return writeNumber(FdLabelCount, v);
+}
+bool FormData::setPaperSize(int v)
+{
+    return writeNumber(FdPaperSize, v);
+}
+bool FormData::setPaperWidth(int v)
+{
+    return writeNumber(FdPaperWd, v);
+}
+bool FormData::setPaperLength(int v)
+{
+    return writeNumber(FdPaperHt, v);
+}
 
 // ---- units ----
 
-std::string FormData::units() const { return readText(FdUnits).value_or(std::string()); }
-bool FormData::unitsAreCentimetres() const { return units() != "inch"; }
+std::string FormData::units() const
+{
+    return readText(FdUnits).value_or(std::string());
+}
+bool FormData::unitsAreCentimetres() const
+{
+    return units() != "inch";
+}
 
 bool FormData::setUnits(bool centimetres)
 {
@@ -275,16 +355,28 @@ bool FormData::setClassOverride(bool on)
 
 // ---- printer ----
 
-bool FormData::printerOverride() const { return readBool(FdDrvOvr).value_or(false); }
+bool FormData::printerOverride() const
+{
+    return readBool(FdDrvOvr).value_or(false);
+}
 
 bool FormData::setPrinterOverride(bool on)
 {
     return write(FdDrvOvr, [&](DbfTable& t) { t.setBoolean(FdDrvOvr, on); });
 }
 
-std::string FormData::printerDriver() const { return readText(FdPrnDriver).value_or(std::string()); }
-std::string FormData::printerDevice() const { return readText(FdPrnDevice).value_or(std::string()); }
-std::string FormData::printerPort() const { return readText(FdPrnPort).value_or(std::string()); }
+std::string FormData::printerDriver() const
+{
+    return readText(FdPrnDriver).value_or(std::string());
+}
+std::string FormData::printerDevice() const
+{
+    return readText(FdPrnDevice).value_or(std::string());
+}
+std::string FormData::printerPort() const
+{
+    return readText(FdPrnPort).value_or(std::string());
+}
 
 bool FormData::setPrinterDriver(const std::string& s)
 {
@@ -301,8 +393,14 @@ bool FormData::setPrinterPort(const std::string& s)
     return write(FdPrnPort, [&](DbfTable& t) { t.setText(FdPrnPort, s); });
 }
 
-std::string FormData::orientation() const { return readText(FdOrient).value_or(std::string()); }
-bool FormData::landscape() const { return orientation() == "L"; }
+std::string FormData::orientation() const
+{
+    return readText(FdOrient).value_or(std::string());
+}
+bool FormData::landscape() const
+{
+    return orientation() == "L";
+}
 
 bool FormData::setOrientation(const std::string& text)
 {
@@ -310,9 +408,18 @@ bool FormData::setOrientation(const std::string& text)
     return write(FdOrient, [&](DbfTable& t) { t.setText(FdOrient, landscapeText ? "L" : "P"); });
 }
 
-int FormData::paperSize() const { return rounded(readNumber(FdPaperSize).value_or(0)); }
-int FormData::paperWidth() const { return rounded(readNumber(FdPaperWd).value_or(0)); }
-int FormData::paperLength() const { return rounded(readNumber(FdPaperHt).value_or(0)); }
+int FormData::paperSize() const
+{
+    return rounded(readNumber(FdPaperSize).value_or(0));
+}
+int FormData::paperWidth() const
+{
+    return rounded(readNumber(FdPaperWd).value_or(0));
+}
+int FormData::paperLength() const
+{
+    return rounded(readNumber(FdPaperHt).value_or(0));
+}
 
 // ---- bar-code mode ----
 
@@ -338,7 +445,10 @@ int FormData::paperSource() const
     return rounded(readNamed(pprSrcColumnDef(), kDefaultPaperSource).value_or(kDefaultPaperSource));
 }
 
-bool FormData::setPaperSource(int bin) { return writeNamed(pprSrcColumnDef(), kDefaultPaperSource, bin); }
+bool FormData::setPaperSource(int bin)
+{
+    return writeNamed(pprSrcColumnDef(), kDefaultPaperSource, bin);
+}
 
 int FormData::correction() const
 {

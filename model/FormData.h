@@ -20,9 +20,29 @@ inline constexpr int kDefaultCorrection = 0;
 
 // Column positions of the form-data record (position 10 is carried, never interpreted).
 enum FormDataColumn : int {
-    FdLabelHt = 0, FdLabelWd, FdPageCopies, FdColumns, FdColOffset, FdRows, FdRowOffset,
-    FdTopMargin, FdLeftMargin, FdLabelCount, FdSpare, FdUnits, FdClassOvr, FdPrnClass, FdDrvOvr,
-    FdPrnDriver, FdPrnDevice, FdPrnPort, FdOrient, FdPaperSize, FdPaperWd, FdPaperHt, FdTrueType,
+    FdLabelHt = 0,
+    FdLabelWd,
+    FdPageCopies,
+    FdColumns,
+    FdColOffset,
+    FdRows,
+    FdRowOffset,
+    FdTopMargin,
+    FdLeftMargin,
+    FdLabelCount,
+    FdSpare,
+    FdUnits,
+    FdClassOvr,
+    FdPrnClass,
+    FdDrvOvr,
+    FdPrnDriver,
+    FdPrnDevice,
+    FdPrnPort,
+    FdOrient,
+    FdPaperSize,
+    FdPaperWd,
+    FdPaperHt,
+    FdTrueType,
     kPositionalFormDataColumns // 23
 };
 
@@ -42,8 +62,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     // Label stock.
-    double labelHeight() const;  // message 235 and 0 when the record cannot be read
-    double labelWidth() const;   // message 235 and 0 when the record cannot be read
+    double labelHeight() const; // message 235 and 0 when the record cannot be read
+    double labelWidth() const; // message 235 and 0 when the record cannot be read
     double columnOffset() const;
     double rowOffset() const;
     double topMargin() const;
@@ -89,7 +109,7 @@ public:
     bool landscape() const;
     bool setOrientation(const std::string& text); // "L" when the text holds "l" or "L", else "P"
     int paperSize() const;
-    int paperWidth() const;  // tenths of a millimetre
+    int paperWidth() const; // tenths of a millimetre
     int paperLength() const; // tenths of a millimetre
     bool setPaperSize(int code);
     bool setPaperWidth(int tenthsMm);
@@ -126,6 +146,6 @@ private:
 // are copied by position and the new column gets `defaultValue`. Returns false (leaving the
 // original in place) on failure.
 bool addFormDataColumn(const std::filesystem::path& formDataDbf, const dbf::ColumnDef& column,
-                       double defaultValue, std::string* error = nullptr);
+    double defaultValue, std::string* error = nullptr);
 
 } // namespace sk

@@ -72,7 +72,7 @@ std::vector<LinkMarker> findLinkMarkers(std::string_view data, size_t limit)
 LinkPair linkPairFor(std::string_view data)
 {
     const size_t n = findLinkMarkers(data, 255).size();
-    return LinkPair{n > 0, static_cast<uint8_t>(n)};
+    return LinkPair { n > 0, static_cast<uint8_t>(n) };
 }
 
 std::string formatLinkMarker(const LinkMarker& m)

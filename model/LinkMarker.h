@@ -17,12 +17,12 @@ inline constexpr int kDefaultLinkLength = 1500;
 inline constexpr size_t kMaxLinkMarkersChecked = 50;
 
 struct LinkMarker {
-    int field = 0;               // referenced field number (>= 1)
-    int start = 1;               // 1-based; <= 0 counts from the end
+    int field = 0; // referenced field number (>= 1)
+    int start = 1; // 1-based; <= 0 counts from the end
     int length = kDefaultLinkLength;
-    bool whole = true;           // written as "@n@"
-    size_t pos = 0;              // offset of the opening "@" in the data
-    size_t size = 0;             // characters from the opening to the closing "@" inclusive
+    bool whole = true; // written as "@n@"
+    size_t pos = 0; // offset of the opening "@" in the data
+    size_t size = 0; // characters from the opening to the closing "@" inclusive
 };
 
 // The text between the two "@" of a marker ("4" or "4:-3:2"); nullopt when it is no marker.

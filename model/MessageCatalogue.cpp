@@ -65,32 +65,56 @@ struct LanguageName {
 };
 
 // The abbreviated language names: two letters for the language, one for its regional variant.
-constexpr std::array<LanguageName, 48> kLanguageNames{{
-    {QLocale::English, QLocale::UnitedStates, "ENU"},   {QLocale::English, QLocale::UnitedKingdom, "ENG"},
-    {QLocale::English, QLocale::Australia, "ENA"},      {QLocale::English, QLocale::Canada, "ENC"},
-    {QLocale::English, QLocale::NewZealand, "ENZ"},     {QLocale::English, QLocale::Ireland, "ENI"},
-    {QLocale::English, QLocale::SouthAfrica, "ENS"},    {QLocale::English, QLocale::AnyTerritory, "ENU"},
-    {QLocale::German, QLocale::Switzerland, "DES"},     {QLocale::German, QLocale::Austria, "DEA"},
-    {QLocale::German, QLocale::Luxembourg, "DEL"},      {QLocale::German, QLocale::Liechtenstein, "DEC"},
-    {QLocale::German, QLocale::AnyTerritory, "DEU"},    {QLocale::French, QLocale::Belgium, "FRB"},
-    {QLocale::French, QLocale::Canada, "FRC"},          {QLocale::French, QLocale::Switzerland, "FRS"},
-    {QLocale::French, QLocale::Luxembourg, "FRL"},      {QLocale::French, QLocale::AnyTerritory, "FRA"},
-    {QLocale::Spanish, QLocale::Mexico, "ESM"},         {QLocale::Spanish, QLocale::AnyTerritory, "ESN"},
-    {QLocale::Italian, QLocale::Switzerland, "ITS"},    {QLocale::Italian, QLocale::AnyTerritory, "ITA"},
-    {QLocale::Dutch, QLocale::Belgium, "NLB"},          {QLocale::Dutch, QLocale::AnyTerritory, "NLD"},
-    {QLocale::Portuguese, QLocale::Brazil, "PTB"},      {QLocale::Portuguese, QLocale::AnyTerritory, "PTG"},
-    {QLocale::Danish, QLocale::AnyTerritory, "DAN"},    {QLocale::Swedish, QLocale::AnyTerritory, "SVE"},
-    {QLocale::NorwegianBokmal, QLocale::AnyTerritory, "NOR"}, {QLocale::NorwegianNynorsk, QLocale::AnyTerritory, "NON"},
-    {QLocale::Finnish, QLocale::AnyTerritory, "FIN"},   {QLocale::Icelandic, QLocale::AnyTerritory, "ISL"},
-    {QLocale::Polish, QLocale::AnyTerritory, "PLK"},    {QLocale::Czech, QLocale::AnyTerritory, "CSY"},
-    {QLocale::Slovak, QLocale::AnyTerritory, "SKY"},    {QLocale::Hungarian, QLocale::AnyTerritory, "HUN"},
-    {QLocale::Slovenian, QLocale::AnyTerritory, "SLV"}, {QLocale::Croatian, QLocale::AnyTerritory, "HRV"},
-    {QLocale::Russian, QLocale::AnyTerritory, "RUS"},   {QLocale::Greek, QLocale::AnyTerritory, "ELL"},
-    {QLocale::Turkish, QLocale::AnyTerritory, "TRK"},   {QLocale::Romanian, QLocale::AnyTerritory, "ROM"},
-    {QLocale::Japanese, QLocale::AnyTerritory, "JPN"},  {QLocale::Korean, QLocale::AnyTerritory, "KOR"},
-    {QLocale::Chinese, QLocale::Taiwan, "CHT"},         {QLocale::Chinese, QLocale::AnyTerritory, "CHS"},
-    {QLocale::Hebrew, QLocale::AnyTerritory, "HEB"},    {QLocale::Arabic, QLocale::AnyTerritory, "ARA"},
-}};
+constexpr std::array<LanguageName, 48> kLanguageNames { {
+    { QLocale::English, QLocale::UnitedStates, "ENU" },
+    { QLocale::English, QLocale::UnitedKingdom, "ENG" },
+    { QLocale::English, QLocale::Australia, "ENA" },
+    { QLocale::English, QLocale::Canada, "ENC" },
+    { QLocale::English, QLocale::NewZealand, "ENZ" },
+    { QLocale::English, QLocale::Ireland, "ENI" },
+    { QLocale::English, QLocale::SouthAfrica, "ENS" },
+    { QLocale::English, QLocale::AnyTerritory, "ENU" },
+    { QLocale::German, QLocale::Switzerland, "DES" },
+    { QLocale::German, QLocale::Austria, "DEA" },
+    { QLocale::German, QLocale::Luxembourg, "DEL" },
+    { QLocale::German, QLocale::Liechtenstein, "DEC" },
+    { QLocale::German, QLocale::AnyTerritory, "DEU" },
+    { QLocale::French, QLocale::Belgium, "FRB" },
+    { QLocale::French, QLocale::Canada, "FRC" },
+    { QLocale::French, QLocale::Switzerland, "FRS" },
+    { QLocale::French, QLocale::Luxembourg, "FRL" },
+    { QLocale::French, QLocale::AnyTerritory, "FRA" },
+    { QLocale::Spanish, QLocale::Mexico, "ESM" },
+    { QLocale::Spanish, QLocale::AnyTerritory, "ESN" },
+    { QLocale::Italian, QLocale::Switzerland, "ITS" },
+    { QLocale::Italian, QLocale::AnyTerritory, "ITA" },
+    { QLocale::Dutch, QLocale::Belgium, "NLB" },
+    { QLocale::Dutch, QLocale::AnyTerritory, "NLD" },
+    { QLocale::Portuguese, QLocale::Brazil, "PTB" },
+    { QLocale::Portuguese, QLocale::AnyTerritory, "PTG" },
+    { QLocale::Danish, QLocale::AnyTerritory, "DAN" },
+    { QLocale::Swedish, QLocale::AnyTerritory, "SVE" },
+    { QLocale::NorwegianBokmal, QLocale::AnyTerritory, "NOR" },
+    { QLocale::NorwegianNynorsk, QLocale::AnyTerritory, "NON" },
+    { QLocale::Finnish, QLocale::AnyTerritory, "FIN" },
+    { QLocale::Icelandic, QLocale::AnyTerritory, "ISL" },
+    { QLocale::Polish, QLocale::AnyTerritory, "PLK" },
+    { QLocale::Czech, QLocale::AnyTerritory, "CSY" },
+    { QLocale::Slovak, QLocale::AnyTerritory, "SKY" },
+    { QLocale::Hungarian, QLocale::AnyTerritory, "HUN" },
+    { QLocale::Slovenian, QLocale::AnyTerritory, "SLV" },
+    { QLocale::Croatian, QLocale::AnyTerritory, "HRV" },
+    { QLocale::Russian, QLocale::AnyTerritory, "RUS" },
+    { QLocale::Greek, QLocale::AnyTerritory, "ELL" },
+    { QLocale::Turkish, QLocale::AnyTerritory, "TRK" },
+    { QLocale::Romanian, QLocale::AnyTerritory, "ROM" },
+    { QLocale::Japanese, QLocale::AnyTerritory, "JPN" },
+    { QLocale::Korean, QLocale::AnyTerritory, "KOR" },
+    { QLocale::Chinese, QLocale::Taiwan, "CHT" },
+    { QLocale::Chinese, QLocale::AnyTerritory, "CHS" },
+    { QLocale::Hebrew, QLocale::AnyTerritory, "HEB" },
+    { QLocale::Arabic, QLocale::AnyTerritory, "ARA" },
+} };
 
 } // namespace
 
@@ -112,7 +136,7 @@ std::string LocalisedCatalogueName(std::string_view abbreviation, std::string_vi
 }
 
 bool LoadCatalogue(MessageCatalogue& catalogue, const std::filesystem::path& programDir,
-                   std::string_view abbreviation, Reporter& reporter, std::string_view fileName)
+    std::string_view abbreviation, Reporter& reporter, std::string_view fileName)
 {
     const std::filesystem::path localised = programDir / LocalisedCatalogueName(abbreviation, fileName);
     std::error_code ec;

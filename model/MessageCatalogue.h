@@ -15,7 +15,10 @@ class Reporter;
 class MessageCatalogue {
 public:
     MessageCatalogue() = default;
-    explicit MessageCatalogue(std::vector<std::string> entries) : entries_(std::move(entries)) {}
+    explicit MessageCatalogue(std::vector<std::string> entries)
+        : entries_(std::move(entries))
+    {
+    }
 
     // Reads a catalogue file; false (and an empty catalogue) when it cannot be read.
     bool loadFile(const std::filesystem::path& file);
@@ -39,13 +42,13 @@ std::string LanguageAbbreviation(const QLocale& locale);
 
 // The localised catalogue name: the catalogue file name with its extension replaced by the
 // language abbreviation, or the catalogue file name itself when there is none.
-std::string LocalisedCatalogueName(std::string_view abbreviation, std::string_view fileName = kCatalogueFileName);
+std::string LocalisedCatalogueName(
+    std::string_view abbreviation, std::string_view fileName = kCatalogueFileName);
 
 // Loads programDir/KOV3.<abbreviation> when it exists, else programDir/KOV3.MSG. When neither can
 // be read, shows "Cannot load " and the path and leaves the catalogue empty (every message then
 // shows only its detail). Returns whether a catalogue was read.
 bool LoadCatalogue(MessageCatalogue& catalogue, const std::filesystem::path& programDir,
-                   std::string_view abbreviation, Reporter& reporter,
-                   std::string_view fileName = kCatalogueFileName);
+    std::string_view abbreviation, Reporter& reporter, std::string_view fileName = kCatalogueFileName);
 
 } // namespace sk

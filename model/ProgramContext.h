@@ -22,7 +22,7 @@ struct RunFlags {
     bool registering = false;
     int labelCountOverride = 0;
     std::string importFileOverride; // data file named on the command line (absolute when found)
-    std::string templateName;       // template named on the command line, absolute path
+    std::string templateName; // template named on the command line, absolute path
     bool crOnlyDataFiles = false;
     bool loadBarcodeFonts = true;
     bool respool = false;
@@ -40,7 +40,10 @@ public:
 
 class FixedClock final : public Clock {
 public:
-    explicit FixedClock(QDateTime t) : t_(std::move(t)) {}
+    explicit FixedClock(QDateTime t)
+        : t_(std::move(t))
+    {
+    }
     QDateTime now() const override { return t_; }
     void set(QDateTime t) { t_ = std::move(t); }
 

@@ -26,8 +26,8 @@ bool holdsDesigner(const std::filesystem::path& dir)
 
 } // namespace
 
-std::filesystem::path findProgramDirectory(const std::filesystem::path& executableDir, Registry& registry,
-                                           Reporter& reporter)
+std::filesystem::path findProgramDirectory(
+    const std::filesystem::path& executableDir, Registry& registry, Reporter& reporter)
 {
     const std::filesystem::path own = withoutTrailingSeparator(executableDir);
     if (!registry.isOpen()) {
@@ -56,7 +56,10 @@ bool checkSettingsFile(const Settings& settings, Reporter& reporter)
     return false;
 }
 
-std::filesystem::path helpFile(const std::filesystem::path& programDir) { return programDir / "help" / "index.html"; }
+std::filesystem::path helpFile(const std::filesystem::path& programDir)
+{
+    return programDir / "help" / "index.html";
+}
 
 std::filesystem::path helpTopic(const std::filesystem::path& programDir, std::string_view topic)
 {

@@ -20,8 +20,8 @@ std::filesystem::path withoutTrailingSeparator(const std::filesystem::path& dir)
 // The recorded "ProgDir" when it is an absolute directory holding the designer, else the
 // executable's own directory, which is then recorded. A store that cannot be opened is reported
 // ("Exception Opening Registry") and the executable's directory is used.
-std::filesystem::path findProgramDirectory(const std::filesystem::path& executableDir, Registry& registry,
-                                           Reporter& reporter);
+std::filesystem::path findProgramDirectory(
+    const std::filesystem::path& executableDir, Registry& registry, Reporter& reporter);
 
 // Reads PROGRAM initd and sets it to true; returns the value it had (false on the first start).
 bool markInitialised(const Settings& settings);

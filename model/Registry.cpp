@@ -7,12 +7,14 @@
 namespace sk {
 
 Registry::Registry()
-    : store_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication))
+    : store_(std::make_unique<QSettings>(
+        QSettings::NativeFormat, QSettings::UserScope, kOrganisation, kApplication))
 {
     checkOpen();
 }
 
-Registry::Registry(const QString& file) : store_(std::make_unique<QSettings>(file, QSettings::NativeFormat))
+Registry::Registry(const QString& file)
+    : store_(std::make_unique<QSettings>(file, QSettings::NativeFormat))
 {
     checkOpen();
 }
@@ -66,6 +68,9 @@ std::optional<std::string> Registry::version() const
     return toCp1252(*v);
 }
 
-bool Registry::setVersion(const std::string& version) { return setValue(kVersion, fromCp1252(version)); }
+bool Registry::setVersion(const std::string& version)
+{
+    return setValue(kVersion, fromCp1252(version));
+}
 
 } // namespace sk

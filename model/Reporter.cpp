@@ -36,8 +36,8 @@ bool RecordingPresenter::showed(int number) const
 
 bool RecordingPresenter::showedText(std::string_view text) const
 {
-    return std::any_of(shown.begin(), shown.end(),
-                       [&](const auto& r) { return r.text.find(text) != std::string::npos; });
+    return std::any_of(
+        shown.begin(), shown.end(), [&](const auto& r) { return r.text.find(text) != std::string::npos; });
 }
 
 MessageRequest Reporter::request(BoxKind kind, int n, std::string_view detail, int caption) const
@@ -69,7 +69,11 @@ BoxResult Reporter::presentModal(const MessageRequest& r)
     }
     struct OnScreen {
         bool& flag;
-        explicit OnScreen(bool& f) : flag(f) { flag = true; }
+        explicit OnScreen(bool& f)
+            : flag(f)
+        {
+            flag = true;
+        }
         ~OnScreen() { flag = false; }
     };
     BoxResult answer;
@@ -92,7 +96,7 @@ BoxResult Reporter::ShowMessageBox(int n, std::string_view detail, bool withCanc
     if (boxOnScreen_) // shown only when the box is not already on screen
         return withCancel ? BoxResult::Cancel : BoxResult::Ok;
     MessageRequest r = request(BoxKind::Information, n, detail, kMsgCaptionMessage);
-    r.buttons = {catalogue_.text(kMsgButtonOk)};
+    r.buttons = { catalogue_.text(kMsgButtonOk) };
     if (withCancel)
         r.buttons.push_back(catalogue_.text(kMsgButtonCancel));
     markShown(n);
@@ -102,7 +106,7 @@ BoxResult Reporter::ShowMessageBox(int n, std::string_view detail, bool withCanc
 void Reporter::ShowOkBox(int n)
 {
     MessageRequest r = request(BoxKind::Ok, n, {}, kMsgCaptionOk);
-    r.buttons = {catalogue_.text(kMsgButtonOk)};
+    r.buttons = { catalogue_.text(kMsgButtonOk) };
     markShown(n);
     presentModal(r);
 }
@@ -112,7 +116,7 @@ bool Reporter::ConfirmBox(int n, std::string_view detail)
     if (boxOnScreen_)
         return false;
     MessageRequest r = request(BoxKind::Confirm, n, detail, kMsgCaptionConfirm);
-    r.buttons = {catalogue_.text(kMsgButtonYes), catalogue_.text(kMsgButtonNo)};
+    r.buttons = { catalogue_.text(kMsgButtonYes), catalogue_.text(kMsgButtonNo) };
     markShown(n);
     return presentModal(r) == BoxResult::Ok;
 }
@@ -120,8 +124,8 @@ bool Reporter::ConfirmBox(int n, std::string_view detail)
 BoxResult Reporter::ThreeWayBox(int n)
 {
     MessageRequest r = request(BoxKind::ThreeWay, n, {}, kMsgCaptionConfirm);
-    r.buttons = {catalogue_.text(kMsgButtonYes), catalogue_.text(kMsgButtonNo),
-                 catalogue_.text(kMsgButtonCancel)};
+    r.buttons = { catalogue_.text(kMsgButtonYes), catalogue_.text(kMsgButtonNo),
+        catalogue_.text(kMsgButtonCancel) };
     return presentModal(r);
 }
 
@@ -130,7 +134,10 @@ void Reporter::ShowStatusBox(int n, std::string_view detail)
     presenter_.present(request(BoxKind::Status, n, detail, kMsgCaptionWorking));
 }
 
-void Reporter::HideStatusBox() { presenter_.hideStatus(); }
+void Reporter::HideStatusBox()
+{
+    presenter_.hideStatus();
+}
 
 void Reporter::ShowText(std::string_view text, std::string_view caption)
 {
@@ -138,7 +145,7 @@ void Reporter::ShowText(std::string_view text, std::string_view caption)
     r.kind = BoxKind::FixedText;
     r.text = std::string(text);
     r.caption = std::string(caption);
-    r.buttons = {catalogue_.text(kMsgButtonOk)};
+    r.buttons = { catalogue_.text(kMsgButtonOk) };
     presentModal(r);
 }
 

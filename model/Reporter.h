@@ -17,19 +17,19 @@ enum class BoxResult { Ok, Cancel, Abort };
 
 enum class BoxKind {
     Information, // ShowMessageBox: caption 16, OK, Cancel when asked
-    Ok,          // ShowOkBox: caption 15, OK only
-    Confirm,     // ConfirmBox: caption 14, OK/Cancel relabelled 116/117
-    ThreeWay,    // ThreeWayBox: caption 14, OK/Cancel/third labelled 116/117/119
-    Status,      // ShowStatusBox: modeless, caption 241, no buttons
-    FixedText    // an internal condition with a fixed English text ("Cannot Find HRISize!")
+    Ok, // ShowOkBox: caption 15, OK only
+    Confirm, // ConfirmBox: caption 14, OK/Cancel relabelled 116/117
+    ThreeWay, // ThreeWayBox: caption 14, OK/Cancel/third labelled 116/117/119
+    Status, // ShowStatusBox: modeless, caption 241, no buttons
+    FixedText // an internal condition with a fixed English text ("Cannot Find HRISize!")
 };
 
 // What a presenter is asked to show. Texts are Windows-1252 bytes.
 struct MessageRequest {
     BoxKind kind = BoxKind::Information;
-    int number = -1;    // catalogue number, -1 for fixed texts
+    int number = -1; // catalogue number, -1 for fixed texts
     std::string caption;
-    std::string text;   // catalogue text followed directly by the detail
+    std::string text; // catalogue text followed directly by the detail
     std::string detail; // the detail alone
     std::vector<std::string> buttons; // labels of the visible buttons, in order OK, Cancel, third
 };
@@ -38,7 +38,7 @@ class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     virtual BoxResult present(const MessageRequest& request) = 0;
-    virtual void hideStatus() {}
+    virtual void hideStatus() { }
 };
 
 // Records every request; answers from a script (OK once the script is used up).
@@ -48,7 +48,7 @@ public:
     void hideStatus() override { statusVisible = false; }
 
     void script(BoxResult answer) { answers_.push_back(answer); }
-    std::vector<int> numbers() const;          // catalogue numbers shown, in order
+    std::vector<int> numbers() const; // catalogue numbers shown, in order
     bool showed(int number) const;
     bool showedText(std::string_view text) const; // any request whose text contains `text`
 
@@ -64,7 +64,10 @@ private:
 class Reporter {
 public:
     Reporter(const MessageCatalogue& catalogue, MessagePresenter& presenter)
-        : catalogue_(catalogue), presenter_(presenter) {}
+        : catalogue_(catalogue)
+        , presenter_(presenter)
+    {
+    }
 
     const std::string& GetMessageText(int n) const { return catalogue_.text(n); }
 
@@ -79,7 +82,11 @@ public:
     void ShowText(std::string_view text, std::string_view caption = {});
 
     bool WasShown(int n) const { return n >= 1 && n <= kMaxShown && shown_[size_t(n)]; }
-    void markShown(int n) { if (n >= 1 && n <= kMaxShown) shown_[size_t(n)] = true; }
+    void markShown(int n)
+    {
+        if (n >= 1 && n <= kMaxShown)
+            shown_[size_t(n)] = true;
+    }
 
     bool cancelRequested() const { return cancelRequested_; }
     void setCancelRequested(bool on) { cancelRequested_ = on; }
@@ -95,7 +102,7 @@ private:
 
     const MessageCatalogue& catalogue_;
     MessagePresenter& presenter_;
-    std::array<bool, kMaxShown + 1> shown_{};
+    std::array<bool, kMaxShown + 1> shown_ {};
     bool cancelRequested_ = false;
     bool boxOnScreen_ = false;
     std::deque<MessageRequest> pending_; // OK-only messages that came while a box was up

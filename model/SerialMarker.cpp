@@ -14,7 +14,7 @@ namespace {
 constexpr int kMaxStoredPosition = 255;
 
 struct MarkerSpan {
-    size_t open;  // 0-based offset of the first "!"
+    size_t open; // 0-based offset of the first "!"
     size_t close; // 0-based offset of the next "!"
 };
 
@@ -26,7 +26,7 @@ std::optional<MarkerSpan> findMarker(std::string_view data)
     const size_t close = data.find('!', open + 1);
     if (close == std::string_view::npos)
         return std::nullopt;
-    return MarkerSpan{open, close};
+    return MarkerSpan { open, close };
 }
 
 bool allDigits(std::string_view s)
@@ -132,7 +132,7 @@ std::optional<std::string> readMasterSerialText(const std::string& fileName)
 }
 
 void ParseSerial(std::string_view data, const AttributeSet& attributes, tAutoIncRec& rec,
-                 const SerialParseContext& context)
+    const SerialParseContext& context)
 {
     rec.clearMarker();
     if (attributes.has(NotFixed))

@@ -12,7 +12,7 @@ namespace sk {
 
 class Reporter;
 
-inline constexpr int kMaxSerialDigits = 9;     // a valid marker holds 1..9 digits
+inline constexpr int kMaxSerialDigits = 9; // a valid marker holds 1..9 digits
 inline constexpr int kMaxSerialMarkerText = 11; // parsing accepts up to 11 characters
 
 // True when the text between the first "!" and the next "!" is 1 to 9 decimal digits. Only
@@ -47,6 +47,6 @@ struct SerialParseContext {
 //   40; anything else leaves no serial.
 // Positions beyond 255 (what the stored record can hold) leave no serial.
 void ParseSerial(std::string_view data, const AttributeSet& attributes, tAutoIncRec& rec,
-                 const SerialParseContext& context);
+    const SerialParseContext& context);
 
 } // namespace sk

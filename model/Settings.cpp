@@ -13,12 +13,15 @@ using T = SettingType;
 
 constexpr SettingSpec b(std::string_view section, std::string_view key, bool def)
 {
-    return {section, key, T::Bool, def ? 1 : 0};
+    return { section, key, T::Bool, def ? 1 : 0 };
 }
-constexpr SettingSpec i(std::string_view section, std::string_view key, int def) { return {section, key, T::Int, def}; }
+constexpr SettingSpec i(std::string_view section, std::string_view key, int def)
+{
+    return { section, key, T::Int, def };
+}
 constexpr SettingSpec s(std::string_view section, std::string_view key, std::string_view def)
 {
-    return {section, key, T::String, 0, def};
+    return { section, key, T::String, 0, def };
 }
 
 constexpr int kWhite = 0xFFFFFF;
@@ -26,13 +29,25 @@ constexpr int kYellow = 0x00FFFF; // red in the low byte
 constexpr int kGrey = 0x808080;
 
 // The seventeen attribute booleans the text and barcode tools share, with their defaults.
-constexpr std::array<std::pair<std::string_view, bool>, 17> kFieldToolFlags{{
-    {"Center", false},   {"Just", false},       {"ZeroSup", false},   {"Mod10", false},
-    {"Mod10_121", false}, {"Mod10_CLSI", false}, {"Mod10_UPC", false}, {"NotFixed", true},
-    {"DateTime", false}, {"LongDate", false},   {"Time", false},      {"IncReset", false},
-    {"Dummy", false},    {"Note", false},       {"MasterSerial", false}, {"LinkChk", false},
-    {"StartStop", false},
-}};
+constexpr std::array<std::pair<std::string_view, bool>, 17> kFieldToolFlags { {
+    { "Center", false },
+    { "Just", false },
+    { "ZeroSup", false },
+    { "Mod10", false },
+    { "Mod10_121", false },
+    { "Mod10_CLSI", false },
+    { "Mod10_UPC", false },
+    { "NotFixed", true },
+    { "DateTime", false },
+    { "LongDate", false },
+    { "Time", false },
+    { "IncReset", false },
+    { "Dummy", false },
+    { "Note", false },
+    { "MasterSerial", false },
+    { "LinkChk", false },
+    { "StartStop", false },
+} };
 
 std::vector<SettingSpec> buildTable()
 {
@@ -72,78 +87,80 @@ std::vector<SettingSpec> buildTable()
 
     for (const auto& [key, def] : kFieldToolFlags)
         t.push_back(b(tool::text, key, def));
-    t.insert(t.end(), {
-        i(tool::text, "ShadeColor", kWhite),
-        i(tool::text, "ShadeBrush", 0),
-        s(tool::text, "FontName", "Arial"),
-        i(tool::text, "FontStyle", 0),
-        i(tool::text, "FontColor", 0),
-        i(tool::text, "IncBy", 1),
-        i(tool::text, "IncEvery", 1),
-        i(tool::text, "Width", 0),
-    });
+    t.insert(t.end(),
+        {
+            i(tool::text, "ShadeColor", kWhite),
+            i(tool::text, "ShadeBrush", 0),
+            s(tool::text, "FontName", "Arial"),
+            i(tool::text, "FontStyle", 0),
+            i(tool::text, "FontColor", 0),
+            i(tool::text, "IncBy", 1),
+            i(tool::text, "IncEvery", 1),
+            i(tool::text, "Width", 0),
+        });
 
     for (const auto& [key, def] : kFieldToolFlags)
         t.push_back(b(tool::barcode, key, def));
-    t.insert(t.end(), {
-        s(tool::barcode, "FontName", "Code 39 Medium Dens"),
-        i(tool::barcode, "IncBy", 1),
-        i(tool::barcode, "IncEvery", 1),
-        i(tool::barcode, "TypeCode", 2),
-        i(tool::barcode, "Density", 2),
+    t.insert(t.end(),
+        {
+            s(tool::barcode, "FontName", "Code 39 Medium Dens"),
+            i(tool::barcode, "IncBy", 1),
+            i(tool::barcode, "IncEvery", 1),
+            i(tool::barcode, "TypeCode", 2),
+            i(tool::barcode, "Density", 2),
 
-        b(tool::line, "Center", false),
-        b(tool::line, "Just", false),
-        b(tool::line, "Constraint", true),
-        i(tool::line, "Color", 0),
-        i(tool::line, "Width", 1),
+            b(tool::line, "Center", false),
+            b(tool::line, "Just", false),
+            b(tool::line, "Constraint", true),
+            i(tool::line, "Color", 0),
+            i(tool::line, "Width", 1),
 
-        b(tool::box, "Center", false),
-        b(tool::box, "Just", false),
-        b(tool::box, "RoundCorners", false),
-        i(tool::box, "Color", 0),
-        i(tool::box, "Width", 1),
+            b(tool::box, "Center", false),
+            b(tool::box, "Just", false),
+            b(tool::box, "RoundCorners", false),
+            i(tool::box, "Color", 0),
+            i(tool::box, "Width", 1),
 
-        b(tool::filledBox, "Center", false),
-        b(tool::filledBox, "Just", false),
-        b(tool::filledBox, "RoundCorners", false),
-        i(tool::filledBox, "Color", 0),
-        i(tool::filledBox, "FillColor", kWhite),
-        i(tool::filledBox, "FillBrush", 0),
-        i(tool::filledBox, "Width", 1),
+            b(tool::filledBox, "Center", false),
+            b(tool::filledBox, "Just", false),
+            b(tool::filledBox, "RoundCorners", false),
+            i(tool::filledBox, "Color", 0),
+            i(tool::filledBox, "FillColor", kWhite),
+            i(tool::filledBox, "FillBrush", 0),
+            i(tool::filledBox, "Width", 1),
 
-        b(tool::circle, "Center", false),
-        b(tool::circle, "Just", false),
-        i(tool::circle, "Color", 0),
-        i(tool::circle, "Width", 1),
+            b(tool::circle, "Center", false),
+            b(tool::circle, "Just", false),
+            i(tool::circle, "Color", 0),
+            i(tool::circle, "Width", 1),
 
-        b(tool::filledCircle, "Center", false),
-        b(tool::filledCircle, "Just", false),
-        i(tool::filledCircle, "Color", 0),
-        i(tool::filledCircle, "FillColor", kYellow),
-        i(tool::filledCircle, "FillBrush", 0),
-        i(tool::filledCircle, "Width", 1),
+            b(tool::filledCircle, "Center", false),
+            b(tool::filledCircle, "Just", false),
+            i(tool::filledCircle, "Color", 0),
+            i(tool::filledCircle, "FillColor", kYellow),
+            i(tool::filledCircle, "FillBrush", 0),
+            i(tool::filledCircle, "Width", 1),
 
-        b(tool::image, "Center", false),
-        b(tool::image, "Just", false),
-        b(tool::image, "NotFixed", true),
-        b(tool::image, "Dummy", false),
-        b(tool::image, "Note", false),
+            b(tool::image, "Center", false),
+            b(tool::image, "Just", false),
+            b(tool::image, "NotFixed", true),
+            b(tool::image, "Dummy", false),
+            b(tool::image, "Note", false),
 
-        b(tool::journal, "Center", false),
-        b(tool::journal, "Just", false),
-        b(tool::journal, "ZeroSup", false),
-        b(tool::journal, "NotFixed", true),
-        b(tool::journal, "Dummy", false),
-        b(tool::journal, "Note", false),
-        s(tool::journal, "FontName", "Arial"),
-        i(tool::journal, "FontStyle", 0),
-        i(tool::journal, "Width", 0),
-        b(tool::journal, "RoundCorners", false),
-        i(tool::journal, "Color", 0),
-        i(tool::journal, "FillColor", kWhite),
-        i(tool::journal, "FillBrush", 0),
-    });
+            b(tool::journal, "Center", false),
+            b(tool::journal, "Just", false),
+            b(tool::journal, "ZeroSup", false),
+            b(tool::journal, "NotFixed", true),
+            b(tool::journal, "Dummy", false),
+            b(tool::journal, "Note", false),
+            s(tool::journal, "FontName", "Arial"),
+            i(tool::journal, "FontStyle", 0),
+            i(tool::journal, "Width", 0),
+            b(tool::journal, "RoundCorners", false),
+            i(tool::journal, "Color", 0),
+            i(tool::journal, "FillColor", kWhite),
+            i(tool::journal, "FillBrush", 0),
+        });
     return t;
 }
 
@@ -156,24 +173,31 @@ const std::vector<SettingSpec>& theTable()
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-               return low(x) == low(y);
-           });
+        auto low = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        return low(x) == low(y);
+    });
 }
 
-bool isFontStyle(std::string_view key) { return sameName(key, "FontStyle"); }
-int maskStyle(int style) { return style & 15; }
+bool isFontStyle(std::string_view key)
+{
+    return sameName(key, "FontStyle");
+}
+int maskStyle(int style)
+{
+    return style & 15;
+}
 
 // The six bottom-HRI options, stored without their "bot" ending.
-constexpr std::array<std::string_view, 6> kBottomHri{"hriC39bot", "hri128bot", "hriI25bot",
-                                                     "hriMSIbot", "hriCODbot", "hriC93bot"};
-constexpr std::array<std::string_view, 7> kOptionsOnByDefault{"UPCA", "NOSUP", "hriUPC", "std128",
-                                                              "SubSetABC", "stdI25", "M0"};
+constexpr std::array<std::string_view, 6> kBottomHri { "hriC39bot", "hri128bot", "hriI25bot", "hriMSIbot",
+    "hriCODbot", "hriC93bot" };
+constexpr std::array<std::string_view, 7> kOptionsOnByDefault { "UPCA", "NOSUP", "hriUPC", "std128",
+    "SubSetABC", "stdI25", "M0" };
 
 } // namespace
 
 Settings::Settings(std::filesystem::path programDir)
-    : programDir_(std::move(programDir)), ini_(programDir_ / std::string(kFileName))
+    : programDir_(std::move(programDir))
+    , ini_(programDir_ / std::string(kFileName))
 {
 }
 
@@ -201,7 +225,10 @@ std::string Settings::fileProblem() const
     return {};
 }
 
-std::span<const SettingSpec> Settings::table() { return theTable(); }
+std::span<const SettingSpec> Settings::table()
+{
+    return theTable();
+}
 
 const SettingSpec* Settings::find(std::string_view section, std::string_view key)
 {
@@ -227,7 +254,7 @@ int Settings::integer(std::string_view section, std::string_view key) const
 std::string Settings::text(std::string_view section, std::string_view key) const
 {
     const SettingSpec* e = find(section, key);
-    return ini_.readString(section, key, e ? e->text : std::string_view{});
+    return ini_.readString(section, key, e ? e->text : std::string_view {});
 }
 
 bool Settings::setBoolean(std::string_view section, std::string_view key, bool value) const
@@ -269,7 +296,8 @@ int Settings::windowWidth() const
 
 int Settings::windowHeight() const
 {
-    const int h = ini_.readInteger(setting::program::section, setting::program::heightKey, screenHeight_ - 100);
+    const int h
+        = ini_.readInteger(setting::program::section, setting::program::heightKey, screenHeight_ - 100);
     return std::clamp(h, 1, screenHeight_ - 1);
 }
 
@@ -316,12 +344,14 @@ std::string Settings::barcodeOptionKey(std::string_view option)
 
 bool Settings::barcodeOptionDefault(std::string_view option)
 {
-    return std::find(kOptionsOnByDefault.begin(), kOptionsOnByDefault.end(), option) != kOptionsOnByDefault.end();
+    return std::find(kOptionsOnByDefault.begin(), kOptionsOnByDefault.end(), option)
+        != kOptionsOnByDefault.end();
 }
 
 bool Settings::barcodeOption(std::string_view option) const
 {
-    return ini_.readBool(setting::barcodeOptionsSection, barcodeOptionKey(option), barcodeOptionDefault(option));
+    return ini_.readBool(
+        setting::barcodeOptionsSection, barcodeOptionKey(option), barcodeOptionDefault(option));
 }
 
 bool Settings::setBarcodeOption(std::string_view option, bool on) const

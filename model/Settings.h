@@ -20,13 +20,12 @@ struct SettingSpec {
     std::string_view section;
     std::string_view key;
     SettingType type;
-    int number = 0;              // default of a Bool (0/1) or Int key
-    std::string_view text = {};  // default of a String key
+    int number = 0; // default of a Bool (0/1) or Int key
+    std::string_view text = {}; // default of a String key
 };
 
 // A key name with its value type, so reads and writes are typed at the call.
-template <class T>
-struct SettingKey {
+template <class T> struct SettingKey {
     std::string_view section;
     std::string_view key;
 };
@@ -43,22 +42,22 @@ inline constexpr int kButtonFaceColour = int(0x8000000F);
 namespace setting {
 namespace program {
 inline constexpr std::string_view section = "PROGRAM";
-inline constexpr TextKey templatePath{section, "template"};
-inline constexpr BoolKey initd{section, "initd"};
-inline constexpr BoolKey formErrCtl{section, "FormErrCtl"};
-inline constexpr IntKey color{section, "color"};
-inline constexpr IntKey koleft{section, "koleft"};
-inline constexpr IntKey kotop{section, "kotop"};
-inline constexpr IntKey promptsleft{section, "promptsleft"};
-inline constexpr IntKey promptstop{section, "promptstop"};
-inline constexpr BoolKey toolBarVis{section, "ToolBarVis"};
-inline constexpr BoolKey rulersVis{section, "RulersVis"};
-inline constexpr BoolKey tabsVis{section, "TabsVis"};
-inline constexpr BoolKey crossHairVis{section, "CrossHairVis"};
-inline constexpr BoolKey statusBarVis{section, "StatusBarVis"};
-inline constexpr BoolKey retainData{section, "RetainData"};
-inline constexpr BoolKey askForStartPosition{section, "AskForStartPosition"};
-inline constexpr BoolKey updateWhileEdit{section, "UpdateWhileEdit"};
+inline constexpr TextKey templatePath { section, "template" };
+inline constexpr BoolKey initd { section, "initd" };
+inline constexpr BoolKey formErrCtl { section, "FormErrCtl" };
+inline constexpr IntKey color { section, "color" };
+inline constexpr IntKey koleft { section, "koleft" };
+inline constexpr IntKey kotop { section, "kotop" };
+inline constexpr IntKey promptsleft { section, "promptsleft" };
+inline constexpr IntKey promptstop { section, "promptstop" };
+inline constexpr BoolKey toolBarVis { section, "ToolBarVis" };
+inline constexpr BoolKey rulersVis { section, "RulersVis" };
+inline constexpr BoolKey tabsVis { section, "TabsVis" };
+inline constexpr BoolKey crossHairVis { section, "CrossHairVis" };
+inline constexpr BoolKey statusBarVis { section, "StatusBarVis" };
+inline constexpr BoolKey retainData { section, "RetainData" };
+inline constexpr BoolKey askForStartPosition { section, "AskForStartPosition" };
+inline constexpr BoolKey updateWhileEdit { section, "UpdateWhileEdit" };
 // `TemplateDir`, `width` and `height` have defaults that depend on the machine: see Settings.
 inline constexpr std::string_view templateDirKey = "TemplateDir";
 inline constexpr std::string_view widthKey = "width";
@@ -66,24 +65,23 @@ inline constexpr std::string_view heightKey = "height";
 } // namespace program
 
 namespace ruler {
-inline constexpr IntKey color{"RULER", "color"};
-inline constexpr BoolKey numbers{"RULER", "Numbers"};
+inline constexpr IntKey color { "RULER", "color" };
+inline constexpr BoolKey numbers { "RULER", "Numbers" };
 } // namespace ruler
 
 namespace importing {
-inline constexpr BoolKey scan{"IMPORT", "scan"};
+inline constexpr BoolKey scan { "IMPORT", "scan" };
 }
 
 namespace toolbar {
 inline constexpr std::string_view section = "TOOLBAR";
-inline constexpr BoolKey floating{section, "float"};
-inline constexpr IntKey rows{section, "rows"};
-inline constexpr BoolKey horz{section, "horz"};
+inline constexpr BoolKey floating { section, "float" };
+inline constexpr IntKey rows { section, "rows" };
+inline constexpr BoolKey horz { section, "horz" };
 // One visibility key per palette button, in palette order; each defaults to shown.
-inline constexpr std::array<std::string_view, 22> buttons{
-    "Edit", "Text", "BarCode", "Journal", "Picture", "Line", "Box", "FillBox", "Circle", "FillCircle", "Delete",
-    "Zoom", "SaveAs", "Save", "Open", "New", "FormSetup", "Print", "PrintSetup", "Preview", "EditPrompt",
-    "EditImport"};
+inline constexpr std::array<std::string_view, 22> buttons { "Edit", "Text", "BarCode", "Journal", "Picture",
+    "Line", "Box", "FillBox", "Circle", "FillCircle", "Delete", "Zoom", "SaveAs", "Save", "Open", "New",
+    "FormSetup", "Print", "PrintSetup", "Preview", "EditPrompt", "EditImport" };
 } // namespace toolbar
 
 // The drawing tools' sections; their keys and defaults are in the settings table.

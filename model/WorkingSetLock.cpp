@@ -53,10 +53,10 @@ std::string holderText(int fd)
 
 bool sameFile(int fd, const std::string& path)
 {
-    struct stat open {};
-    struct stat named {};
-    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
+    struct stat open { };
+    struct stat named { };
+    return ::fstat(fd, &open) == 0 && ::stat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
 }
 
 void recordHolder(int fd)
@@ -69,7 +69,8 @@ void recordHolder(int fd)
 
 } // namespace
 
-WorkingSetLock::WorkingSetLock(const fs::path& programDir, const WorkingSetWait& wait) : key_(lockKey(programDir))
+WorkingSetLock::WorkingSetLock(const fs::path& programDir, const WorkingSetWait& wait)
+    : key_(lockKey(programDir))
 {
     {
         std::lock_guard<std::mutex> guard(registryMutex());
@@ -106,21 +107,22 @@ WorkingSetLock::WorkingSetLock(const fs::path& programDir, const WorkingSetWait&
         const auto waited = std::chrono::steady_clock::now() - start;
         const std::string where = programDir.string();
         if (waited >= wait.limit) {
-            error_ = "The template tables in " + where + " are still in use by " + holderText(fd) +
-                     "; nothing was done";
+            error_ = "The template tables in " + where + " are still in use by " + holderText(fd)
+                + "; nothing was done";
             ::close(fd);
             return;
         }
         if (!noticed && waited >= wait.notice) {
             noticed = true;
             if (wait.onNotice)
-                wait.onNotice("Waiting for " + holderText(fd) + " to finish with the template tables in " + where);
+                wait.onNotice(
+                    "Waiting for " + holderText(fd) + " to finish with the template tables in " + where);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     recordHolder(fd);
     std::lock_guard<std::mutex> guard(registryMutex());
-    registry()[key_] = HeldLock{fd, 1};
+    registry()[key_] = HeldLock { fd, 1 };
     held_ = true;
 }
 

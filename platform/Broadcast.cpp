@@ -27,27 +27,27 @@ bool SendBroadcast(const QString& name)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    const QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(broadcast::kPath),
-                                                           QString::fromLatin1(broadcast::kInterface), name);
+    const QDBusMessage signal = QDBusMessage::createSignal(
+        QString::fromLatin1(broadcast::kPath), QString::fromLatin1(broadcast::kInterface), name);
     return bus.send(signal);
 }
 
 class BroadcastListener::Receiver : public QObject {
     Q_OBJECT
 public:
-    explicit Receiver(const QString& name) : name_(name)
+    explicit Receiver(const QString& name)
+        : name_(name)
     {
         QDBusConnection bus = QDBusConnection::sessionBus();
         connected_ = validSignalName(name) && bus.isConnected()
-            && bus.connect(QString(), QString::fromLatin1(broadcast::kPath), QString::fromLatin1(broadcast::kInterface),
-                           name, this, SLOT(onNotice()));
+            && bus.connect(QString(), QString::fromLatin1(broadcast::kPath),
+                QString::fromLatin1(broadcast::kInterface), name, this, SLOT(onNotice()));
     }
     ~Receiver() override
     {
         if (connected_)
             QDBusConnection::sessionBus().disconnect(QString(), QString::fromLatin1(broadcast::kPath),
-                                                     QString::fromLatin1(broadcast::kInterface), name_, this,
-                                                     SLOT(onNotice()));
+                QString::fromLatin1(broadcast::kInterface), name_, this, SLOT(onNotice()));
     }
 
     bool connected_ = false;
@@ -66,11 +66,20 @@ private:
     QString name_;
 };
 
-BroadcastListener::BroadcastListener(const QString& name) : receiver_(std::make_unique<Receiver>(name)) {}
+BroadcastListener::BroadcastListener(const QString& name)
+    : receiver_(std::make_unique<Receiver>(name))
+{
+}
 BroadcastListener::~BroadcastListener() = default;
 
-bool BroadcastListener::listening() const { return receiver_->connected_; }
-int BroadcastListener::received() const { return receiver_->count_; }
+bool BroadcastListener::listening() const
+{
+    return receiver_->connected_;
+}
+int BroadcastListener::received() const
+{
+    return receiver_->count_;
+}
 
 bool BroadcastListener::wait(std::chrono::milliseconds limit, const std::function<bool()>& giveUp)
 {

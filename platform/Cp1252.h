@@ -15,6 +15,9 @@ QString fromCp1252(std::string_view bytes);
 std::string toCp1252(const QString& text, bool* lossless = nullptr);
 
 // A convenience for file names held as Windows-1252 in tables.
-inline QString qs(std::string_view bytes) { return fromCp1252(bytes); }
+inline QString qs(std::string_view bytes)
+{
+    return fromCp1252(bytes);
+}
 
 } // namespace sk

@@ -10,7 +10,7 @@ namespace sk {
 inline QFont FaceFont(const QString& face)
 {
     QFont font;
-    font.setFamilies({face});
+    font.setFamilies({ face });
     return font;
 }
 

@@ -19,10 +19,16 @@ inline QString pathText(std::string_view bytes)
 }
 
 // A path from Qt as file-system bytes.
-inline std::string pathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+inline std::string pathBytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
 
 // A file name stored in a table (Windows-1252 text) as file-system bytes.
-inline std::string pathFromTableText(std::string_view text) { return pathBytes(fromCp1252(text)); }
+inline std::string pathFromTableText(std::string_view text)
+{
+    return pathBytes(fromCp1252(text));
+}
 
 // A path as table text; characters Windows-1252 lacks become '?' (`lossless` tells whether any did).
 inline std::string tableTextFromPath(std::string_view bytes, bool* lossless = nullptr)

@@ -24,7 +24,10 @@ std::string_view trim(std::string_view s)
     return s.substr(first, last - first + 1);
 }
 
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool sameName(std::string_view a, std::string_view b)
 {
@@ -46,7 +49,7 @@ std::optional<std::string> readAll(const std::filesystem::path& file)
     if (!in)
         return std::nullopt;
     try {
-        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return std::string { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -56,7 +59,7 @@ std::optional<std::string> readAll(const std::filesystem::path& file)
 struct Line {
     std::string text; // without its line ending
     enum Kind { Other, Section, Key } kind = Other;
-    std::string name;  // section or key name
+    std::string name; // section or key name
     std::string value; // key value, trimmed
 };
 
@@ -180,7 +183,7 @@ std::optional<Parsed> loadForChange(const std::filesystem::path& file)
 {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec))
-        return ec ? std::nullopt : std::optional<Parsed>(Parsed{});
+        return ec ? std::nullopt : std::optional<Parsed>(Parsed {});
     auto text = readAll(file);
     if (!text)
         return std::nullopt;

@@ -21,7 +21,10 @@ namespace sk {
 
 class IniFile {
 public:
-    explicit IniFile(std::filesystem::path file) : file_(std::move(file)) {}
+    explicit IniFile(std::filesystem::path file)
+        : file_(std::move(file))
+    {
+    }
 
     const std::filesystem::path& path() const { return file_; }
 

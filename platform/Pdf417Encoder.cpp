@@ -25,14 +25,17 @@ struct ZintDeleter {
 };
 using ZintSymbol = std::unique_ptr<zint_symbol, ZintDeleter>;
 
-
 // zint's own choice when no level is given, used only to estimate the layout.
 int recommendedLevel(int dataCodewords)
 {
-    if (dataCodewords <= 40) return 2;
-    if (dataCodewords <= 160) return 3;
-    if (dataCodewords <= 320) return 4;
-    if (dataCodewords <= 863) return 5;
+    if (dataCodewords <= 40)
+        return 2;
+    if (dataCodewords <= 160)
+        return 3;
+    if (dataCodewords <= 320)
+        return 4;
+    if (dataCodewords <= 863)
+        return 5;
     return 6;
 }
 
@@ -43,7 +46,8 @@ void put16(std::vector<unsigned char>& b, size_t at, uint32_t v)
 }
 void put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) b[at + size_t(i)] = (v >> (8 * i)) & 0xFF;
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = (v >> (8 * i)) & 0xFF;
 }
 
 } // namespace
@@ -51,30 +55,48 @@ void put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
 std::string Pdf417ResultText(int result)
 {
     switch (result) {
-    case -4: return "no input routine specified";
-    case -5: return "PDFObject corrupt";
-    case -7: return "re-size of barcode cannot contain data";
-    case -8: return "PDFObject was not input type";
-    case -9: return "PDFObject was not output type";
-    case -10: return "PDFSetOutput never called";
-    case -11: return "input data length exceed barcode";
-    case -12: return "attempt to print/query without barcode";
-    case -14: return "barcode too small for MPDF info";
-    case -16: return "too many barcodes for MPDF";
-    case -17: return "barcode too small for ECC specified";
-    case -18: return "failure in MPDF buffering function";
-    case -99: return "internal API error";
-    default: return {};
+    case -4:
+        return "no input routine specified";
+    case -5:
+        return "PDFObject corrupt";
+    case -7:
+        return "re-size of barcode cannot contain data";
+    case -8:
+        return "PDFObject was not input type";
+    case -9:
+        return "PDFObject was not output type";
+    case -10:
+        return "PDFSetOutput never called";
+    case -11:
+        return "input data length exceed barcode";
+    case -12:
+        return "attempt to print/query without barcode";
+    case -14:
+        return "barcode too small for MPDF info";
+    case -16:
+        return "too many barcodes for MPDF";
+    case -17:
+        return "barcode too small for ECC specified";
+    case -18:
+        return "failure in MPDF buffering function";
+    case -99:
+        return "internal API error";
+    default:
+        return {};
     }
 }
 
 std::string Pdf417ImageErrorText(int code)
 {
     switch (code) {
-    case pdf417image::kMemory: return "Memory allocation error";
-    case pdf417image::kEncode: return "Error during encode";
-    case pdf417image::kFile: return "Could not open/create barcode image file";
-    default: return "Unknown error code";
+    case pdf417image::kMemory:
+        return "Memory allocation error";
+    case pdf417image::kEncode:
+        return "Error during encode";
+    case pdf417image::kFile:
+        return "Could not open/create barcode image file";
+    default:
+        return "Unknown error code";
     }
 }
 
@@ -97,7 +119,10 @@ void Pdf417Encoder::PDFSetDefaults()
     bitmap_.clear();
 }
 
-void Pdf417Encoder::PDFSetDimType(int type) { dimType_ = type == 0 ? 0 : 1; }
+void Pdf417Encoder::PDFSetDimType(int type)
+{
+    dimType_ = type == 0 ? 0 : 1;
+}
 
 void Pdf417Encoder::PDFSetRowCol(int rows, int columns)
 {
@@ -105,7 +130,10 @@ void Pdf417Encoder::PDFSetRowCol(int rows, int columns)
     columns_ = std::max(0, columns);
 }
 
-void Pdf417Encoder::PDFSetModuleAspect(int aspect) { moduleAspect_ = std::clamp(aspect, 1, 10); }
+void Pdf417Encoder::PDFSetModuleAspect(int aspect)
+{
+    moduleAspect_ = std::clamp(aspect, 1, 10);
+}
 
 void Pdf417Encoder::PDFSetECCPercent(int percent)
 {
@@ -122,12 +150,15 @@ void Pdf417Encoder::PDFSetECCLevel(int level)
 void Pdf417Encoder::PDFSetAspect(const char* text)
 {
     // "h:w"; anything unreadable keeps the previous ratio.
-    if (!text) return;
+    if (!text)
+        return;
     const char* colon = std::strchr(text, ':');
-    if (!colon) return;
+    if (!colon)
+        return;
     const double h = std::atof(text);
     const double w = std::atof(colon + 1);
-    if (h > 0 && w > 0) aspect_ = w / h;
+    if (h > 0 && w > 0)
+        aspect_ = w / h;
 }
 
 void Pdf417Encoder::PDFOutputAsDIBFile(int moduleWidth, int rotationCode)
@@ -141,7 +172,8 @@ void Pdf417Encoder::MakeMemoryObject(PdfMemoryObject& object, int type, const ch
 {
     object = {};
     object.type = type;
-    if (data) object.input = data;
+    if (data)
+        object.input = data;
 }
 
 void Pdf417Encoder::MakeMemoryObject(PdfMemoryObject& object, int type, std::vector<unsigned char>& buffer)
@@ -159,13 +191,15 @@ int Pdf417Encoder::EstimateDataCodewords(const std::string& data)
     enum { Upper, Lower, Other } mode = Upper;
     for (unsigned char c : data) {
         allDigits = allDigits && c >= '0' && c <= '9';
-        if (c >= 128 || (c < 32 && c != '\t' && c != '\n' && c != '\r')) textOnly = false;
+        if (c >= 128 || (c < 32 && c != '\t' && c != '\n' && c != '\r'))
+            textOnly = false;
         if (c >= 'a' && c <= 'z') {
             halves += mode == Lower ? 1 : 2;
             mode = Lower;
         } else if ((c >= 'A' && c <= 'Z') || c == ' ') {
             halves += mode == Upper || c == ' ' ? 1 : 2;
-            if (c != ' ') mode = Upper;
+            if (c != ' ')
+                mode = Upper;
         } else if (c >= '0' && c <= '9') {
             halves += mode == Other ? 1 : 2;
             mode = Other;
@@ -173,8 +207,10 @@ int Pdf417Encoder::EstimateDataCodewords(const std::string& data)
             halves += 2;
         }
     }
-    if (allDigits) return 1 + (n / 44) * 15 + (n % 44 ? (n % 44) / 3 + 1 : 0);
-    if (textOnly) return (halves + 1) / 2;
+    if (allDigits)
+        return 1 + (n / 44) * 15 + (n % 44 ? (n % 44) / 3 + 1 : 0);
+    if (textOnly)
+        return (halves + 1) / 2;
     return 1 + (n / 6) * 5 + n % 6;
 }
 
@@ -201,7 +237,8 @@ int Pdf417Encoder::chooseColumns(int totalCodewords) const
     double bestGap = 1e18;
     for (int c = kMinColumns; c <= kMaxColumns; ++c) {
         const int r = std::max(kMinRows, (totalCodewords + c - 1) / c);
-        if (r > kMaxRows) continue;
+        if (r > kMaxRows)
+            continue;
         const double ratio = double(17 * c + 69) / double(r * moduleAspect_);
         const double gap = std::fabs(std::log(ratio / aspect_));
         if (gap < bestGap) {
@@ -215,18 +252,21 @@ int Pdf417Encoder::chooseColumns(int totalCodewords) const
 int16_t Pdf417Encoder::encodeWith(const std::string& data, int level, int columns, int rows)
 {
     ZintSymbol symbol(ZBarcode_Create());
-    if (!symbol) return pdf417result::kInternal;
+    if (!symbol)
+        return pdf417result::kInternal;
     symbol->symbology = BARCODE_PDF417;
     symbol->input_mode = DATA_MODE;
     symbol->option_1 = level;
     symbol->option_2 = columns;
     symbol->option_3 = rows;
     // Fixed dimensions must hold the data as they are: zint would otherwise grow the rows.
-    if (dimType_ == 0) symbol->warn_level = WARN_FAIL_ALL;
-    const int rc = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                   int(data.size()));
+    if (dimType_ == 0)
+        symbol->warn_level = WARN_FAIL_ALL;
+    const int rc = ZBarcode_Encode(
+        symbol.get(), reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
     if (rc >= ZINT_ERROR) {
-        if (rc == ZINT_ERROR_MEMORY || rc == ZINT_ERROR_ENCODING_PROBLEM) return pdf417result::kInternal;
+        if (rc == ZINT_ERROR_MEMORY || rc == ZINT_ERROR_ENCODING_PROBLEM)
+            return pdf417result::kInternal;
         return pdf417result::kDataTooLong;
     }
     symbolRows_ = symbol->rows;
@@ -245,16 +285,22 @@ int16_t Pdf417Encoder::PDFEncode(const PdfMemoryObject& input, int length)
 {
     encoded_ = false;
     bitmap_.clear();
-    if (input.type == 0) return pdf417result::kNoInput;
-    if (input.type != 1) return pdf417result::kNotInputType;
-    if (!outputSet_) return pdf417result::kNoOutput;
-    if (length < 0 || size_t(length) > input.input.size()) return pdf417result::kObjectCorrupt;
+    if (input.type == 0)
+        return pdf417result::kNoInput;
+    if (input.type != 1)
+        return pdf417result::kNotInputType;
+    if (!outputSet_)
+        return pdf417result::kNoOutput;
+    if (length < 0 || size_t(length) > input.input.size())
+        return pdf417result::kObjectCorrupt;
     const std::string data = input.input.substr(0, size_t(length));
-    if (data.empty()) return pdf417result::kDataTooLong;
+    if (data.empty())
+        return pdf417result::kDataTooLong;
 
     const int dataCodewords = EstimateDataCodewords(data);
     int level = eccLevel_;
-    if (eccPercent_ >= 0) level = LevelForPercent(eccPercent_, dataCodewords);
+    if (eccPercent_ >= 0)
+        level = LevelForPercent(eccPercent_, dataCodewords);
     int16_t rc;
     if (dimType_ == 0) {
         const int columns = columns_ == 0 ? 0 : std::clamp(columns_, kMinColumns, kMaxColumns);
@@ -264,16 +310,18 @@ int16_t Pdf417Encoder::PDFEncode(const PdfMemoryObject& input, int length)
             rows = std::max(kMinRows, kMaxCodewords / columns);
         rc = encodeWith(data, level, columns, rows);
         // Tell a symbol too small for its error correction from one too small for the data.
-        if (rc == pdf417result::kDataTooLong && level > 0 &&
-            encodeWith(data, 0, columns, rows) == pdf417result::kSuccess)
+        if (rc == pdf417result::kDataTooLong && level > 0
+            && encodeWith(data, 0, columns, rows) == pdf417result::kSuccess)
             rc = pdf417result::kTooSmallForEcc;
     } else {
         const int estLevel = level >= 0 ? level : recommendedLevel(dataCodewords);
         const int columns = chooseColumns(dataCodewords + 1 + (2 << estLevel));
         rc = encodeWith(data, level, columns, 0);
-        if (rc != pdf417result::kSuccess) rc = encodeWith(data, level, 0, 0);
+        if (rc != pdf417result::kSuccess)
+            rc = encodeWith(data, level, 0, 0);
     }
-    if (rc != pdf417result::kSuccess) return rc;
+    if (rc != pdf417result::kSuccess)
+        return rc;
     encoded_ = true;
     buildBitmap();
     return pdf417result::kSuccess;
@@ -316,7 +364,8 @@ void Pdf417Encoder::buildBitmap()
     auto line = [&](int y) { return pixels + size_t(imageHeight_ - 1 - y) * stride; }; // bottom-up
     // Sets the dots [from, to) of a line, leftmost dot in the high bit; whole bytes at once.
     auto setDots = [](unsigned char* out, int from, int to) {
-        if (from >= to) return;
+        if (from >= to)
+            return;
         int i = from >> 3;
         const int last = (to - 1) >> 3;
         const auto head = uint8_t(0xFF >> (from & 7));
@@ -326,10 +375,12 @@ void Pdf417Encoder::buildBitmap()
             return;
         }
         out[i] |= head;
-        for (++i; i < last; ++i) out[i] = 0xFF;
+        for (++i; i < last; ++i)
+            out[i] = 0xFF;
         out[last] |= tail;
     };
-    auto module = [&](int r, int c) { return (modules_[size_t(r) * rowBytes_ + size_t(c >> 3)] >> (c & 7)) & 1; };
+    auto module
+        = [&](int r, int c) { return (modules_[size_t(r) * rowBytes_ + size_t(c >> 3)] >> (c & 7)) & 1; };
 
     if (rotationCode_ == 0 || rotationCode_ == 512) {
         // Upright or upside down: one line per symbol row, repeated for the row's height.
@@ -338,12 +389,16 @@ void Pdf417Encoder::buildBitmap()
             const int first = quiet + r * rowHeight;
             unsigned char* out = line(flipped ? h0 - 1 - first : first);
             for (int c = 0; c < symbolWidth_; ++c) {
-                if (!module(r, c)) continue;
+                if (!module(r, c))
+                    continue;
                 int end = c + 1; // a bar of several modules is one run of dots
-                while (end < symbolWidth_ && module(r, end)) ++end;
+                while (end < symbolWidth_ && module(r, end))
+                    ++end;
                 const int ux = quiet + c * mw, ux1 = quiet + end * mw;
-                if (flipped) setDots(out, w0 - ux1, w0 - ux);
-                else setDots(out, ux, ux1);
+                if (flipped)
+                    setDots(out, w0 - ux1, w0 - ux);
+                else
+                    setDots(out, ux, ux1);
                 c = end;
             }
             for (int k = 1; k < rowHeight; ++k) {
@@ -360,12 +415,16 @@ void Pdf417Encoder::buildBitmap()
             const int first = up ? w0 - ux - mw : ux;
             unsigned char* out = line(first);
             for (int r = 0; r < symbolRows_; ++r) {
-                if (!module(r, c)) continue;
+                if (!module(r, c))
+                    continue;
                 const int uy = quiet + r * rowHeight;
-                if (up) setDots(out, uy, uy + rowHeight);
-                else setDots(out, h0 - uy - rowHeight, h0 - uy);
+                if (up)
+                    setDots(out, uy, uy + rowHeight);
+                else
+                    setDots(out, h0 - uy - rowHeight, h0 - uy);
             }
-            for (int k = 1; k < mw; ++k) std::memcpy(line(first + k), out, stride);
+            for (int k = 1; k < mw; ++k)
+                std::memcpy(line(first + k), out, stride);
         }
     }
 }
@@ -373,7 +432,8 @@ void Pdf417Encoder::buildBitmap()
 void Pdf417Encoder::PDFGetDetails(PdfDetails& details) const
 {
     details = {};
-    if (!encoded_) return;
+    if (!encoded_)
+        return;
     details.imageBytes = int32_t(bitmap_.size());
     details.imageWidth = uint16_t(std::min(imageWidth_, 65535));
     details.imageHeight = uint16_t(std::min(imageHeight_, 65535));
@@ -386,9 +446,12 @@ void Pdf417Encoder::PDFGetDetails(PdfDetails& details) const
 int Pdf417Encoder::PDFMakeImage(PdfMemoryObject& output, int& length)
 {
     length = 0;
-    if (!encoded_) return pdf417image::kEncode;
-    if (output.type != 2 || !output.output) return pdf417image::kFile;
-    if (output.output->size() < bitmap_.size()) return pdf417image::kMemory;
+    if (!encoded_)
+        return pdf417image::kEncode;
+    if (output.type != 2 || !output.output)
+        return pdf417image::kFile;
+    if (output.output->size() < bitmap_.size())
+        return pdf417image::kMemory;
     std::copy(bitmap_.begin(), bitmap_.end(), output.output->begin());
     length = int(bitmap_.size());
     return pdf417image::kSuccess;

@@ -46,20 +46,20 @@ std::string Pdf417ImageErrorText(int code);
 // An input (type 1) or output (type 2) memory object.
 struct PdfMemoryObject {
     int type = 0;
-    std::string input;                 // type 1: the data (a null-terminated copy)
+    std::string input; // type 1: the data (a null-terminated copy)
     std::vector<unsigned char>* output = nullptr; // type 2: the caller's buffer
 };
 
 // The 24-byte details record (six 32-bit slots): the image size in bytes first, then the
 // image width and height in pixels as 16-bit values at byte offsets 4 and 6.
 struct PdfDetails {
-    int32_t imageBytes = 0;   // size of the bitmap file
-    uint16_t imageWidth = 0;  // pixels, after rotation
+    int32_t imageBytes = 0; // size of the bitmap file
+    uint16_t imageWidth = 0; // pixels, after rotation
     uint16_t imageHeight = 0;
-    int32_t rows = 0;         // symbol rows
-    int32_t columns = 0;      // data columns
-    int32_t eccLevel = 0;     // error-correction level used (0..8)
-    int32_t moduleWidth = 0;  // dots
+    int32_t rows = 0; // symbol rows
+    int32_t columns = 0; // data columns
+    int32_t eccLevel = 0; // error-correction level used (0..8)
+    int32_t moduleWidth = 0; // dots
 };
 static_assert(sizeof(PdfDetails) == 24);
 
@@ -71,13 +71,14 @@ public:
     Pdf417Encoder& operator=(const Pdf417Encoder&) = delete;
 
     virtual void PDFSetDefaults();
-    virtual void PDFSetDimType(int type);           // 0 fixed rows and columns, 1 from the overall ratio
+    virtual void PDFSetDimType(int type); // 0 fixed rows and columns, 1 from the overall ratio
     virtual void PDFSetRowCol(int rows, int columns);
-    virtual void PDFSetModuleAspect(int aspect);    // row height in module widths
+    virtual void PDFSetModuleAspect(int aspect); // row height in module widths
     virtual void PDFSetECCPercent(int percent);
     virtual void PDFSetECCLevel(int level);
-    virtual void PDFSetAspect(const char* text);    // "1:2.00": height 1 to width 2.00
-    virtual void PDFOutputAsDIBFile(int moduleWidth, int rotationCode); // 0, 256, 512, 768: quarter turns counter-clockwise
+    virtual void PDFSetAspect(const char* text); // "1:2.00": height 1 to width 2.00
+    virtual void PDFOutputAsDIBFile(
+        int moduleWidth, int rotationCode); // 0, 256, 512, 768: quarter turns counter-clockwise
     static void MakeMemoryObject(PdfMemoryObject& object, int type, const char* data);
     static void MakeMemoryObject(PdfMemoryObject& object, int type, std::vector<unsigned char>& buffer);
     virtual int16_t PDFEncode(const PdfMemoryObject& input, int length);
@@ -99,9 +100,9 @@ private:
     int rows_ = 0;
     int columns_ = 0;
     int moduleAspect_ = 3;
-    int eccPercent_ = -1;  // -1: a level was given
-    int eccLevel_ = -1;    // -1: automatic
-    double aspect_ = 2.0;  // width : height
+    int eccPercent_ = -1; // -1: a level was given
+    int eccLevel_ = -1; // -1: automatic
+    double aspect_ = 2.0; // width : height
     int moduleWidth_ = 1;
     int rotationCode_ = 0;
     bool outputSet_ = false;
@@ -109,7 +110,7 @@ private:
     // Last encode.
     bool encoded_ = false;
     int symbolRows_ = 0;
-    int symbolWidth_ = 0;  // modules
+    int symbolWidth_ = 0; // modules
     int usedColumns_ = 0;
     int usedLevel_ = 0;
     std::vector<uint8_t> modules_; // symbolRows_ rows of rowBytes_ bytes, one bit per module, 1 = bar

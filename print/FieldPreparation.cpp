@@ -19,6 +19,9 @@ std::optional<std::string> TemplateFieldPreparer::takeSerials(FieldList& fields)
 }
 
 // Master serials took their numbers before the label (takeSerials); here they only count.
-void TemplateFieldPreparer::advance(FieldList& fields) { AdvanceSerials(fields, context_, MasterStep::TakenBeforeLabel); }
+void TemplateFieldPreparer::advance(FieldList& fields)
+{
+    AdvanceSerials(fields, context_, MasterStep::TakenBeforeLabel);
+}
 
 } // namespace sk

@@ -9,7 +9,11 @@ namespace sk {
 // refreshed before each label, serials advanced after it.
 class TemplateFieldPreparer final : public FieldPreparer {
 public:
-    explicit TemplateFieldPreparer(const VarDataContext& context) : context_(context), contents_(context) {}
+    explicit TemplateFieldPreparer(const VarDataContext& context)
+        : context_(context)
+        , contents_(context)
+    {
+    }
     void startRun(FieldList& fields) override;
     std::optional<std::string> takeSerials(FieldList& fields) override;
     void refresh(FieldList& fields) override { contents_.refresh(fields); }

@@ -11,7 +11,7 @@
 namespace sk {
 
 QImage RenderImagesetLabel(const ImagesetRequest& request, FieldList& labels, LabelRenderer& renderer,
-                           FieldPreparer& preparer, const std::function<bool(const std::string&)>& ask)
+    FieldPreparer& preparer, const std::function<bool(const std::string&)>& ask)
 {
     const int dpi = std::min(1200, request.printerDpi);
     const int classDpi = ClassResolution(request.printerClass);

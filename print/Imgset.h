@@ -15,8 +15,8 @@ namespace sk {
 
 inline constexpr int kImagesetWidth = 2400;
 inline constexpr int kImagesetHeight = 1200;
-inline constexpr const char* kImagesetMismatchQuestion =
-    "Printer Resolution and Printer Class setting do not match. Continue?";
+inline constexpr const char* kImagesetMismatchQuestion
+    = "Printer Resolution and Printer Class setting do not match. Continue?";
 
 struct ImagesetRequest {
     int printerDpi = 600;
@@ -28,7 +28,7 @@ struct ImagesetRequest {
 // Draws the label fields into the export bitmap. `ask` is put the mismatch question when the
 // drawing resolution differs from the printer class's; a "no" gives a null image.
 QImage RenderImagesetLabel(const ImagesetRequest& request, FieldList& labels, LabelRenderer& renderer,
-                           FieldPreparer& preparer, const std::function<bool(const std::string&)>& ask);
+    FieldPreparer& preparer, const std::function<bool(const std::string&)>& ask);
 
 // Saves the bitmap as a TIFF file; false when it cannot be written.
 bool SaveImagesetTif(const QImage& image, const QString& file);

@@ -35,7 +35,8 @@ std::string withLine(const std::string& detail, int line)
 class RunLog final : public ImportLog {
 public:
     RunLog(PrintStatusLog* log, bool enabled, RunResult& result)
-        : log_(enabled ? log : nullptr), result_(result)
+        : log_(enabled ? log : nullptr)
+        , result_(result)
     {
     }
 
@@ -93,9 +94,14 @@ private:
 // One pass over the data: a scan (read and check only) or a printing pass.
 class PrintEngine::ImportPass {
 public:
-    ImportPass(PrintEngine& engine, Datactl& data, RunLog& log, const VarDataContext& vars, const PrintJob& job,
-               bool scanning, RunResult& result)
-        : e_(engine), data_(data), log_(log), vars_(vars), job_(job), result_(result)
+    ImportPass(PrintEngine& engine, Datactl& data, RunLog& log, const VarDataContext& vars,
+        const PrintJob& job, bool scanning, RunResult& result)
+        : e_(engine)
+        , data_(data)
+        , log_(log)
+        , vars_(vars)
+        , job_(job)
+        , result_(result)
     {
         s_.scanning = scanning;
         ij_.labelsToPrint = job.labelsToPrint;
@@ -187,9 +193,9 @@ PrintEngine::ImportPass::Fetch PrintEngine::ImportPass::fetch()
             outcome.errorSeen = true;
             if (!s_.scanning) {
                 // The record cannot be printed: say so, end the sheet; Cancel ends the run.
-                if (e_.reporter_ &&
-                    e_.reporter_->ShowMessageBox(kMsgImportStopped, withLine({}, data_.lineNumber()), true) ==
-                        BoxResult::Cancel) {
+                if (e_.reporter_
+                    && e_.reporter_->ShowMessageBox(kMsgImportStopped, withLine({}, data_.lineNumber()), true)
+                        == BoxResult::Cancel) {
                     outcome.cancelled = true;
                     return Fetch::EndOfJob;
                 }
@@ -319,12 +325,13 @@ void PrintEngine::ImportPass::startPage()
 
 void PrintEngine::ImportPass::drawSheet(bool firstSheet)
 {
-    const GridCell start = firstSheet ? StartCell(s_.layout, job_.startLabel) : GridCell{};
+    const GridCell start = firstSheet ? StartCell(s_.layout, job_.startLabel) : GridCell {};
     bool drew = false;
     bool sheetEnds = false;
     for (int row = start.row; row < std::max(1, s_.layout.rows) && !sheetEnds && !done_; ++row) {
         const int firstColumn = row == start.row ? start.column : 0;
-        for (int column = firstColumn; column < std::max(1, s_.layout.columns) && !sheetEnds && !done_; ++column) {
+        for (int column = firstColumn; column < std::max(1, s_.layout.columns) && !sheetEnds && !done_;
+             ++column) {
             if (remaining_ <= 0) {
                 const Fetch f = fetch();
                 if (f == Fetch::EndOfJob) {
@@ -368,19 +375,21 @@ void PrintEngine::ImportPass::drawSheet(bool firstSheet)
     next_ = NextPage::Page;
 }
 
-RunResult PrintEngine::PrintWithImport(TSysPrinter& printer, const PrintJob& job, const ImportConnection& import)
+RunResult PrintEngine::PrintWithImport(
+    TSysPrinter& printer, const PrintJob& job, const ImportConnection& import)
 {
     return runWithImport(&printer, nullptr, 0.0, job, import);
 }
 
-RunResult PrintEngine::PreviewWithImport(QImage& page, double pageWidthInches, const PrintJob& job,
-                                         const ImportConnection& import)
+RunResult PrintEngine::PreviewWithImport(
+    QImage& page, double pageWidthInches, const PrintJob& job, const ImportConnection& import)
 {
     // Without a field that takes imported data the preview shows the labels as they stand.
     tmpl_.prepareWorkTables();
     if (!isDbaseImportName(import.fileName) && importableFieldCount(tmpl_.loadLabelFields(), false) == 0)
         return Preview(page, pageWidthInches, job);
-    return runWithImport(nullptr, &page, pageWidthInches > 0 ? page.width() / pageWidthInches : 96.0, job, import);
+    return runWithImport(
+        nullptr, &page, pageWidthInches > 0 ? page.width() / pageWidthInches : 96.0, job, import);
 }
 
 namespace {
@@ -388,12 +397,13 @@ namespace {
 // Opens the data file for a pass; message 31 with the name when it cannot be read (the name's
 // resolution reports a missing file itself, the data-access library a bad table), message 242
 // (shown by the opening) when it holds no record.
-bool openImportFile(Datactl& data, const FieldList& labels, const Datactl::OpenOptions& options, Reporter* reporter,
-                    RunResult& result)
+bool openImportFile(Datactl& data, const FieldList& labels, const Datactl::OpenOptions& options,
+    Reporter* reporter, RunResult& result)
 {
     // The run's error says what the message box said.
     const auto failWith = [&](int message, const std::string& name) {
-        result.error = (reporter ? reporter->GetMessageText(message) : std::string()) + tableTextFromPath(name);
+        result.error
+            = (reporter ? reporter->GetMessageText(message) : std::string()) + tableTextFromPath(name);
         return false;
     };
     if (!data.resolveFileName())
@@ -415,7 +425,7 @@ bool openImportFile(Datactl& data, const FieldList& labels, const Datactl::OpenO
 } // namespace
 
 RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, double previewScale,
-                                     const PrintJob& job, const ImportConnection& import)
+    const PrintJob& job, const ImportConnection& import)
 {
     if (!monitor_)
         monitor_ = &idle_;
@@ -514,8 +524,8 @@ RunResult PrintEngine::runWithImport(TSysPrinter* printer, QImage* previewPage, 
     return result;
 }
 
-ImportConnection PrintModeImport(const ProgramContext& context, const std::string& fileName,
-                                 const std::string& templatePath)
+ImportConnection PrintModeImport(
+    const ProgramContext& context, const std::string& fileName, const std::string& templatePath)
 {
     ImportConnection c;
     c.fileName = fileName;
@@ -540,8 +550,9 @@ std::string ImportProblemText(const RunResult& run, const Reporter* reporter)
     for (const auto& [number, detail] : run.problems) {
         if (number == kMsgUnknownCommand)
             continue; // logged, but not an error
-        return (reporter ? reporter->GetMessageText(number) : "Import data error " + std::to_string(number) + ": ") +
-               detail;
+        return (reporter ? reporter->GetMessageText(number)
+                         : "Import data error " + std::to_string(number) + ": ")
+            + detail;
     }
     return "The import data file has errors";
 }

@@ -17,13 +17,13 @@ struct RunResult;
 struct VarDataContext;
 
 struct ImportConnection {
-    std::string fileName;                // Windows-1252, as the template (or command line) names it
-    std::filesystem::path programDir;    // a missing file is looked for here by its bare name
+    std::string fileName; // Windows-1252, as the template (or command line) names it
+    std::filesystem::path programDir; // a missing file is looked for here by its bare name
     ImportValueMode mode = ImportValueMode::Comma; // Line with DataFileCROnly, /PMT or /D
-    bool unattended = false;             // printing without dialogs (told to the data-access library)
-    TddbImportApi* tddb = nullptr;       // required for dBASE files
+    bool unattended = false; // printing without dialogs (told to the data-access library)
+    TddbImportApi* tddb = nullptr; // required for dBASE files
     const VarDataContext* vars = nullptr; // clock and formats for imported serials and dates
-    PrintStatusLog* log = nullptr;       // no status log when null
+    PrintStatusLog* log = nullptr; // no status log when null
 };
 
 // One line of the status log as the import or the engine logged it.
@@ -38,7 +38,10 @@ struct StatusEntry {
 // Keeps every line and gauge event; for tests and for runs that report problems afterwards.
 class RecordingStatusLog final : public PrintStatusLog {
 public:
-    void statusAdd(int n, const std::string& detail, int line) override { lines.push_back({n, detail, line}); }
+    void statusAdd(int n, const std::string& detail, int line) override
+    {
+        lines.push_back({ n, detail, line });
+    }
     void open() override { ++opened; }
     void close() override { ++closed; }
     void gaugeInit() override { ++gaugeStarts; }
@@ -69,11 +72,16 @@ public:
 // The status log over a bridge to the system-support library's windows: any type with
 // StatusOpen(), StatusAdd(n, detail, line), StatusClose(), GaugeInit(count), GaugeStep(n)
 // (true when aborted) and GaugeClose(), such as the designer's KovsysBridge.
-template <typename Bridge>
-class BridgeStatusLog final : public PrintStatusLog {
+template <typename Bridge> class BridgeStatusLog final : public PrintStatusLog {
 public:
-    explicit BridgeStatusLog(Bridge& bridge) : bridge_(bridge) {}
-    void statusAdd(int n, const std::string& detail, int line) override { bridge_.StatusAdd(n, detail, line); }
+    explicit BridgeStatusLog(Bridge& bridge)
+        : bridge_(bridge)
+    {
+    }
+    void statusAdd(int n, const std::string& detail, int line) override
+    {
+        bridge_.StatusAdd(n, detail, line);
+    }
     void open() override { bridge_.StatusOpen(); }
     void close() override { bridge_.StatusClose(); }
     void gaugeInit() override { bridge_.GaugeInit(100); }
@@ -87,8 +95,8 @@ private:
 // The connection of an unattended run to `fileName` (Windows-1252): line mode when the run
 // flags ask for it, and a relative name that does not exist as given is taken beside the
 // template when it is there (the bundled samples carry their data that way).
-ImportConnection PrintModeImport(const ProgramContext& context, const std::string& fileName,
-                                 const std::string& templatePath);
+ImportConnection PrintModeImport(
+    const ProgramContext& context, const std::string& fileName, const std::string& templatePath);
 
 // What went wrong with the data of a run, for an unattended run to report: the first import
 // error as catalogue text, detail and data line; empty when the data had no error.

@@ -14,8 +14,8 @@ struct PrintJob {
     int labelsToPrint = 1; // 1..9999999
     int pageCopies = 1;
     int startLabel = 1;
-    int startRecord = 1;   // import only
-    int useRecords = 0;    // import only; 0 continues to the end of the data
+    int startRecord = 1; // import only
+    int useRecords = 0; // import only; 0 continues to the end of the data
     bool scanFirst = true; // import only
 };
 
@@ -28,7 +28,7 @@ public:
     virtual int printerClass() = 0;
     // Copies the save tables to the work tables.
     virtual void prepareWorkTables() = 0;
-    virtual FieldList loadLabelFields() = 0;   // from the label work table
+    virtual FieldList loadLabelFields() = 0; // from the label work table
     virtual FieldList loadOverlayFields() = 0; // from the overlay work table
     virtual void storeWorkFields(const FieldList& labels, const FieldList& overlay) = 0;
     // Copies the advanced serials back into the template's tables (unless "Auto-Inc Reset") and
@@ -65,14 +65,14 @@ public:
 class PrintMonitor {
 public:
     virtual ~PrintMonitor() = default;
-    virtual void started(const std::string& printerName) {}
-    virtual void labelPrinted(int labelsPrinted) {}
+    virtual void started(const std::string& printerName) { }
+    virtual void labelPrinted(int labelsPrinted) { }
     // The label just drawn, by sheet position.
-    virtual void labelDrawn(int row, int column) {}
-    virtual void pageStarted(int pageCount) {}
+    virtual void labelDrawn(int row, int column) { }
+    virtual void pageStarted(int pageCount) { }
     // Pumps pending window messages; true once the stop button was used.
     virtual bool stopRequested() { return false; }
-    virtual void finished() {}
+    virtual void finished() { }
 };
 
 // The print/import status log and the scan gauge. Import problems arrive through statusAdd
@@ -81,13 +81,13 @@ public:
 // window; a run with the log silenced (print mode, automation, preview) never calls it.
 class PrintStatusLog : public ImportLog {
 public:
-    virtual void open() {}
-    virtual void close() {}
+    virtual void open() { }
+    virtual void close() { }
     // The gauge of a scan pass, showing the percentage of the data file read.
-    virtual void gaugeInit() {}
+    virtual void gaugeInit() { }
     // True when the user cancelled the gauge.
     virtual bool gaugeStep(int /*percent*/) { return false; }
-    virtual void gaugeClose() {}
+    virtual void gaugeClose() { }
 };
 
 } // namespace sk

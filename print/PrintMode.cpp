@@ -49,8 +49,8 @@ void applyTemplatePrinter(TSysPrinter& printer, const FormData& form)
 {
     if (!form.printerOverride())
         return;
-    printer.setPrinter(fromCp1252(form.printerDevice()), fromCp1252(form.printerDriver()),
-                       fromCp1252(form.printerPort()));
+    printer.setPrinter(
+        fromCp1252(form.printerDevice()), fromCp1252(form.printerDriver()), fromCp1252(form.printerPort()));
     try {
         printer.setPaperSize(form.paperSize());
         printer.setPaperWidth(form.paperWidth());
@@ -120,7 +120,7 @@ bool WaitForEmptyQueue(const QString& queue, int seconds)
     timer.start();
     while (timer.elapsed() < seconds * 1000LL) {
         QProcess lp;
-        lp.start(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue});
+        lp.start(QStringLiteral("lpstat"), { QStringLiteral("-o"), queue });
         if (!lp.waitForFinished(5000))
             return false;
         // A print system that cannot be asked says nothing on standard output either.
@@ -140,8 +140,8 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     // The template of this run's own command line: the settings file is shared, and another run
     // may have named its own template there since.
     const std::string templatePath = !context.flags.templateName.empty() || !context.settings
-                                         ? context.flags.templateName
-                                         : context.settings->get(setting::program::templatePath);
+        ? context.flags.templateName
+        : context.settings->get(setting::program::templatePath);
 
     // The whole run, open to save, has the working set to itself.
     const WorkingSetLock lock(context.programDir, ReportedWorkingSetWait(reporter));
@@ -161,7 +161,7 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
         return result;
     }
     files.SetCurrentTemplatePath(templatePath);
-    for (const char* table : {"savelbl.dbf", "saveovl.dbf"}) {
+    for (const char* table : { "savelbl.dbf", "saveovl.dbf" }) {
         if (const auto unknown = findUnknownFieldType(context.programDir / table)) {
             result.exitStatus = kExitUnknownFieldType;
             result.message = "The template cannot be printed: " + *unknown;
@@ -213,14 +213,15 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     vars.clock = context.clock;
     vars.formats = DateTimeFormats::fromSystem();
     TemplateFieldPreparer preparer(vars);
-    WorkingSetTemplate tmpl(tables, reporter, [detected] { return detected; }, [&files] { return files.SaveTemplate(); });
+    WorkingSetTemplate tmpl(
+        tables, reporter, [detected] { return detected; }, [&files] { return files.SaveTemplate(); });
     tmpl.setSaveCheck([&files, reporter] {
         const std::string problem = files.SaveProblem();
         if (problem.empty())
             return problem;
         const std::string text = reporter ? reporter->GetMessageText(kMsgArchiveNotWritten) : std::string();
-        return (text.empty() ? std::string("The template cannot be saved:") : text) + " " + files.CurrentTemplatePath() +
-               " (" + problem + "); nothing was printed";
+        return (text.empty() ? std::string("The template cannot be saved:") : text) + " "
+            + files.CurrentTemplatePath() + " (" + problem + "); nothing was printed";
     });
 
     PrintEngine engine(tmpl, preparer, renderer, reporter);
@@ -231,8 +232,8 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     job.labelsToPrint = std::max(1, form.labelCount());
     job.pageCopies = std::max(1, form.pageCopies());
     const std::string importFile = !context.flags.importFileOverride.empty()
-                                       ? context.flags.importFileOverride
-                                       : files.CurrentTemplateInfo().importFile;
+        ? context.flags.importFileOverride
+        : files.CurrentTemplateInfo().importFile;
     RunResult run;
     if (importFile.empty()) {
         run = engine.Print(printer, job);
@@ -266,8 +267,9 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
         result.printer = QStringLiteral("PDF");
     } else if (!WaitForEmptyQueue(printer.device(), kQueueWaitSeconds)) {
         result.exitStatus = kExitQueueNotEmptied;
-        result.message = "The print queue " + printer.device().toStdString() + " did not finish the job within " +
-                         std::to_string(kQueueWaitSeconds) + " seconds (or cannot be asked)";
+        result.message = "The print queue " + printer.device().toStdString()
+            + " did not finish the job within " + std::to_string(kQueueWaitSeconds)
+            + " seconds (or cannot be asked)";
     }
     return result;
 }

@@ -19,20 +19,20 @@ class TddbImportApi;
 
 // Exit statuses of print mode besides 0 (printed): 2 the template cannot be opened, 3 no
 // printer, 4 the printer failed, 5 the import data has errors or no records, and these:
-inline constexpr int kExitSerialsNotKept = 6;   // a serial could not be taken (master file) or kept
-inline constexpr int kExitQueueNotEmptied = 7;  // the print queue did not finish the job
-inline constexpr int kExitWorkingSetBusy = 8;   // another run kept the template tables too long
+inline constexpr int kExitSerialsNotKept = 6; // a serial could not be taken (master file) or kept
+inline constexpr int kExitQueueNotEmptied = 7; // the print queue did not finish the job
+inline constexpr int kExitWorkingSetBusy = 8; // another run kept the template tables too long
 inline constexpr int kExitUnknownFieldType = 9; // a field of the template has an unknown type
 
 struct PrintModeResult {
     // One of the statuses above; with 6 from a master serial file the labels before the
     // failing one are printed.
     int exitStatus = 0;
-    std::string message;      // what went wrong, for standard error
+    std::string message; // what went wrong, for standard error
     int labelsPrinted = 0;
     int printerClass = 0;
-    QString printer;          // the printer used
-    QString outputFile;       // the PDF printer's file, when it was used
+    QString printer; // the printer used
+    QString outputFile; // the PDF printer's file, when it was used
 };
 
 // `context` carries the program directory, the settings, the reporter and the run flags (the
@@ -45,7 +45,7 @@ struct PrintModeResult {
 struct PrintModeServices {
     TddbImportApi* tddb = nullptr;
     PrintStatusLog* statusLog = nullptr;
-    std::function<int(int printerClass)> textScalePercent;                      // PrintTextScaleFactor
+    std::function<int(int printerClass)> textScalePercent; // PrintTextScaleFactor
     std::function<bool(int symbology, int density, int printerClass)> loadFont; // LoadFontIfNotAlready
 };
 
@@ -68,7 +68,8 @@ public:
     // A message box with this very text was written.
     bool wrote(const std::string& text) const
     {
-        return std::any_of(shown.begin(), shown.end(), [&](const MessageRequest& r) { return r.text == text; });
+        return std::any_of(
+            shown.begin(), shown.end(), [&](const MessageRequest& r) { return r.text == text; });
     }
     std::vector<MessageRequest> shown;
 };

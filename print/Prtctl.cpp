@@ -10,8 +10,12 @@
 
 namespace sk {
 
-PrintEngine::PrintEngine(PrintTemplate& tmpl, FieldPreparer& preparer, LabelRenderer& renderer, Reporter* reporter)
-    : tmpl_(tmpl), preparer_(preparer), renderer_(renderer), reporter_(reporter)
+PrintEngine::PrintEngine(
+    PrintTemplate& tmpl, FieldPreparer& preparer, LabelRenderer& renderer, Reporter* reporter)
+    : tmpl_(tmpl)
+    , preparer_(preparer)
+    , renderer_(renderer)
+    , reporter_(reporter)
 {
 }
 
@@ -142,7 +146,7 @@ void PrintEngine::drawSheet(Sheet& s, const PrintJob& job, int& printed, bool fi
     if (!takeSerials(s, s.overlay))
         return;
     drawOverlay(s, true);
-    const GridCell start = firstSheet ? StartCell(s.layout, job.startLabel) : GridCell{};
+    const GridCell start = firstSheet ? StartCell(s.layout, job.startLabel) : GridCell {};
     for (int row = start.row; row < std::max(1, s.layout.rows) && !s.stop; ++row) {
         const int firstColumn = row == start.row ? start.column : 0;
         for (int column = firstColumn; column < std::max(1, s.layout.columns) && !s.stop; ++column) {
@@ -161,7 +165,8 @@ void PrintEngine::drawSheet(Sheet& s, const PrintJob& job, int& printed, bool fi
     }
 }
 
-RunResult PrintEngine::run(TSysPrinter* printer, QImage* previewPage, double previewScale, const PrintJob& job)
+RunResult PrintEngine::run(
+    TSysPrinter* printer, QImage* previewPage, double previewScale, const PrintJob& job)
 {
     if (!monitor_)
         monitor_ = &idle_;
@@ -209,7 +214,8 @@ RunResult PrintEngine::run(TSysPrinter* printer, QImage* previewPage, double pre
                 break;
             ++page;
             monitor_->pageStarted(page);
-            if (page % 3 == 0 && options_.respool && printer->spools() && printerClass != 3 && printerClass != 4) {
+            if (page % 3 == 0 && options_.respool && printer->spools() && printerClass != 3
+                && printerClass != 4) {
                 if (!handOver(s, *printer, result))
                     break;
                 printer->beginDocument(QStringLiteral("KOV3"));
@@ -261,7 +267,10 @@ RunResult PrintEngine::run(TSysPrinter* printer, QImage* previewPage, double pre
     return result;
 }
 
-RunResult PrintEngine::Print(TSysPrinter& printer, const PrintJob& job) { return run(&printer, nullptr, 0.0, job); }
+RunResult PrintEngine::Print(TSysPrinter& printer, const PrintJob& job)
+{
+    return run(&printer, nullptr, 0.0, job);
+}
 
 RunResult PrintEngine::Preview(QImage& page, double pageWidthInches, const PrintJob& job)
 {

@@ -23,9 +23,9 @@ struct ImportConnection;
 struct StatusEntry;
 
 struct EngineOptions {
-    bool respool = false;        // restart the spooler every third page
+    bool respool = false; // restart the spooler every third page
     bool automationPreview = false; // a preview started through automation draws every position
-    bool sendNotice = true;      // "KOV_Done_Printing" on the session bus at the end
+    bool sendNotice = true; // "KOV_Done_Printing" on the session bus at the end
     // The status log of a run with import; off when printing unattended or in automation mode,
     // unless the automation client forced the print log. A preview never logs.
     bool statusLog = true;
@@ -38,16 +38,16 @@ struct RunResult {
     bool failed = false;
     std::string error; // printer-layer text when the printer failed; the message text of 22 or 31
     // Runs with import:
-    bool dataError = false;         // the import logged an error (bad value, bad or incomplete record)
-    bool cancelled = false;         // Cancel in a message box shown during the run
-    bool scanCancelled = false;     // the scan gauge was cancelled
+    bool dataError = false; // the import logged an error (bad value, bad or incomplete record)
+    bool cancelled = false; // Cancel in a message box shown during the run
+    bool scanCancelled = false; // the scan gauge was cancelled
     // A serial number could not be taken (master serial file): the run stopped before the label
     // that needed it; `error` holds the message text. The labels drawn before are printed and
     // their serials kept.
     bool serialFailed = false;
     std::vector<std::pair<int, std::string>> problems; // import problems: number, detail with line
-    bool noRecords = false;         // the data file held nothing to print
-    bool serialsNotKept = false;    // the serials could not be saved with the template (`error` says why)
+    bool noRecords = false; // the data file held nothing to print
+    bool serialsNotKept = false; // the serials could not be saved with the template (`error` says why)
 };
 
 class PrintEngine {
@@ -70,8 +70,8 @@ public:
     // job asks for it.
     RunResult PrintWithImport(TSysPrinter& printer, const PrintJob& job, const ImportConnection& import);
     // One preview sheet with imported data; no scan, no log, the serials untouched.
-    RunResult PreviewWithImport(QImage& page, double pageWidthInches, const PrintJob& job,
-                                const ImportConnection& import);
+    RunResult PreviewWithImport(
+        QImage& page, double pageWidthInches, const PrintJob& job, const ImportConnection& import);
 
 private:
     struct Sheet {
@@ -93,8 +93,8 @@ private:
 
     void setUpPrinter(Sheet& s, TSysPrinter& printer);
     void setUpPreview(Sheet& s, QPainter& painter, double scale);
-    RunResult runWithImport(TSysPrinter* printer, QImage* previewPage, double previewScale, const PrintJob& job,
-                            const ImportConnection& import);
+    RunResult runWithImport(TSysPrinter* printer, QImage* previewPage, double previewScale,
+        const PrintJob& job, const ImportConnection& import);
     RunResult run(TSysPrinter* printer, QImage* previewPage, double previewScale, const PrintJob& job);
     void drawSheet(Sheet& s, const PrintJob& job, int& labelsPrinted, bool firstSheet, bool everyPosition);
     bool takeSerials(Sheet& s, FieldList& fields);

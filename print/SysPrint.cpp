@@ -9,7 +9,9 @@ namespace sk {
 using namespace printer_errors;
 
 TSysPrinter::TSysPrinter(std::unique_ptr<PrinterBackend> queues, Reporter* reporter)
-    : queues_(std::move(queues)), pdf_(makePdfBackend()), reporter_(reporter)
+    : queues_(std::move(queues))
+    , pdf_(makePdfBackend())
+    , reporter_(reporter)
 {
 }
 
@@ -89,8 +91,8 @@ void TSysPrinter::setPrinterIndex(int index)
     selectIndex(index);
 }
 
-bool TSysPrinter::setPrinter(const QString& device, const QString& driver, const QString& port,
-                             const std::optional<DeviceMode>& mode)
+bool TSysPrinter::setPrinter(
+    const QString& device, const QString& driver, const QString& port, const std::optional<DeviceMode>& mode)
 {
     const auto& list = printers();
     int found = -1;
@@ -116,9 +118,18 @@ const PrinterDevice& TSysPrinter::selected()
     return list_[size_t(index_)];
 }
 
-QString TSysPrinter::device() { return selected().device; }
-QString TSysPrinter::driver() { return selected().driver; }
-QString TSysPrinter::port() { return selected().port; }
+QString TSysPrinter::device()
+{
+    return selected().device;
+}
+QString TSysPrinter::driver()
+{
+    return selected().driver;
+}
+QString TSysPrinter::port()
+{
+    return selected().port;
+}
 
 DeviceMode& TSysPrinter::modeForRead()
 {
@@ -136,19 +147,58 @@ DeviceMode& TSysPrinter::modeForChange()
     return m;
 }
 
-bool TSysPrinter::landscape() { return modeForRead().landscape; }
-QString TSysPrinter::orientationCode() { return landscape() ? QStringLiteral("L") : QStringLiteral("P"); }
-void TSysPrinter::setLandscape(bool on) { modeForChange().landscape = on; }
-int TSysPrinter::paperSize() { return modeForRead().paperSize; }
-void TSysPrinter::setPaperSize(int code) { modeForChange().paperSize = code; }
-int TSysPrinter::paperWidth() { return modeForRead().paperWidth; }
-void TSysPrinter::setPaperWidth(int v) { modeForChange().paperWidth = v; }
-int TSysPrinter::paperLength() { return modeForRead().paperLength; }
-void TSysPrinter::setPaperLength(int v) { modeForChange().paperLength = v; }
-int TSysPrinter::copies() { return modeForRead().copies; }
-void TSysPrinter::setCopies(int c) { modeForChange().copies = std::max(1, c); }
-int TSysPrinter::paperSource() { return modeForRead().defaultSource; }
-void TSysPrinter::setPaperSource(int bin) { modeForChange().defaultSource = bin; }
+bool TSysPrinter::landscape()
+{
+    return modeForRead().landscape;
+}
+QString TSysPrinter::orientationCode()
+{
+    return landscape() ? QStringLiteral("L") : QStringLiteral("P");
+}
+void TSysPrinter::setLandscape(bool on)
+{
+    modeForChange().landscape = on;
+}
+int TSysPrinter::paperSize()
+{
+    return modeForRead().paperSize;
+}
+void TSysPrinter::setPaperSize(int code)
+{
+    modeForChange().paperSize = code;
+}
+int TSysPrinter::paperWidth()
+{
+    return modeForRead().paperWidth;
+}
+void TSysPrinter::setPaperWidth(int v)
+{
+    modeForChange().paperWidth = v;
+}
+int TSysPrinter::paperLength()
+{
+    return modeForRead().paperLength;
+}
+void TSysPrinter::setPaperLength(int v)
+{
+    modeForChange().paperLength = v;
+}
+int TSysPrinter::copies()
+{
+    return modeForRead().copies;
+}
+void TSysPrinter::setCopies(int c)
+{
+    modeForChange().copies = std::max(1, c);
+}
+int TSysPrinter::paperSource()
+{
+    return modeForRead().defaultSource;
+}
+void TSysPrinter::setPaperSource(int bin)
+{
+    modeForChange().defaultSource = bin;
+}
 
 int TSysPrinter::resolution()
 {
@@ -176,7 +226,7 @@ PageGeometry TSysPrinter::pageGeometry()
     PrinterBackend* b = backendFor(p);
     if (!b)
         throw PrinterError(kNotValid);
-    return b->geometry(p, mode_ ? *mode_ : DeviceMode{});
+    return b->geometry(p, mode_ ? *mode_ : DeviceMode {});
 }
 
 void TSysPrinter::beginDocument(const QString& title)
@@ -186,7 +236,7 @@ void TSysPrinter::beginDocument(const QString& title)
     const PrinterDevice& p = selected();
     PrinterBackend* b = backendFor(p);
     QString error;
-    surface_ = b ? b->begin(p, mode_ ? *mode_ : DeviceMode{}, title.left(31), &error) : nullptr;
+    surface_ = b ? b->begin(p, mode_ ? *mode_ : DeviceMode {}, title.left(31), &error) : nullptr;
     if (!surface_)
         throw PrinterError(error.isEmpty() ? kNotValid : error.toStdString());
     printing_ = true;
@@ -231,7 +281,10 @@ void TSysPrinter::abort()
     endDocument();
 }
 
-bool TSysPrinter::spools() { return !pdf_->owns(selected()); }
+bool TSysPrinter::spools()
+{
+    return !pdf_->owns(selected());
+}
 
 int DetectPrinterClass(const QString& driverName, int resolution)
 {
@@ -242,9 +295,9 @@ int DetectPrinterClass(const QString& driverName, int resolution)
                 return true;
         return false;
     };
-    if (any({"LASER", "LBP", "HL", "PAGEMARQ", "SILENTWRITER"}))
+    if (any({ "LASER", "LBP", "HL", "PAGEMARQ", "SILENTWRITER" }))
         return resolution <= 300 ? 1 : 0;
-    if (any({"JET", "HJ", "STYLUS", "BUBBLE"}))
+    if (any({ "JET", "HJ", "STYLUS", "BUBBLE" }))
         return 2;
     return 4;
 }

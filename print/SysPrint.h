@@ -46,7 +46,7 @@ public:
     // Finds the printer by device name. Not found: the last printer of the list is selected,
     // catalogue message 79 is shown with the device name, and false is returned.
     bool setPrinter(const QString& device, const QString& driver, const QString& port,
-                    const std::optional<DeviceMode>& mode = std::nullopt);
+        const std::optional<DeviceMode>& mode = std::nullopt);
 
     QString device();
     QString driver();

@@ -8,10 +8,12 @@
 
 namespace sk {
 
-WorkingSetTemplate::WorkingSetTemplate(BDEDataUnit& tables, Reporter* reporter, std::function<int()> detectedClass,
-                                       std::function<bool()> saveTemplate)
-    : tables_(tables), reporter_(reporter), detectedClass_(std::move(detectedClass)),
-      saveTemplate_(std::move(saveTemplate))
+WorkingSetTemplate::WorkingSetTemplate(BDEDataUnit& tables, Reporter* reporter,
+    std::function<int()> detectedClass, std::function<bool()> saveTemplate)
+    : tables_(tables)
+    , reporter_(reporter)
+    , detectedClass_(std::move(detectedClass))
+    , saveTemplate_(std::move(saveTemplate))
 {
 }
 
@@ -41,7 +43,10 @@ int WorkingSetTemplate::printerClass()
     return form.printerClass(detectedClass_ ? detectedClass_() : 0);
 }
 
-void WorkingSetTemplate::prepareWorkTables() { tables_.CopyFieldTablesToWork(); }
+void WorkingSetTemplate::prepareWorkTables()
+{
+    tables_.CopyFieldTablesToWork();
+}
 
 FieldList WorkingSetTemplate::load(const char* name) const
 {
@@ -73,8 +78,14 @@ bool WorkingSetTemplate::store(const char* name, FieldList list) const
     return true;
 }
 
-FieldList WorkingSetTemplate::loadLabelFields() { return load("worklbl"); }
-FieldList WorkingSetTemplate::loadOverlayFields() { return load("workovl"); }
+FieldList WorkingSetTemplate::loadLabelFields()
+{
+    return load("worklbl");
+}
+FieldList WorkingSetTemplate::loadOverlayFields()
+{
+    return load("workovl");
+}
 
 void WorkingSetTemplate::storeWorkFields(const FieldList& labels, const FieldList& overlay)
 {
@@ -86,7 +97,8 @@ void WorkingSetTemplate::keepSerials(const FieldList& labels, const FieldList& o
 {
     keepError_.clear();
     bool changed = false;
-    for (const auto& [printed, name] : {std::pair{&labels, "savelbl"}, std::pair{&overlay, "saveovl"}}) {
+    for (const auto& [printed, name] :
+        { std::pair { &labels, "savelbl" }, std::pair { &overlay, "saveovl" } }) {
         FieldList kept = load(name);
         if (!sk::keepSerials(*printed, kept))
             continue;
@@ -102,7 +114,7 @@ void WorkingSetTemplate::keepSerials(const FieldList& labels, const FieldList& o
 std::string WorkingSetTemplate::serialsCannotBeKept()
 {
     bool anySerial = false;
-    for (const char* name : {"savelbl", "saveovl"}) {
+    for (const char* name : { "savelbl", "saveovl" }) {
         const FieldList fields = load(name);
         FieldList copy = fields;
         anySerial = sk::keepSerials(fields, copy) || anySerial;

@@ -18,7 +18,7 @@ public:
     // `detectedClass`: the class of the current printer; `saveTemplate`: saves the template
     // archive after the serials were kept (may be empty).
     WorkingSetTemplate(BDEDataUnit& tables, Reporter* reporter, std::function<int()> detectedClass,
-                       std::function<bool()> saveTemplate);
+        std::function<bool()> saveTemplate);
 
     SheetLayout sheet() override;
     int printerClass() override;

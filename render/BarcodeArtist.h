@@ -11,7 +11,7 @@ class QPainter;
 namespace sk {
 
 struct BarcodeDrawRequest {
-    int x = 0;          // mapped top-left corner
+    int x = 0; // mapped top-left corner
     int y = 0;
     bool reverse = false;
     bool bitmap = true; // Bitmap bars (not for Zip)
@@ -19,8 +19,8 @@ struct BarcodeDrawRequest {
     bool printing = false;
     int widthValue = 0;
     int rotationTenths = 0;
-    bool hri = false;   // UPC/EAN human-readable digits
-    int densityA = 0;   // UPC/EAN layout values by density
+    bool hri = false; // UPC/EAN human-readable digits
+    int densityA = 0; // UPC/EAN layout values by density
     int densityB = 0;
 };
 
@@ -29,8 +29,9 @@ public:
     virtual ~BarcodeArtist() = default;
     // Draws a linear barcode (types 2 and 4..9) or UPC/EAN (type 3) from the field's encoded
     // string (`printData`); UPC/EAN writes the digits of `shownText` under its bars.
-    virtual void draw(QPainter& canvas, const pFastRec& field, const BarcodeDrawRequest& request,
-                      const DrawState& state) = 0;
+    virtual void draw(
+        QPainter& canvas, const pFastRec& field, const BarcodeDrawRequest& request, const DrawState& state)
+        = 0;
     // The unrotated symbol size in device pixels.
     virtual QSize measure(QPainter* canvas, const pFastRec& field, bool printing, const DrawState& state) = 0;
     // The drawing width of a barcode field for its density and the printer class.

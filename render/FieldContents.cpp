@@ -12,14 +12,24 @@ namespace {
 
 bool takesVariableText(FieldType t)
 {
-    return t == FieldType::Text || isLinearBarcodeType(t) || t == FieldType::Pdf417 || t == FieldType::Journal;
+    return t == FieldType::Text || isLinearBarcodeType(t) || t == FieldType::Pdf417
+        || t == FieldType::Journal;
 }
 
 } // namespace
 
-std::string ContextDateTimes::shortDate() const { return shortDateText(context_.now(), context_.formats); }
-std::string ContextDateTimes::longDate() const { return longDateText(context_.now(), context_.formats); }
-std::string ContextDateTimes::time() const { return timeText(context_.now(), context_.formats); }
+std::string ContextDateTimes::shortDate() const
+{
+    return shortDateText(context_.now(), context_.formats);
+}
+std::string ContextDateTimes::longDate() const
+{
+    return longDateText(context_.now(), context_.formats);
+}
+std::string ContextDateTimes::time() const
+{
+    return timeText(context_.now(), context_.formats);
+}
 
 void FieldContents::refresh(FieldList& fields)
 {
@@ -48,11 +58,12 @@ void FieldContents::encode(pFastRec& f)
             std::replace(scratch_.begin(), scratch_.end(), ' ', '0');
         hriBase_.clear();
         AddCheckCharacters(scratch_, hriBase_, f.type, CheckForm::Symbol, f.options, f.attr.attributes);
-        EncodeEnvironment env{codabar_, &dates_};
+        EncodeEnvironment env { codabar_, &dates_ };
         EncodeForFont(scratch_, f.attr.autoInc, f.type, f.mainFont.name, f.options, f.attr.attributes, env,
-                      f.printData);
+            f.printData);
         if (f.type == FieldType::UpcEan) // the digits under the bars, in the order of their codes
-            UpcEanReadableDigits(scratch_, f.attr.autoInc, f.options, f.attr.attributes, &dates_, f.shownText);
+            UpcEanReadableDigits(
+                scratch_, f.attr.autoInc, f.options, f.attr.attributes, &dates_, f.shownText);
         else
             f.shownText = isLinearBarcodeType(f.type) ? BuildHumanReadableText(hriBase_, f.type, f.options)
                                                       : f.printData;

@@ -11,7 +11,10 @@ namespace sk {
 // Dates and times for the encoder, from the variable-data context.
 class ContextDateTimes final : public DateTimeTexts {
 public:
-    explicit ContextDateTimes(const VarDataContext& context) : context_(context) {}
+    explicit ContextDateTimes(const VarDataContext& context)
+        : context_(context)
+    {
+    }
     std::string shortDate() const override;
     std::string longDate() const override;
     std::string time() const override;
@@ -22,7 +25,11 @@ private:
 
 class FieldContents {
 public:
-    explicit FieldContents(const VarDataContext& context) : context_(context), dates_(context) {}
+    explicit FieldContents(const VarDataContext& context)
+        : context_(context)
+        , dates_(context)
+    {
+    }
 
     // Every field of the list.
     void refresh(FieldList& fields);

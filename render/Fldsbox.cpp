@@ -18,7 +18,10 @@
 namespace sk {
 namespace {
 
-int iround(double v) { return int(std::lround(v)); }
+int iround(double v)
+{
+    return int(std::lround(v));
+}
 
 QFont makeFont(const FieldFont& f, int pixelHeight)
 {
@@ -32,8 +35,8 @@ QFont makeFont(const FieldFont& f, int pixelHeight)
 }
 
 // UPC/EAN layout values by density: NoDensity, High, Medium, B3, B4, Low, User.
-constexpr int kUpcA[] = {0, 8, 11, 11, 11, 16, 0};
-constexpr int kUpcB[] = {0, 7, 10, 10, 10, 14, 0};
+constexpr int kUpcA[] = { 0, 8, 11, 11, 11, 16, 0 };
+constexpr int kUpcB[] = { 0, 7, 10, 10, 10, 14, 0 };
 
 // Text drawn with its reference point at the top-left of the unrotated text cell.
 void drawRotatedText(QPainter& p, int x, int y, int rotation, const QString& text)
@@ -49,13 +52,24 @@ void drawRotatedText(QPainter& p, int x, int y, int rotation, const QString& tex
 
 } // namespace
 
-int RenderContext::mapX(double x) const { return iround((x + offsetX) * scaleX); }
-int RenderContext::mapY(double y) const { return iround((y + offsetY) * scaleY); }
+int RenderContext::mapX(double x) const
+{
+    return iround((x + offsetX) * scaleX);
+}
+int RenderContext::mapY(double y) const
+{
+    return iround((y + offsetY) * scaleY);
+}
 
-bool IsDesignOnly(const pFastRec& f) { return f.attr.has(Dummy) || f.attr.has(Note); }
+bool IsDesignOnly(const pFastRec& f)
+{
+    return f.attr.has(Dummy) || f.attr.has(Note);
+}
 
 LabelRenderer::LabelRenderer(DrawState& state, BarcodeArtist* barcodes, Pdf417Maker* pdf417)
-    : state_(state), barcodes_(barcodes), pdf417_(pdf417)
+    : state_(state)
+    , barcodes_(barcodes)
+    , pdf417_(pdf417)
 {
 }
 
@@ -206,7 +220,8 @@ FieldProblem LabelRenderer::place(const RenderContext& ctx, pFastRec& field)
     const bool just = field.attr.has(Just);
     if (!center && !just)
         return FieldProblem::None;
-    const double reference = (ctx.overlay || state_.viewMode == 1) ? state_.printableWidth : state_.labelWidth;
+    const double reference
+        = (ctx.overlay || state_.viewMode == 1) ? state_.printableWidth : state_.labelWidth;
     FieldProblem problem = FieldProblem::None;
     auto rightEdge = [&] {
         if (field.type == FieldType::Line)
@@ -230,8 +245,8 @@ FieldProblem LabelRenderer::place(const RenderContext& ctx, pFastRec& field)
 
 Pdf417Request LabelRenderer::pdf417Request(const pFastRec& field) const
 {
-    return {Pdf417SettingsForTemplate(Pdf417SettingsOf(field), state_.templateVersion), field.rotation,
-            int(field.density), state_.printerClass};
+    return { Pdf417SettingsForTemplate(Pdf417SettingsOf(field), state_.templateVersion), field.rotation,
+        int(field.density), state_.printerClass };
 }
 
 QFont LabelRenderer::textFont(const RenderContext& ctx, const pFastRec& field) const
@@ -383,10 +398,10 @@ void LabelRenderer::drawHri(const RenderContext& ctx, const pFastRec& field) con
     p.setPen(ctx.erase ? Qt::white : toQColor(field.hriFont.color));
     const QFontMetrics fm(font);
     const QString text = fromCp1252(field.shownText);
-    const QPointF anchor = HriAnchor(hri, field.rotation, field.left, field.top, field.right - field.left,
-                                     field.bottom - field.top);
+    const QPointF anchor = HriAnchor(
+        hri, field.rotation, field.left, field.top, field.right - field.left, field.bottom - field.top);
     const QPoint at = HriShift(hri, field.rotation, QPoint(ctx.mapX(anchor.x()), ctx.mapY(anchor.y())),
-                               fm.horizontalAdvance(text), fm.height());
+        fm.horizontalAdvance(text), fm.height());
     drawRotatedText(p, at.x(), at.y(), field.rotation, text);
 }
 
@@ -431,13 +446,13 @@ std::filesystem::path FindPicture(const std::string& name, const std::filesystem
     if (fs::is_regular_file(given, ec))
         return given;
     std::string bare = name;
-    for (char sep : {'\\', '/', ':'})
+    for (char sep : { '\\', '/', ':' })
         if (const size_t at = bare.rfind(sep); at != std::string::npos)
             bare = bare.substr(at + 1);
     if (bare.empty())
         return {};
     const std::string local = fromCp1252(bare).toStdString();
-    for (const fs::path& candidate : {programDir / local, programDir / "samples" / local})
+    for (const fs::path& candidate : { programDir / local, programDir / "samples" / local })
         if (fs::is_regular_file(candidate, ec))
             return candidate;
     return {};
@@ -496,7 +511,7 @@ void LabelRenderer::drawPicture(const RenderContext& ctx, const pFastRec& field)
 }
 
 std::vector<std::string> JournalLines(const std::string& text, int widthPx, int heightPx, int lineHeight,
-                                      const std::function<int(const std::string&)>& measure)
+    const std::function<int(const std::string&)>& measure)
 {
     std::vector<std::string> lines;
     if (measure(text) <= widthPx) {
@@ -548,7 +563,7 @@ void LabelRenderer::drawJournal(const RenderContext& ctx, const pFastRec& field)
     const std::string text = (field.printData.empty() ? field.data : field.printData) + " ";
     const int lh = fm.height();
     const auto lines = JournalLines(text, x2 - x1, y2 - y1, lh,
-                                    [&](const std::string& s) { return fm.horizontalAdvance(fromCp1252(s)); });
+        [&](const std::string& s) { return fm.horizontalAdvance(fromCp1252(s)); });
     for (size_t k = 0; k < lines.size(); ++k)
         p.drawText(x1 + 3, y1 + 4 + int(k) * lh + fm.ascent(), fromCp1252(lines[k]));
 }
@@ -568,8 +583,8 @@ void LabelRenderer::drawGraphic(const RenderContext& ctx, const pFastRec& field)
     const QPoint b(ctx.mapX(right), ctx.mapY(bottom));
     const QColor line = ctx.erase ? Qt::white : toQColor(field.attr.lineColor);
     const QColor fill = ctx.erase ? Qt::white : toQColor(field.attr.fillColor);
-    const Qt::BrushStyle style = field.attr.fillBrush == kBrushDiagCross && !ctx.erase ? Qt::DiagCrossPattern
-                                                                                        : Qt::SolidPattern;
+    const Qt::BrushStyle style
+        = field.attr.fillBrush == kBrushDiagCross && !ctx.erase ? Qt::DiagCrossPattern : Qt::SolidPattern;
     // A width of 0 is the thinnest pen the device has: one device pixel, never nothing.
     const int pen = std::max(1, PenWidth(state_, ctx.printing, ctx.preview, field.attr.width));
     p.setPen(QPen(line, pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
@@ -609,7 +624,8 @@ void LabelRenderer::drawFieldNumber(const RenderContext& ctx, const pFastRec& fi
     font.setBold(true);
     p.setFont(font);
     p.setPen(Qt::red);
-    p.drawText(ctx.mapX(field.left), ctx.mapY(field.top) + QFontMetrics(font).ascent(), QString::number(field.fieldNum));
+    p.drawText(ctx.mapX(field.left), ctx.mapY(field.top) + QFontMetrics(font).ascent(),
+        QString::number(field.fieldNum));
     p.restore();
 }
 

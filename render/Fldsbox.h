@@ -80,7 +80,7 @@ bool IsDesignOnly(const pFastRec& field);
 // Lines of a journal box: greedy breaks at spaces within `widthPx`, as many as fit `heightPx`
 // (always at least the first).
 std::vector<std::string> JournalLines(const std::string& text, int widthPx, int heightPx, int lineHeight,
-                                      const std::function<int(const std::string&)>& measure);
+    const std::function<int(const std::string&)>& measure);
 
 // The picture file a field names: as given, then its bare name in the program directory, then
 // in "samples" there. Empty when none exists.

@@ -6,7 +6,10 @@
 namespace sk {
 namespace {
 
-int roundAbs(double v) { return std::abs(int(std::lround(v))); }
+int roundAbs(double v)
+{
+    return std::abs(int(std::lround(v)));
+}
 
 } // namespace
 

@@ -11,15 +11,18 @@ struct HriOptionRow {
 };
 
 constexpr HriOptionRow kHriOptions[] = {
-    {FieldType::Code39, hriC39bot, hriC39top, hriC39lft, hriC39rit},
-    {FieldType::Code128, hri128bot, hri128top, hri128lft, hri128rit},
-    {FieldType::I2of5, hriI25bot, hriI25top, hriI25lft, hriI25rit},
-    {FieldType::Msi, hriMSIbot, hriMSItop, hriMSIlft, hriMSIrit},
-    {FieldType::Codabar, hriCODbot, hriCODtop, hriCODlft, hriCODrit},
-    {FieldType::Code93, hriC93bot, hriC93top, hriC93lft, hriC93rit},
+    { FieldType::Code39, hriC39bot, hriC39top, hriC39lft, hriC39rit },
+    { FieldType::Code128, hri128bot, hri128top, hri128lft, hri128rit },
+    { FieldType::I2of5, hriI25bot, hriI25top, hriI25lft, hriI25rit },
+    { FieldType::Msi, hriMSIbot, hriMSItop, hriMSIlft, hriMSIrit },
+    { FieldType::Codabar, hriCODbot, hriCODtop, hriCODlft, hriCODrit },
+    { FieldType::Code93, hriC93bot, hriC93top, hriC93lft, hriC93rit },
 };
 
-int r(double v) { return int(std::lround(v)); }
+int r(double v)
+{
+    return int(std::lround(v));
+}
 
 } // namespace
 
@@ -44,13 +47,13 @@ QPointF HriAnchor(const HriFlags& hri, int rotation, double left, double top, do
     const double along = hri.align == HriAlign::Left ? 0.0 : hri.align == HriAlign::Right ? w : w / 2.0;
     switch (rotation) {
     case 90:
-        return {hri.top ? left : left + h, top - along};
+        return { hri.top ? left : left + h, top - along };
     case 180:
-        return {left - along, hri.top ? top : top - h};
+        return { left - along, hri.top ? top : top - h };
     case 270:
-        return {hri.top ? left : left - h, top + along};
+        return { hri.top ? left : left - h, top + along };
     default:
-        return {left + along, hri.top ? top : top + h};
+        return { left + along, hri.top ? top : top + h };
     }
 }
 
@@ -60,13 +63,13 @@ QPoint HriShift(const HriFlags& hri, int rotation, QPoint p, int cx, int cy)
     const int along = hri.align == HriAlign::Right ? cx : hri.align == HriAlign::Center ? r(cx / 2.0) : 0;
     switch (rotation) {
     case 90:
-        return {p.x() + (hri.top ? -cy : gap), p.y() + along};
+        return { p.x() + (hri.top ? -cy : gap), p.y() + along };
     case 180:
-        return {p.x() + along, p.y() + (hri.top ? cy : -gap)};
+        return { p.x() + along, p.y() + (hri.top ? cy : -gap) };
     case 270:
-        return {p.x() + (hri.top ? cy : -gap), p.y() - along};
+        return { p.x() + (hri.top ? cy : -gap), p.y() - along };
     default:
-        return {p.x() - along, p.y() + (hri.top ? -cy : gap)};
+        return { p.x() - along, p.y() + (hri.top ? -cy : gap) };
     }
 }
 

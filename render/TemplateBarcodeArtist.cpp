@@ -35,8 +35,8 @@ double resolutionFor(const QPainter* canvas, bool printing, const DrawState& sta
 
 } // namespace
 
-void TemplateBarcodeArtist::draw(QPainter& canvas, const pFastRec& f, const BarcodeDrawRequest& r,
-                                 const DrawState& state)
+void TemplateBarcodeArtist::draw(
+    QPainter& canvas, const pFastRec& f, const BarcodeDrawRequest& r, const DrawState& state)
 {
     const BarcodeDrawSetup setup = setupFor(table_, f, state);
     if (f.type == FieldType::UpcEan) {
@@ -66,7 +66,8 @@ void TemplateBarcodeArtist::draw(QPainter& canvas, const pFastRec& f, const Barc
     DrawBarcode(canvas, setup, f.printData, how);
 }
 
-QSize TemplateBarcodeArtist::measure(QPainter* canvas, const pFastRec& f, bool printing, const DrawState& state)
+QSize TemplateBarcodeArtist::measure(
+    QPainter* canvas, const pFastRec& f, bool printing, const DrawState& state)
 {
     const BarcodeDrawSetup setup = setupFor(table_, f, state);
     const double r = resolutionFor(canvas, printing, state);
@@ -85,18 +86,18 @@ QSize TemplateBarcodeArtist::measure(QPainter* canvas, const pFastRec& f, bool p
         how.charWidthValue = characterWidthValue(f, state);
         how.humanReadable = f.options.has(hriUPC);
         const UpcLayout layout = DrawUpcEan(upcDigits_, probe, setup, f.printData, how);
-        return {int(std::lround(layout.width)), int(std::lround(layout.height))};
+        return { int(std::lround(layout.width)), int(std::lround(layout.height)) };
     }
     if (state.bitmapBarcodes && f.type != FieldType::Zip) {
-        const CharacterMeasure m = MeasureBitmapCharacters(table_, f.type, state.printerClass, setup.density,
-                                                           f.printData, printing, r);
-        return {m.total, height};
+        const CharacterMeasure m = MeasureBitmapCharacters(
+            table_, f.type, state.printerClass, setup.density, f.printData, printing, r);
+        return { m.total, height };
     }
     if (!canvas)
-        return {0, height};
+        return { 0, height };
     const int width = int(std::lround(
         TrueTypeStringWidth(*canvas, setup, printing, f.printData, characterWidthValue(f, state))));
-    return {width, height};
+    return { width, height };
 }
 
 int TemplateBarcodeArtist::characterWidthValue(const pFastRec& f, const DrawState& state)

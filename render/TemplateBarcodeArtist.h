@@ -8,9 +8,12 @@ namespace sk {
 
 class TemplateBarcodeArtist final : public BarcodeArtist {
 public:
-    explicit TemplateBarcodeArtist(const DensityTable& table) : table_(table) {}
+    explicit TemplateBarcodeArtist(const DensityTable& table)
+        : table_(table)
+    {
+    }
     void draw(QPainter& canvas, const pFastRec& field, const BarcodeDrawRequest& request,
-              const DrawState& state) override;
+        const DrawState& state) override;
     QSize measure(QPainter* canvas, const pFastRec& field, bool printing, const DrawState& state) override;
     int characterWidthValue(const pFastRec& field, const DrawState& state) override;
 

@@ -19,7 +19,10 @@ std::string upper(std::string_view s)
     return out;
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 bool isRegularFile(const fs::path& p)
 {
@@ -155,7 +158,7 @@ std::vector<std::string> StoredCommandLineTokens(std::string_view line)
         words.emplace_back(line.substr(start, end - start));
         pos = end;
     }
-    return {words.rbegin(), words.rend()};
+    return { words.rbegin(), words.rend() };
 }
 
 void ProcessCommandLine(const std::vector<std::string>& tokens, const fs::path& programDir, RunFlags& flags)

@@ -24,8 +24,8 @@ bool HasEmbeddingSwitch(const std::vector<std::string>& args);
 std::vector<std::string> StoredCommandLineTokens(std::string_view line);
 
 // Applies every token, in order, to the run flags. Tokens that match nothing are ignored.
-void ProcessCommandLine(const std::vector<std::string>& tokens, const std::filesystem::path& programDir,
-                        RunFlags& flags);
+void ProcessCommandLine(
+    const std::vector<std::string>& tokens, const std::filesystem::path& programDir, RunFlags& flags);
 
 // In print mode the named template becomes PROGRAM template, from where the start-up load opens
 // it. Returns false when the settings file cannot be written.

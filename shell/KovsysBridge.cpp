@@ -17,8 +17,7 @@ KovsysBinding::KovsysBinding(const std::filesystem::path& programDir)
     loaded_ = library_.load();
 }
 
-template <typename Fn>
-Fn KovsysBinding::resolve(ExportOrdinal ordinal)
+template <typename Fn> Fn KovsysBinding::resolve(ExportOrdinal ordinal)
 {
     if (!loaded_)
         return nullptr;
@@ -37,12 +36,30 @@ void KovsysBinding::call(ExportOrdinal ordinal)
         fn();
 }
 
-bool KovsysBinding::AutoLoadBarCodeFonts() { return option(ExportOrdinal::AutoLoadBarCodeFonts, true); }
-bool KovsysBinding::ShowSplash() { return option(ExportOrdinal::ShowSplash, true); }
-bool KovsysBinding::DataFileCROnly() { return option(ExportOrdinal::DataFileCROnly, false); }
-bool KovsysBinding::ReSpool() { return option(ExportOrdinal::ReSpool, false); }
-bool KovsysBinding::FileValidation() { return option(ExportOrdinal::FileValidation, true); }
-bool KovsysBinding::SmartFontLoading() { return option(ExportOrdinal::SmartFontLoading, false); }
+bool KovsysBinding::AutoLoadBarCodeFonts()
+{
+    return option(ExportOrdinal::AutoLoadBarCodeFonts, true);
+}
+bool KovsysBinding::ShowSplash()
+{
+    return option(ExportOrdinal::ShowSplash, true);
+}
+bool KovsysBinding::DataFileCROnly()
+{
+    return option(ExportOrdinal::DataFileCROnly, false);
+}
+bool KovsysBinding::ReSpool()
+{
+    return option(ExportOrdinal::ReSpool, false);
+}
+bool KovsysBinding::FileValidation()
+{
+    return option(ExportOrdinal::FileValidation, true);
+}
+bool KovsysBinding::SmartFontLoading()
+{
+    return option(ExportOrdinal::SmartFontLoading, false);
+}
 
 std::string KovsysBinding::CommandLineString()
 {
@@ -92,11 +109,26 @@ int KovsysBinding::PrintTextScaleFactor(int printerClass)
     return fn ? fn(printerClass) : 100;
 }
 
-void KovsysBinding::OpenImportStatus() { call(ExportOrdinal::OpenImportStatus); }
-void KovsysBinding::CloseImportStatus() { call(ExportOrdinal::CloseImportStatus); }
-void KovsysBinding::ReviewImportStatus() { call(ExportOrdinal::ReviewImportStatus); }
-void KovsysBinding::ReviewImportStatusModal() { call(ExportOrdinal::ReviewImportStatusModal); }
-void KovsysBinding::CloseGauge() { call(ExportOrdinal::CloseGauge); }
+void KovsysBinding::OpenImportStatus()
+{
+    call(ExportOrdinal::OpenImportStatus);
+}
+void KovsysBinding::CloseImportStatus()
+{
+    call(ExportOrdinal::CloseImportStatus);
+}
+void KovsysBinding::ReviewImportStatus()
+{
+    call(ExportOrdinal::ReviewImportStatus);
+}
+void KovsysBinding::ReviewImportStatusModal()
+{
+    call(ExportOrdinal::ReviewImportStatusModal);
+}
+void KovsysBinding::CloseGauge()
+{
+    call(ExportOrdinal::CloseGauge);
+}
 
 void KovsysBinding::AddImportStatusMessage(std::string_view text)
 {
@@ -148,7 +180,10 @@ void ApplyStartupOptions(const KovsysStartupOptions& options, RunFlags& flags)
     flags.respool = options.reSpool;
 }
 
-std::string StoredCommandLine(KovsysBinding& kovsys) { return kovsys.CommandLineString(); }
+std::string StoredCommandLine(KovsysBinding& kovsys)
+{
+    return kovsys.CommandLineString();
+}
 
 std::string KovsysBridge::StatusLine(std::string_view message, std::string_view detail, int line)
 {
@@ -165,7 +200,10 @@ bool KovsysBridge::logging() const
     return f.forcePrintLog || (!f.printMode && !f.automationMode);
 }
 
-bool KovsysBridge::loggingLines() const { return logging() && !context_.flags.buildingPreview; }
+bool KovsysBridge::loggingLines() const
+{
+    return logging() && !context_.flags.buildingPreview;
+}
 
 void KovsysBridge::StatusOpen()
 {

@@ -58,8 +58,7 @@ public:
     void CloseGauge();
 
 private:
-    template <typename Fn>
-    Fn resolve(kovsys::ExportOrdinal ordinal);
+    template <typename Fn> Fn resolve(kovsys::ExportOrdinal ordinal);
     bool option(kovsys::ExportOrdinal ordinal, bool unboundDefault);
     void call(kovsys::ExportOrdinal ordinal);
 
@@ -82,8 +81,8 @@ void ApplyStartupOptions(const KovsysStartupOptions& options, RunFlags& flags);
 std::string StoredCommandLine(KovsysBinding& kovsys);
 
 // The names of the nine auxiliary font files loaded beside the barcode fonts.
-inline constexpr const char* kAuxiliaryFontFiles[] = {"OCRBMARG", "APPECNRG", "APPECSRG", "APPECWRG", "ZIP4dpbc",
-                                                       "THINGDNG", "Apperg__", "Appezrg_", "Currency"};
+inline constexpr const char* kAuxiliaryFontFiles[] = { "OCRBMARG", "APPECNRG", "APPECSRG", "APPECWRG",
+    "ZIP4dpbc", "THINGDNG", "Apperg__", "Appezrg_", "Currency" };
 // Registers them by name, as the barcode dialog does when it is created (the UPC/EAN digits,
 // the currency and the symbol faces of text fields need them), and unloads them at the end of
 // the run.
@@ -93,7 +92,11 @@ void UnloadAuxiliaryFonts(KovsysBinding& kovsys);
 // The status log and progress wrappers of the designer.
 class KovsysBridge {
 public:
-    KovsysBridge(KovsysBinding& kovsys, const ProgramContext& context) : kovsys_(kovsys), context_(context) {}
+    KovsysBridge(KovsysBinding& kovsys, const ProgramContext& context)
+        : kovsys_(kovsys)
+        , context_(context)
+    {
+    }
 
     void StatusOpen();
     // Catalogue entry n followed by the detail and, when line > 0, by "::Line#" and line - 1.
@@ -109,8 +112,8 @@ public:
     static std::string StatusLine(std::string_view message, std::string_view detail, int line);
 
 private:
-    bool logging() const;          // not silenced by print mode / automation mode
-    bool loggingLines() const;     // ... nor by a preview being built
+    bool logging() const; // not silenced by print mode / automation mode
+    bool loggingLines() const; // ... nor by a preview being built
 
     KovsysBinding& kovsys_;
     const ProgramContext& context_;

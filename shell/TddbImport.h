@@ -7,9 +7,15 @@ namespace sk {
 
 class TddbBindingImport final : public TddbImportApi {
 public:
-    explicit TddbBindingImport(tddb::TddbBinding& tddb) : tddb_(tddb) {}
+    explicit TddbBindingImport(tddb::TddbBinding& tddb)
+        : tddb_(tddb)
+    {
+    }
     void CloseDataBases() override { tddb_.CloseDataBases(); }
-    std::string GetField(const std::string& tableName, int column) override { return tddb_.GetField(tableName, column); }
+    std::string GetField(const std::string& tableName, int column) override
+    {
+        return tddb_.GetField(tableName, column);
+    }
     std::string InitImport(const std::string& tableName, int expectedFields, bool unattended) override
     {
         return tddb_.InitImport(tableName, expectedFields, unattended);

@@ -24,8 +24,8 @@ AdaptMode adaptModeFor(int actual, int required)
 
 std::vector<ColumnDef> controlColumns()
 {
-    return {ColumnDef::logical("PRINT"), ColumnDef::numeric("COPIES", 9), ColumnDef::numeric("INCSTEP", 9),
-            ColumnDef::numeric("INCVAL", 9), ColumnDef::character("COMMAND", 100)};
+    return { ColumnDef::logical("PRINT"), ColumnDef::numeric("COPIES", 9), ColumnDef::numeric("INCSTEP", 9),
+        ColumnDef::numeric("INCVAL", 9), ColumnDef::character("COMMAND", 100) };
 }
 
 bool controlNameMatches(std::string_view actual, std::string_view upperName, std::string_view mixedName)

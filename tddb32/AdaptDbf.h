@@ -10,14 +10,14 @@ namespace sk::tddb {
 
 enum class AdaptMode {
     JustRight, // the data columns are complete, the control columns are missing
-    NotEnuf,   // fewer columns than the template needs: the rest stay blank
-    TooMany    // more columns: n of them, from a chosen start column
+    NotEnuf, // fewer columns than the template needs: the rest stay blank
+    TooMany // more columns: n of them, from a chosen start column
 };
 
 struct AdaptRequest {
     std::filesystem::path source;
     int required = 0; // n, the template's field count
-    int actual = 0;   // c, the source's column count
+    int actual = 0; // c, the source's column count
     AdaptMode mode = AdaptMode::JustRight;
 };
 
@@ -26,7 +26,8 @@ AdaptMode adaptModeFor(int actual, int required);
 
 // Builds `target` (removing a previous one and its memo) from the source. `startColumn`
 // (1-based, TooMany only) is kept within 1 .. c - n + 1.
-dbf::DbfStatus buildAdaptedTable(const AdaptRequest& request, int startColumn, const std::filesystem::path& target);
+dbf::DbfStatus buildAdaptedTable(
+    const AdaptRequest& request, int startColumn, const std::filesystem::path& target);
 
 // A column of the current record as text (memo columns: the memo text).
 std::string columnText(const dbf::DbfTable& table, int column);

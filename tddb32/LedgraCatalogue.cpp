@@ -16,7 +16,7 @@ fs::path libraryDirectory()
     const fs::path progDir = settings.value("ProgDir").toString().toStdString();
     if (!progDir.empty() && fs::exists(progDir / "kov3_32", ec))
         return progDir;
-    Dl_info info{};
+    Dl_info info {};
     if (dladdr(reinterpret_cast<const void*>(&libraryDirectory), &info) && info.dli_fname) {
         const fs::path self = fs::path(info.dli_fname).parent_path();
         if (fs::exists(self / "LEDGRA.MSG", ec))

@@ -39,32 +39,32 @@ struct ExportEntry {
 };
 
 // Every export with its ordinal; a binder looks the symbol name up by ordinal here.
-inline constexpr std::array<ExportEntry, 24> kExports = {{
-    {kOrdUseDLL, "UseDLL"},
-    {kOrdExitDLL, "ExitDLL"},
-    {kOrdViewTable, "ViewTable"},
-    {kOrdAddFldData, "AddFldData"},
-    {kOrdClearFldData, "ClearFldData"},
-    {kOrdInitPromptBase, "InitPromptBase"},
-    {kOrdInitLedgra, "InitLedgra"},
-    {kOrdAppendPromptData, "AppendPromptData"},
-    {kOrdCreateIndex, "CreateIndex"},
-    {kOrdSetIndex, "SetIndex"},
-    {kOrdGetIndex, "GetIndex"},
-    {kOrdAppendLBLData, "AppendLBLData"},
-    {kOrdInitImport, "InitImport"},
-    {kOrdSetFirstRecord, "SetFirstRecord"},
-    {kOrdSetNextRecord, "SetNextRecord"},
-    {kOrdGetField, "GetField"},
-    {kOrdEOFxBASE, "EOFxBASE"},
-    {kOrdPurgePromptBase, "PurgePromptBase"},
-    {kOrdCloseDataBases, "CloseDataBases"},
-    {kOrdRecordCount, "RecordCount"},
-    {kOrdFieldCount, "FieldCount"},
-    {kOrdSeekFirst, "SeekFirst"},
-    {kOrdSeekNext, "SeekNext"},
-    {kOrdSetLedgra, "SetLedgra"},
-}};
+inline constexpr std::array<ExportEntry, 24> kExports = { {
+    { kOrdUseDLL, "UseDLL" },
+    { kOrdExitDLL, "ExitDLL" },
+    { kOrdViewTable, "ViewTable" },
+    { kOrdAddFldData, "AddFldData" },
+    { kOrdClearFldData, "ClearFldData" },
+    { kOrdInitPromptBase, "InitPromptBase" },
+    { kOrdInitLedgra, "InitLedgra" },
+    { kOrdAppendPromptData, "AppendPromptData" },
+    { kOrdCreateIndex, "CreateIndex" },
+    { kOrdSetIndex, "SetIndex" },
+    { kOrdGetIndex, "GetIndex" },
+    { kOrdAppendLBLData, "AppendLBLData" },
+    { kOrdInitImport, "InitImport" },
+    { kOrdSetFirstRecord, "SetFirstRecord" },
+    { kOrdSetNextRecord, "SetNextRecord" },
+    { kOrdGetField, "GetField" },
+    { kOrdEOFxBASE, "EOFxBASE" },
+    { kOrdPurgePromptBase, "PurgePromptBase" },
+    { kOrdCloseDataBases, "CloseDataBases" },
+    { kOrdRecordCount, "RecordCount" },
+    { kOrdFieldCount, "FieldCount" },
+    { kOrdSeekFirst, "SeekFirst" },
+    { kOrdSeekNext, "SeekNext" },
+    { kOrdSetLedgra, "SetLedgra" },
+} };
 
 // The symbol name of an ordinal; empty when the ordinal is not assigned.
 constexpr std::string_view exportName(int ordinal)

@@ -44,27 +44,32 @@ bool TddbBinding::load(const std::filesystem::path& libraryFile)
     return true;
 }
 
-void* TddbBinding::fn(int ordinal) const { return table_[ordinal]; }
+void* TddbBinding::fn(int ordinal) const
+{
+    return table_[ordinal];
+}
 
-template <typename F>
-F* as(void* p)
+template <typename F> F* as(void* p)
 {
     return reinterpret_cast<F*>(p);
 }
 
 std::string TddbBinding::UseDLL()
 {
-    Text out{};
+    Text out {};
     as<void(unsigned char*)>(fn(kOrdUseDLL))(out);
     return fromShortText(out);
 }
 
-void TddbBinding::ExitDLL() { as<void()>(fn(kOrdExitDLL))(); }
+void TddbBinding::ExitDLL()
+{
+    as<void()>(fn(kOrdExitDLL))();
+}
 
 std::string TddbBinding::ViewTable(const std::string& name)
 {
     In n(name);
-    Text out{};
+    Text out {};
     as<void(const unsigned char*, unsigned char*)>(fn(kOrdViewTable))(n.buf, out);
     return fromShortText(out);
 }
@@ -75,8 +80,14 @@ void TddbBinding::AddFldData(const std::string& first, const std::string& second
     as<void(const unsigned char*, const unsigned char*)>(fn(kOrdAddFldData))(a.buf, b.buf);
 }
 
-void TddbBinding::ClearFldData() { as<void()>(fn(kOrdClearFldData))(); }
-void TddbBinding::InitPromptBase() { as<void()>(fn(kOrdInitPromptBase))(); }
+void TddbBinding::ClearFldData()
+{
+    as<void()>(fn(kOrdClearFldData))();
+}
+void TddbBinding::InitPromptBase()
+{
+    as<void()>(fn(kOrdInitPromptBase))();
+}
 
 void TddbBinding::InitLedgra(const std::string& name)
 {
@@ -84,7 +95,10 @@ void TddbBinding::InitLedgra(const std::string& name)
     as<void(const unsigned char*, const unsigned char*)>(fn(kOrdInitLedgra))(a.buf, b.buf);
 }
 
-void TddbBinding::AppendPromptData() { as<void()>(fn(kOrdAppendPromptData))(); }
+void TddbBinding::AppendPromptData()
+{
+    as<void()>(fn(kOrdAppendPromptData))();
+}
 
 void TddbBinding::CreateIndex(const std::string& tag, const std::string& name)
 {
@@ -92,8 +106,14 @@ void TddbBinding::CreateIndex(const std::string& tag, const std::string& name)
     as<void(const unsigned char*, const unsigned char*)>(fn(kOrdCreateIndex))(a.buf, b.buf);
 }
 
-int TddbBinding::SetIndex() { return as<int32_t()>(fn(kOrdSetIndex))(); }
-int TddbBinding::GetIndex() { return as<int32_t()>(fn(kOrdGetIndex))(); }
+int TddbBinding::SetIndex()
+{
+    return as<int32_t()>(fn(kOrdSetIndex))();
+}
+int TddbBinding::GetIndex()
+{
+    return as<int32_t()>(fn(kOrdGetIndex))();
+}
 
 void TddbBinding::AppendLBLData(const std::string& command)
 {
@@ -104,30 +124,57 @@ void TddbBinding::AppendLBLData(const std::string& command)
 std::string TddbBinding::InitImport(const std::string& name, int expected, bool unattended)
 {
     In a(name);
-    Text out{};
-    as<void(const unsigned char*, int32_t, int32_t, unsigned char*)>(fn(kOrdInitImport))(a.buf, expected,
-                                                                                        unattended ? 1 : 0, out);
+    Text out {};
+    as<void(const unsigned char*, int32_t, int32_t, unsigned char*)>(fn(kOrdInitImport))(
+        a.buf, expected, unattended ? 1 : 0, out);
     return fromShortText(out);
 }
 
-void TddbBinding::SetFirstRecord() { as<void()>(fn(kOrdSetFirstRecord))(); }
-void TddbBinding::SetNextRecord() { as<void()>(fn(kOrdSetNextRecord))(); }
+void TddbBinding::SetFirstRecord()
+{
+    as<void()>(fn(kOrdSetFirstRecord))();
+}
+void TddbBinding::SetNextRecord()
+{
+    as<void()>(fn(kOrdSetNextRecord))();
+}
 
 std::string TddbBinding::GetField(const std::string& name, int column)
 {
     In a(name);
-    Text out{};
+    Text out {};
     as<void(const unsigned char*, int32_t, unsigned char*)>(fn(kOrdGetField))(a.buf, column, out);
     return fromShortText(out);
 }
 
-bool TddbBinding::EOFxBASE() { return as<int32_t()>(fn(kOrdEOFxBASE))() != 0; }
-void TddbBinding::PurgePromptBase() { as<void()>(fn(kOrdPurgePromptBase))(); }
-void TddbBinding::CloseDataBases() { as<void()>(fn(kOrdCloseDataBases))(); }
-int TddbBinding::RecordCount() { return as<int32_t()>(fn(kOrdRecordCount))(); }
-int TddbBinding::FieldCount() { return as<int32_t()>(fn(kOrdFieldCount))(); }
-bool TddbBinding::SeekFirst() { return as<int32_t()>(fn(kOrdSeekFirst))() != 0; }
-bool TddbBinding::SeekNext() { return as<int32_t()>(fn(kOrdSeekNext))() != 0; }
+bool TddbBinding::EOFxBASE()
+{
+    return as<int32_t()>(fn(kOrdEOFxBASE))() != 0;
+}
+void TddbBinding::PurgePromptBase()
+{
+    as<void()>(fn(kOrdPurgePromptBase))();
+}
+void TddbBinding::CloseDataBases()
+{
+    as<void()>(fn(kOrdCloseDataBases))();
+}
+int TddbBinding::RecordCount()
+{
+    return as<int32_t()>(fn(kOrdRecordCount))();
+}
+int TddbBinding::FieldCount()
+{
+    return as<int32_t()>(fn(kOrdFieldCount))();
+}
+bool TddbBinding::SeekFirst()
+{
+    return as<int32_t()>(fn(kOrdSeekFirst))() != 0;
+}
+bool TddbBinding::SeekNext()
+{
+    return as<int32_t()>(fn(kOrdSeekNext))() != 0;
+}
 
 void TddbBinding::SetLedgra(const std::string& name)
 {

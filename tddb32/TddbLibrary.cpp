@@ -24,7 +24,10 @@ std::string formatted(std::string_view pattern, const std::string& detail)
 
 } // namespace
 
-Library::Library(fs::path promptDir) : promptDir_(std::move(promptDir)) {}
+Library::Library(fs::path promptDir)
+    : promptDir_(std::move(promptDir))
+{
+}
 
 Library::~Library() = default;
 
@@ -117,8 +120,9 @@ void Library::ClearFldData()
 void Library::InitPromptBase()
 {
     promptBase_.close();
-    std::vector<ColumnDef> columns = {ColumnDef::character("TEMPLATE", 100), ColumnDef::character("LGTABLE", 100),
-                                      ColumnDef::numeric("FIELDS", 11), ColumnDef::numeric("INDEX", 11)};
+    std::vector<ColumnDef> columns
+        = { ColumnDef::character("TEMPLATE", 100), ColumnDef::character("LGTABLE", 100),
+              ColumnDef::numeric("FIELDS", 11), ColumnDef::numeric("INDEX", 11) };
     for (int i = 1; i <= 3; ++i)
         columns.push_back(ColumnDef::character("OPT" + std::to_string(i), 80));
     for (int i = 1; i <= kPromptFields; ++i)
@@ -252,7 +256,8 @@ bool Library::printableAsIs(int expected) const
     const auto& cols = query_.columns();
     if (int(cols.size()) != expected + 5)
         return false;
-    return controlNameMatches(cols[0].name, "PRINT", "Print") && controlNameMatches(cols[1].name, "COPIES", "Copies")
+    return controlNameMatches(cols[0].name, "PRINT", "Print")
+        && controlNameMatches(cols[1].name, "COPIES", "Copies")
         && controlNameMatches(cols[2].name, "INCSTEP", "IncStep")
         && controlNameMatches(cols[3].name, "INCVAL", "IncVal");
 }
@@ -286,7 +291,8 @@ std::string Library::InitImport(const std::string& name, int expected, bool unat
             return {};
         }
     }
-    const AdaptRequest request{path, expected, query_.columnCount(), adaptModeFor(query_.columnCount(), expected)};
+    const AdaptRequest request { path, expected, query_.columnCount(),
+        adaptModeFor(query_.columnCount(), expected) };
     std::optional<int> start;
     if (unattended && request.mode == AdaptMode::JustRight)
         start = 1;
@@ -352,7 +358,10 @@ std::string Library::GetField(const std::string& name, int column)
     return columnText(query_, column - 1).substr(0, 255);
 }
 
-bool Library::EOFxBASE() const { return !query_.isOpen() || query_.eof() || endOfData_; }
+bool Library::EOFxBASE() const
+{
+    return !query_.isOpen() || query_.eof() || endOfData_;
+}
 
 void Library::PurgePromptBase()
 {
@@ -372,11 +381,20 @@ void Library::CloseDataBases()
     query_.close();
 }
 
-int Library::RecordCount() { return openRecordTable() ? int(record_.recordCount()) : 0; }
+int Library::RecordCount()
+{
+    return openRecordTable() ? int(record_.recordCount()) : 0;
+}
 
-int Library::FieldCount() { return openRecordTable() ? record_.columnCount() : 0; }
+int Library::FieldCount()
+{
+    return openRecordTable() ? record_.columnCount() : 0;
+}
 
-bool Library::SeekFirst() { return query_.isOpen() && query_.first(); }
+bool Library::SeekFirst()
+{
+    return query_.isOpen() && query_.first();
+}
 
 bool Library::SeekNext()
 {

@@ -107,8 +107,8 @@ private:
 
     std::filesystem::path promptDir_;
     LibraryUi* ui_ = nullptr;
-    std::array<std::string, kFieldDataCapacity> first_{};
-    std::array<std::string, kFieldDataCapacity> second_{};
+    std::array<std::string, kFieldDataCapacity> first_ {};
+    std::array<std::string, kFieldDataCapacity> second_ {};
     int count_ = 0;
     int index_ = 0;
     bool endOfData_ = false;

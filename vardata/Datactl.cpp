@@ -26,7 +26,8 @@ bool isImportableField(const pFastRec& f, bool incValMode)
     const bool takesImport = a.has(NotFixed) || (a.autoInc.hasSerial() && incValMode);
     if (!takesImport)
         return false;
-    if (a.has(MasterSer) || a.autoInc.masterSerial || a.has(Date) || a.has(LongDate) || a.has(Time) || a.has(Note))
+    if (a.has(MasterSer) || a.autoInc.masterSerial || a.has(Date) || a.has(LongDate) || a.has(Time)
+        || a.has(Note))
         return false;
     if (f.fieldNum <= 0 || f.type == FieldType::Blank || isGraphicType(f.type))
         return false;
@@ -175,7 +176,10 @@ bool Datactl::editDbase(TddbImportApi& tddb)
     return true;
 }
 
-int Datactl::percentRead() const { return source_ ? source_->percentRead() : 0; }
+int Datactl::percentRead() const
+{
+    return source_ ? source_->percentRead() : 0;
+}
 
 bool Datactl::moreRecords() const
 {
@@ -184,8 +188,8 @@ bool Datactl::moreRecords() const
     return true;
 }
 
-bool Datactl::readRecord(FieldList& fields, FieldList* overlay, bool scan, ImportJob& job,
-                         const VarDataContext& context)
+bool Datactl::readRecord(
+    FieldList& fields, FieldList* overlay, bool scan, ImportJob& job, const VarDataContext& context)
 {
     partial_ = false;
     job.pageBreak = false;
@@ -198,8 +202,8 @@ bool Datactl::readRecord(FieldList& fields, FieldList* overlay, bool scan, Impor
     return readLayer(fields, overlay, scan, job, context);
 }
 
-bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, ImportJob& job,
-                        const VarDataContext& context)
+bool Datactl::readLayer(
+    FieldList& fields, FieldList* overlay, bool scan, ImportJob& job, const VarDataContext& context)
 {
     std::vector<int> importable;
     for (const pFastRec& f : fields.entries())
@@ -229,7 +233,7 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
             step = handleValue(value, fields, overlay, scan, job, context, facts.content);
             if (step == ValueStep::Data)
                 storeValue(field, value, scan, job, context);
-            facts.valueRead({step, last, source_->endOfFile(), partial_ || job.pageBreak});
+            facts.valueRead({ step, last, source_->endOfFile(), partial_ || job.pageBreak });
             if (source_->endOfFile() && step == ValueStep::Again)
                 step = ValueStep::Stop;
         }
@@ -266,8 +270,8 @@ bool Datactl::readLayer(FieldList& fields, FieldList* overlay, bool scan, Import
     return ok;
 }
 
-void Datactl::storeValue(pFastRec& field, std::string& value, bool scan, ImportJob& job,
-                         const VarDataContext& context)
+void Datactl::storeValue(
+    pFastRec& field, std::string& value, bool scan, ImportJob& job, const VarDataContext& context)
 {
     ValidationInput input;
     input.line = source_->lineNumber();
@@ -297,14 +301,14 @@ ClassifiedValue Datactl::formAsWritten(ClassifiedValue asRead) const
 }
 
 ValueStep Datactl::handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan,
-                                   ImportJob& job, const VarDataContext& context, bool& content)
+    ImportJob& job, const VarDataContext& context, bool& content)
 {
     ClassifiedValue c = classifyValue(value);
     if (c.form != ValueForm::FieldData)
         c = formAsWritten(std::move(c));
     if (!content) {
-        const bool comment =
-            c.form == ValueForm::Comment || (c.form == ValueForm::Command && c.command == ImportCommand::Comment);
+        const bool comment = c.form == ValueForm::Comment
+            || (c.form == ValueForm::Command && c.command == ImportCommand::Comment);
         const bool blank = c.form == ValueForm::FieldData && trimBlanks(value).empty();
         content = !(comment || blank);
     }

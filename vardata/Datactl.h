@@ -34,7 +34,11 @@ std::vector<std::string> exampleImportData(const FieldList& labelFields);
 
 class Datactl {
 public:
-    Datactl(const ProgramContext& program, ImportLog& log) : program_(program), log_(log) {}
+    Datactl(const ProgramContext& program, ImportLog& log)
+        : program_(program)
+        , log_(log)
+    {
+    }
 
     // Connection (the name belongs to the template).
     void connect(std::string fileName);
@@ -69,8 +73,8 @@ public:
     // Reads one value for each importable field of `fields` in list order, processing embedded
     // commands; `overlay` receives the record that an OVERLAY/HEADER command introduces.
     // Returns false when no record could be read (end of data or stop).
-    bool readRecord(FieldList& fields, FieldList* overlay, bool scan, ImportJob& job,
-                    const VarDataContext& context);
+    bool readRecord(
+        FieldList& fields, FieldList* overlay, bool scan, ImportJob& job, const VarDataContext& context);
 
     // "Edit" of a dBASE connection: closes the tables and shows the table through the library
     // (message 66 with the error when that fails). False for an ASCII connection, which the
@@ -88,13 +92,16 @@ public:
     std::function<void(FieldList&)> onRecordFilled;
 
 private:
-    bool openDbase(const std::filesystem::path& file, const FieldList& labelFields, const OpenOptions& options);
-    bool readLayer(FieldList& fields, FieldList* overlay, bool scan, ImportJob& job, const VarDataContext& context);
-    ValueStep handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan, ImportJob& job,
-                     const VarDataContext& context, bool& content);
+    bool openDbase(
+        const std::filesystem::path& file, const FieldList& labelFields, const OpenOptions& options);
+    bool readLayer(
+        FieldList& fields, FieldList* overlay, bool scan, ImportJob& job, const VarDataContext& context);
+    ValueStep handleValue(std::string& value, FieldList& fields, FieldList* overlay, bool scan,
+        ImportJob& job, const VarDataContext& context, bool& content);
     ClassifiedValue formAsWritten(ClassifiedValue asRead) const;
     void applySerialSetting(FieldList& fields, const std::string& argument, bool interval);
-    void storeValue(pFastRec& field, std::string& value, bool scan, ImportJob& job, const VarDataContext& context);
+    void storeValue(
+        pFastRec& field, std::string& value, bool scan, ImportJob& job, const VarDataContext& context);
 
     const ProgramContext& program_;
     ImportLog& log_;

@@ -12,15 +12,21 @@ struct CommandName {
     ImportCommand command;
 };
 
-constexpr std::array<CommandName, 13> kCommands = {{
-    {"DUPES", ImportCommand::Dupes},       {"LDUPES", ImportCommand::Dupes},
-    {"COPIES", ImportCommand::Copies},     {"INCDUPES", ImportCommand::IncDupes},
-    {"INCSTEP", ImportCommand::IncStep},   {"TEMPLATE", ImportCommand::Template},
-    {"OVERLAY", ImportCommand::Overlay},   {"HEADER", ImportCommand::Overlay},
-    {"????", ImportCommand::Comment},      {"FORM", ImportCommand::Form},
-    {"DATA", ImportCommand::Data},         {"PARTIAL", ImportCommand::Partial},
-    {"SKIPLINE", ImportCommand::SkipLine},
-}};
+constexpr std::array<CommandName, 13> kCommands = { {
+    { "DUPES", ImportCommand::Dupes },
+    { "LDUPES", ImportCommand::Dupes },
+    { "COPIES", ImportCommand::Copies },
+    { "INCDUPES", ImportCommand::IncDupes },
+    { "INCSTEP", ImportCommand::IncStep },
+    { "TEMPLATE", ImportCommand::Template },
+    { "OVERLAY", ImportCommand::Overlay },
+    { "HEADER", ImportCommand::Overlay },
+    { "????", ImportCommand::Comment },
+    { "FORM", ImportCommand::Form },
+    { "DATA", ImportCommand::Data },
+    { "PARTIAL", ImportCommand::Partial },
+    { "SKIPLINE", ImportCommand::SkipLine },
+} };
 
 bool startsEnds(std::string_view v, std::string_view mark)
 {
@@ -81,7 +87,8 @@ ClassifiedValue classifyValue(std::string_view value)
         out.form = ValueForm::PageBreak;
         return out;
     }
-    const auto between = [&](size_t mark) { return std::string(trimBlanks(value.substr(mark, value.size() - 2 * mark))); };
+    const auto between
+        = [&](size_t mark) { return std::string(trimBlanks(value.substr(mark, value.size() - 2 * mark))); };
     if (startsEnds(value, "##")) {
         out.form = ValueForm::LabelCount;
         out.argument = between(2);

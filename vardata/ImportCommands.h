@@ -9,22 +9,22 @@ namespace sk {
 
 enum class ValueForm {
     FieldData,
-    Command,     // a known embedded command (see command)
+    Command, // a known embedded command (see command)
     UnknownCommand,
-    PageBreak,   // "||"
-    LabelCount,  // "##n##"
-    PageCopies,  // "@@n@@"
-    Comment      // "??...??"
+    PageBreak, // "||"
+    LabelCount, // "##n##"
+    PageCopies, // "@@n@@"
+    Comment // "??...??"
 };
 
 enum class ImportCommand {
-    Dupes,    // DUPES, LDUPES
+    Dupes, // DUPES, LDUPES
     Copies,
     IncDupes,
     IncStep,
     Template,
-    Overlay,  // OVERLAY, HEADER
-    Comment,  // ????
+    Overlay, // OVERLAY, HEADER
+    Comment, // ????
     Form,
     Data,
     Partial,
@@ -34,7 +34,7 @@ enum class ImportCommand {
 struct ClassifiedValue {
     ValueForm form = ValueForm::FieldData;
     ImportCommand command = ImportCommand::Comment;
-    std::string argument;       // command argument or the text between "##"/"@@", trimmed
+    std::string argument; // command argument or the text between "##"/"@@", trimmed
 };
 
 ClassifiedValue classifyValue(std::string_view value);

@@ -6,15 +6,15 @@
 namespace sk {
 
 struct ImportJob {
-    int labelsToPrint = 1;        // labels per record (COPIES, "##n##")
-    int pageCopies = 1;           // copies of each page (DUPES, LDUPES, "@@n@@")
+    int labelsToPrint = 1; // labels per record (COPIES, "##n##")
+    int pageCopies = 1; // copies of each page (DUPES, LDUPES, "@@n@@")
     bool restartDocument = false; // page copies changed: the printer document starts again
-    bool pageBreak = false;       // FORM, "||": the current sheet ends
+    bool pageBreak = false; // FORM, "||": the current sheet ends
     bool skippingToStart = false; // records are being skipped for the start record
-    int useRecords = 0;           // 0: all records
-    int labelsPrinted = 0;        // labels drawn in this run
+    int useRecords = 0; // 0: all records
+    int labelsPrinted = 0; // labels drawn in this run
     bool stopRequested = false;
-    bool hasError = false;        // a scan pass with errors is not followed by printing
+    bool hasError = false; // a scan pass with errors is not followed by printing
 };
 
 // Where import problems are logged (the status log window) and how a bad record is signalled.
@@ -23,7 +23,7 @@ public:
     virtual ~ImportLog() = default;
     // Catalogue message n, the detail and, when line > 0, the data line number.
     virtual void statusAdd(int n, const std::string& detail, int line) = 0;
-    virtual void beep() {}
+    virtual void beep() { }
 };
 
 } // namespace sk

@@ -55,10 +55,14 @@ private:
     // Rules out overlong forms, surrogates and code points above U+10FFFF.
     bool secondOk(unsigned char b) const
     {
-        if (lead_ == 0xE0) return b >= 0xA0;
-        if (lead_ == 0xED) return b <= 0x9F;
-        if (lead_ == 0xF0) return b >= 0x90;
-        if (lead_ == 0xF4) return b <= 0x8F;
+        if (lead_ == 0xE0)
+            return b >= 0xA0;
+        if (lead_ == 0xED)
+            return b <= 0x9F;
+        if (lead_ == 0xF0)
+            return b >= 0x90;
+        if (lead_ == 0xF4)
+            return b <= 0x8F;
         return true;
     }
     bool valid_ = true;
@@ -70,10 +74,9 @@ private:
 
 int cp1252ByteFor(uint32_t cp)
 {
-    static constexpr uint16_t kHigh[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    static constexpr uint16_t kHigh[32] = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C,
+        0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
         return int(cp);
     for (int i = 0; i < 32; ++i)
@@ -82,10 +85,16 @@ int cp1252ByteFor(uint32_t cp)
     return -1;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Bytes that make no data after the last line: line ends, blanks and end-of-file characters.
-bool isFiller(char c) { return c == kCR || c == kLF || c == ' ' || c == '	' || c == kEofChar; }
+bool isFiller(char c)
+{
+    return c == kCR || c == kLF || c == ' ' || c == '	' || c == kEofChar;
+}
 
 } // namespace
 
@@ -103,9 +112,16 @@ void utf8ToCp1252(std::string_view in, std::string& out, std::string& unmappable
         const unsigned char b = static_cast<unsigned char>(in[i]);
         uint32_t cp = b;
         int extra = 0;
-        if (b >= 0xF0) { cp = b & 0x07; extra = 3; }
-        else if (b >= 0xE0) { cp = b & 0x0F; extra = 2; }
-        else if (b >= 0xC0) { cp = b & 0x1F; extra = 1; }
+        if (b >= 0xF0) {
+            cp = b & 0x07;
+            extra = 3;
+        } else if (b >= 0xE0) {
+            cp = b & 0x0F;
+            extra = 2;
+        } else if (b >= 0xC0) {
+            cp = b & 0x1F;
+            extra = 1;
+        }
         ++i;
         for (int k = 0; k < extra && i < in.size(); ++k, ++i)
             cp = (cp << 6) | (static_cast<unsigned char>(in[i]) & 0x3F);
@@ -147,7 +163,10 @@ void decodeCodeEscapesInPlace(std::string& text)
     text.resize(out);
 }
 
-ImportReader::~ImportReader() { close(); }
+ImportReader::~ImportReader()
+{
+    close();
+}
 
 bool ImportReader::open(const std::filesystem::path& file, ImportValueMode mode)
 {
@@ -155,7 +174,7 @@ bool ImportReader::open(const std::filesystem::path& file, ImportValueMode mode)
     fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0)
         return false;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
         close();
         return false;
@@ -243,7 +262,10 @@ bool ImportReader::fill()
     }
 }
 
-bool ImportReader::atEnd() { return pos_ >= len_ && !fill(); }
+bool ImportReader::atEnd()
+{
+    return pos_ >= len_ && !fill();
+}
 
 void ImportReader::settleEnd()
 {

@@ -25,7 +25,7 @@ namespace sk {
 
 enum class ImportValueMode {
     Comma, // quoted and unquoted values separated by commas and line ends
-    Line   // one value per line; commas and quotes are ordinary characters
+    Line // one value per line; commas and quotes are ordinary characters
 };
 
 class ImportReader {
@@ -83,11 +83,11 @@ public:
 private:
     enum class State : uint8_t { Start, Quoted, QuoteSeen, Unquoted };
 
-    bool fill();                 // next block; false at the end of the data
-    bool atEnd();                // no byte left (fills when needed)
+    bool fill(); // next block; false at the end of the data
+    bool atEnd(); // no byte left (fills when needed)
     uint64_t offset() const { return consumedBefore_ + pos_; }
-    bool scanFile();             // the one pass of open(): UTF-8, byte-order mark, data extent
-    void settleEnd();            // the line feed of a CR LF pair; sets eof_
+    bool scanFile(); // the one pass of open(): UTF-8, byte-order mark, data extent
+    void settleEnd(); // the line feed of a CR LF pair; sets eof_
     // Appends a run of a value's bytes up to the value limit; what is beyond it is only read past.
     void keep(std::string& value, const char* run, size_t n)
     {
@@ -108,15 +108,15 @@ private:
     size_t len_ = 0;
     uint64_t consumedBefore_ = 0; // bytes of the file before the current block
     uint64_t size_ = 0;
-    uint64_t dataStart_ = 0;  // after a byte-order mark
-    uint64_t dataEnd_ = 0;    // the file's size less a final end-of-file character
+    uint64_t dataStart_ = 0; // after a byte-order mark
+    uint64_t dataEnd_ = 0; // the file's size less a final end-of-file character
     uint64_t contentEnd_ = 0; // after the last byte that is not a line end, blank or 26
     size_t limit_ = kDefaultValueLimit;
     bool fileDone_ = false;
     bool eof_ = false;
     bool lastBad_ = false;
     bool endedLine_ = false;
-    bool endedAtCR_ = false;  // the line end was a carriage return (a line feed may pair with it)
+    bool endedAtCR_ = false; // the line end was a carriage return (a line feed may pair with it)
     bool cut_ = false;
     bool utf8_ = false;
     int line_ = 1;

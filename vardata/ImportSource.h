@@ -17,7 +17,7 @@ public:
     virtual bool lastValueBad() const = 0;
     virtual int lineNumber() const = 0;
     virtual int percentRead() const = 0;
-    virtual void skipLine() {}
+    virtual void skipLine() { }
     // Characters of the last value that Windows-1252 cannot hold ("U+XXXX" list).
     virtual std::string unmappable() const { return {}; }
     // The last value as the data holds it, when it had such characters (empty otherwise).
@@ -66,7 +66,9 @@ inline constexpr std::string_view kGetFieldError = "GetFieldErrorTDS";
 class DbaseImportSource final : public ImportSource {
 public:
     DbaseImportSource(TddbImportApi& api, int fieldColumns, bool incValMode)
-        : api_(api), fieldColumns_(fieldColumns), incVal_(incValMode)
+        : api_(api)
+        , fieldColumns_(fieldColumns)
+        , incVal_(incValMode)
     {
     }
     void setIncValMode(bool on) { incVal_ = on; }

@@ -9,7 +9,10 @@
 namespace sk {
 namespace {
 
-bool isValidated(FieldType t) { return int(t) >= 2 && int(t) <= 10; }
+bool isValidated(FieldType t)
+{
+    return int(t) >= 2 && int(t) <= 10;
+}
 
 std::string offendingCharacters(const std::string& value, const CharacterSet& set)
 {
@@ -39,10 +42,11 @@ size_t importCapacity(FieldType type)
     return usesLongData(type) ? kMaxMemoValue : size_t(kMaxCharColumn);
 }
 
-bool validateImportValue(const pFastRec& field, std::string& value, const ValidationInput& input,
-                         ImportLog& log)
+bool validateImportValue(
+    const pFastRec& field, std::string& value, const ValidationInput& input, ImportLog& log)
 {
-    const size_t capacity = value.size() > size_t(kMaxCharColumn) ? importCapacity(field.type) : kMaxCharColumn;
+    const size_t capacity
+        = value.size() > size_t(kMaxCharColumn) ? importCapacity(field.type) : kMaxCharColumn;
     if (value.size() > capacity) {
         log.statusAdd(kMsgBadLength, std::to_string(capacity), input.line);
         log.statusAdd(kMsgImportStopped, shownPart(value), input.line);
@@ -65,7 +69,7 @@ bool validateImportValue(const pFastRec& field, std::string& value, const Valida
         if (threeBlanks && firstInvalidCharacter(value, set) != std::string::npos) {
             log.statusAdd(kMsgConvertedToUpper, value, input.line);
             std::transform(value.begin(), value.end(), value.begin(),
-                           [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; });
+                [](char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; });
             set = ValidCharacterSet(field.type, field.options, field.attr.attributes, value);
             if (firstInvalidCharacter(value, set) != std::string::npos && input.scanning) {
                 log.statusAdd(kMsgInvalidCharacters, offendingCharacters(value, set), input.line);

@@ -27,8 +27,8 @@ struct ValidationInput {
 // True when the value may become the field's data; may upper-case `value`. Problems go to the
 // log (23, 24, 25, and 29 for any failure). A value longer than the field holds gets 25 with
 // that capacity and no further checks.
-bool validateImportValue(const pFastRec& field, std::string& value, const ValidationInput& input,
-                         ImportLog& log);
+bool validateImportValue(
+    const pFastRec& field, std::string& value, const ValidationInput& input, ImportLog& log);
 
 // Leading and trailing blanks of barcode values become the blank stand-in byte 175 (types 2 to
 // 7 and 10) or "[" (byte 91, Code 93).

@@ -10,8 +10,14 @@
 namespace sk {
 namespace {
 
-bool linkableType(FieldType t) { return int(t) >= 1 && int(t) <= 10; }
-bool linkingType(FieldType t) { return linkableType(t) || t == FieldType::Journal; }
+bool linkableType(FieldType t)
+{
+    return int(t) >= 1 && int(t) <= 10;
+}
+bool linkingType(FieldType t)
+{
+    return linkableType(t) || t == FieldType::Journal;
+}
 
 void removeFunctionEscapes(std::string& text)
 {
@@ -29,7 +35,9 @@ void removeFunctionEscapes(std::string& text)
 class Resolver {
 public:
     Resolver(const FieldList& fields, int referring, const VarDataContext& context)
-        : fields_(fields), referring_(referring), context_(context)
+        : fields_(fields)
+        , referring_(referring)
+        , context_(context)
     {
     }
 
@@ -68,8 +76,8 @@ private:
         const pFastRec& referrer = fields_.at(referring_);
         if (referrer.attr.has(LnkChk) && linkableType(named.type) && !text.empty()) {
             std::string hri;
-            AddCheckCharacters(text, hri, named.type, CheckForm::Readable, named.options,
-                               named.attr.attributes);
+            AddCheckCharacters(
+                text, hri, named.type, CheckForm::Readable, named.options, named.attr.attributes);
         }
         if (referrer.attr.has(StartStop) && named.type == FieldType::Code39)
             text = "*" + text + "*";
@@ -118,8 +126,8 @@ bool hasLinks(const pFastRec& field)
     return linkingType(field.type) && !findLinkMarkers(field.data, 1).empty();
 }
 
-std::optional<std::string> resolveFieldLinks(const FieldList& fields, int number,
-                                             const VarDataContext& context)
+std::optional<std::string> resolveFieldLinks(
+    const FieldList& fields, int number, const VarDataContext& context)
 {
     const pFastRec* field = fields.find(number);
     if (!field)
@@ -141,7 +149,7 @@ int ResolveReferences(FieldList& fields, const VarDataContext& context)
     std::vector<Outcome> outcomes;
     for (int n = 1; n <= fields.count(); ++n)
         if (hasLinks(fields.at(n)))
-            outcomes.push_back({n, resolveFieldLinks(fields, n, context)});
+            outcomes.push_back({ n, resolveFieldLinks(fields, n, context) });
     for (const Outcome& o : outcomes) {
         pFastRec& f = fields.at(o.number);
         f.attr.link = linkPairFor(f.data);

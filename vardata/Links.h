@@ -21,8 +21,8 @@ std::string linkPiece(const std::string& text, int start, int length);
 
 // The data of field `number` with its references resolved; nothing after a failure (message
 // 67, 68 or 49 with the data text has then been shown).
-std::optional<std::string> resolveFieldLinks(const FieldList& fields, int number,
-                                             const VarDataContext& context);
+std::optional<std::string> resolveFieldLinks(
+    const FieldList& fields, int number, const VarDataContext& context);
 
 // For every text, barcode and journal field whose data holds a link marker: its working data
 // becomes the resolved text; after a failure its working data, print data and shown text

@@ -30,7 +30,10 @@ bool lockWithin(int fd, const QElapsedTimer& timer, int timeoutMs)
     }
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 } // namespace
 
@@ -45,13 +48,13 @@ MasterFileLock::MasterFileLock(const QByteArray& nativePath, int timeoutMs)
             state_ = errno == ENOENT ? State::Missing : State::Failed;
             return;
         }
-        struct stat held {};
+        struct stat held { };
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || !lockWithin(fd, timer, timeoutMs)) {
             ::close(fd);
             state_ = State::Failed;
             return;
         }
-        struct stat named {};
+        struct stat named { };
         if (::stat(nativePath.constData(), &named) == 0 && sameFile(held, named)) {
             fd_ = fd;
             state_ = State::Locked;

@@ -74,7 +74,7 @@ MasterTakeResult takeMasterSerial(const std::string& fileName, int32_t increment
         return r;
     if (!isMasterSerialText(*line)) {
         r.status = masterSerialTextMessage(*line) == kMsgMasterSerialTooLong ? MasterTake::TooLong
-                                                                              : MasterTake::NotANumber;
+                                                                             : MasterTake::NotANumber;
         return r;
     }
     r.text = *line;

@@ -16,7 +16,7 @@ namespace sk {
 enum class MasterWrite {
     Written,
     NotASerialFile, // the file exists and its first line is not a serial of at most 9 digits
-    Failed          // the temporary file could not be written or renamed
+    Failed // the temporary file could not be written or renamed
 };
 
 // Replaces the file's contents with `text` (no line end). `fileName` is Windows-1252.
@@ -27,17 +27,17 @@ bool isMasterSerialText(std::string_view text);
 
 enum class MasterTake {
     Taken,
-    Unreadable,  // missing, not a regular file, cannot be read or locked
-    TooLong,     // a number of more than 9 digits
-    NotANumber,  // anything else that is not a serial of 1 to 9 digits
-    WriteFailed  // the next number could not be written; the file is as it was
+    Unreadable, // missing, not a regular file, cannot be read or locked
+    TooLong, // a number of more than 9 digits
+    NotANumber, // anything else that is not a serial of 1 to 9 digits
+    WriteFailed // the next number could not be written; the file is as it was
 };
 
 struct MasterTakeResult {
     MasterTake status = MasterTake::Unreadable;
-    std::string text;        // the number taken, as the file held it
-    int32_t value = 0;       // its value
-    std::string next;        // what the file holds now
+    std::string text; // the number taken, as the file held it
+    int32_t value = 0; // its value
+    std::string next; // what the file holds now
     bool clampedToZero = false; // the next number would have been negative and is 0
 };
 

@@ -62,13 +62,17 @@ void holdMasterNumber(pFastRec& field, const std::string& text)
 // label that name the same file print the same number.
 class MasterPass {
 public:
-    explicit MasterPass(const VarDataContext& context) : context_(context) {}
+    explicit MasterPass(const VarDataContext& context)
+        : context_(context)
+    {
+    }
 
     // The take of the field's file; null when it failed (the message was shown).
     const MasterTakeResult* take(const pFastRec& field)
     {
         const tAutoIncRec& rec = field.attr.autoInc;
-        auto at = std::find_if(taken_.begin(), taken_.end(), [&](const auto& t) { return t.first == rec.masterFile; });
+        auto at = std::find_if(
+            taken_.begin(), taken_.end(), [&](const auto& t) { return t.first == rec.masterFile; });
         if (at == taken_.end()) {
             taken_.emplace_back(rec.masterFile, takeMasterSerial(rec.masterFile, rec.incBy));
             at = std::prev(taken_.end());
@@ -223,7 +227,8 @@ bool advanceSerial(pFastRec& field, const VarDataContext& context)
     return stepField(field, context, masters, MasterStep::StepFile);
 }
 
-std::optional<std::string> AdvanceSerials(FieldList& fields, const VarDataContext& context, MasterStep masterStep)
+std::optional<std::string> AdvanceSerials(
+    FieldList& fields, const VarDataContext& context, MasterStep masterStep)
 {
     MasterPass masters(context);
     for (pFastRec& field : fields.entries())

@@ -40,15 +40,15 @@ std::optional<std::string> takeMasterSerials(FieldList& fields, const VarDataCon
 
 // How the step after a label treats master serial fields.
 enum class MasterStep {
-    StepFile,       // step the file under its lock and hold its new number
+    StepFile, // step the file under its lock and hold its new number
     TakenBeforeLabel // the number was taken before the label (takeMasterSerials): count only
 };
 
 // One step of every serial of the list, in list order (after each label, or each page for the
 // overlay fields); fields of one pass that name the same master file step it once. Returns the
 // message text when a master file could not be stepped (message shown).
-std::optional<std::string> AdvanceSerials(FieldList& fields, const VarDataContext& context,
-                                          MasterStep masters = MasterStep::StepFile);
+std::optional<std::string> AdvanceSerials(
+    FieldList& fields, const VarDataContext& context, MasterStep masters = MasterStep::StepFile);
 // One step of one field; true when its data text changed.
 bool advanceSerial(pFastRec& field, const VarDataContext& context);
 

@@ -4,6 +4,9 @@
 
 namespace sk {
 
-QDateTime VarDataContext::now() const { return clock ? clock->now() : QDateTime::currentDateTime(); }
+QDateTime VarDataContext::now() const
+{
+    return clock ? clock->now() : QDateTime::currentDateTime();
+}
 
 } // namespace sk

@@ -9,10 +9,10 @@ class Reporter;
 class Clock;
 
 struct VarDataContext {
-    Reporter* reporter = nullptr;    // no messages when null
-    const Clock* clock = nullptr;    // the system clock when null
-    DateTimeFormats formats;         // DateTimeFormats::fromSystem() in the programs
-    bool buildingPreview = false;    // a preview never reads nor writes master files
+    Reporter* reporter = nullptr; // no messages when null
+    const Clock* clock = nullptr; // the system clock when null
+    DateTimeFormats formats; // DateTimeFormats::fromSystem() in the programs
+    bool buildingPreview = false; // a preview never reads nor writes master files
 
     QDateTime now() const;
 };

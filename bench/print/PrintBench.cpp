@@ -37,7 +37,7 @@ using namespace sk;
 
 namespace {
 
-const SheetLayout kSheet{3, 10, 2.75, 1.0, 0.1875, 0.5, 2.625, 1.0};
+const SheetLayout kSheet { 3, 10, 2.75, 1.0, 0.1875, 0.5, 2.625, 1.0 };
 
 struct Record {
     std::string name;
@@ -48,7 +48,11 @@ struct Record {
 // The data file, one record per call; wraps around at its end.
 class RecordReader {
 public:
-    explicit RecordReader(const std::string& path) : path_(path), in_(path) {}
+    explicit RecordReader(const std::string& path)
+        : path_(path)
+        , in_(path)
+    {
+    }
     bool ok() const { return bool(in_); }
     const Record& next()
     {
@@ -74,7 +78,7 @@ private:
 
 long peakResidentKb()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
@@ -85,8 +89,8 @@ pFastRec textField(double left, double top, std::string_view data, int points)
     f.type = FieldType::Text;
     f.left = left;
     f.top = top;
-    setFieldData(f, data, VarDataContext{});
-    f.mainFont = {"DejaVu Sans", points, 0, kBlack, 0};
+    setFieldData(f, data, VarDataContext {});
+    f.mainFont = { "DejaVu Sans", points, 0, kBlack, 0 };
     f.hriFont = f.mainFont;
     f.attr.width = 0;
     return f;
@@ -103,24 +107,24 @@ public:
         code.density = Density::Medium;
         code.left = 0.12;
         code.top = 0.34;
-        code.mainFont = {"", 30, 0, kBlack, 0};
-        code.hriFont = {"DejaVu Sans Mono", 7, 0, kBlack, 0};
+        code.mainFont = { "", 30, 0, kBlack, 0 };
+        code.hriFont = { "DejaVu Sans Mono", 7, 0, kBlack, 0 };
         code.options.set(std128);
         code.options.set(SubSetABC);
         code.options.set(hri128bot);
-        labels_.appendEntry(code);                                      // merged value
-        labels_.appendEntry(textField(1.9, 0.06, "!000001!", 8));       // serial
+        labels_.appendEntry(code); // merged value
+        labels_.appendEntry(textField(1.9, 0.06, "!000001!", 8)); // serial
         int n = 0;
         for (pFastRec& f : labels_.entries())
             f.fieldNum = ++n;
     }
     SheetLayout sheet() override { return kSheet; }
     int printerClass() override { return 0; }
-    void prepareWorkTables() override {}
+    void prepareWorkTables() override { }
     FieldList loadLabelFields() override { return labels_; }
     FieldList loadOverlayFields() override { return {}; }
-    void storeWorkFields(const FieldList&, const FieldList&) override {}
-    void keepSerials(const FieldList&, const FieldList&) override {}
+    void storeWorkFields(const FieldList&, const FieldList&) override { }
+    void keepSerials(const FieldList&, const FieldList&) override { }
     bool setAutoFitting(bool) override { return false; }
 
 private:
@@ -132,7 +136,9 @@ private:
 class MergingPreparer final : public FieldPreparer {
 public:
     MergingPreparer(FieldPreparer& inner, RecordReader& records, const VarDataContext& vars)
-        : inner_(inner), records_(records), vars_(vars)
+        : inner_(inner)
+        , records_(records)
+        , vars_(vars)
     {
     }
     void startRun(FieldList& fields) override { inner_.startRun(fields); }
@@ -263,6 +269,6 @@ int main(int argc, char** argv)
     const int status = mode == "writer" ? runWriter(labels, records, out) : runEngine(labels, records, out);
     const double seconds = timer.nsecsElapsed() / 1e9;
     std::printf("%-8s labels=%d seconds=%.2f labels_per_second=%.0f peak_rss_mb=%.1f\n", mode.c_str(), labels,
-                seconds, labels / seconds, peakResidentKb() / 1024.0);
+        seconds, labels / seconds, peakResidentKb() / 1024.0);
     return status;
 }

@@ -22,14 +22,15 @@ namespace {
 // The folder that holds this library; empty when it cannot be found.
 std::filesystem::path libraryFolder(const void* anyFunctionOfThisLibrary)
 {
-    Dl_info info{};
-    if (dladdr(anyFunctionOfThisLibrary, &info) == 0 || info.dli_fname == nullptr || info.dli_fname[0] == '\0')
+    Dl_info info {};
+    if (dladdr(anyFunctionOfThisLibrary, &info) == 0 || info.dli_fname == nullptr
+        || info.dli_fname[0] == '\0')
         return {};
     // The path it was loaded by, not where a link to it points: the density file is the one
     // in the program directory the caller loaded it from.
     std::error_code ec;
     const std::filesystem::path library = std::filesystem::absolute(info.dli_fname, ec);
-    return ec ? std::filesystem::path{} : library.lexically_normal().parent_path();
+    return ec ? std::filesystem::path {} : library.lexically_normal().parent_path();
 }
 
 } // namespace
@@ -37,9 +38,12 @@ std::filesystem::path libraryFolder(const void* anyFunctionOfThisLibrary)
 extern "C" int32_t InstallCustomDensities()
 {
     try {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return kInstallNoApplication;
-        const std::filesystem::path programDir = libraryFolder(reinterpret_cast<const void*>(&InstallCustomDensities));
-        if (programDir.empty() || !programDir.is_absolute()) return kInstallNoProgramDir;
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+            return kInstallNoApplication;
+        const std::filesystem::path programDir
+            = libraryFolder(reinterpret_cast<const void*>(&InstallCustomDensities));
+        if (programDir.empty() || !programDir.is_absolute())
+            return kInstallNoProgramDir;
         return RunCustomDensityDialog(programDir / sk::kDensityFileName, QApplication::activeWindow());
     } catch (...) {
         return kInstallFailed;

@@ -26,31 +26,38 @@ namespace {
 const QString kCaption = QStringLiteral("Custom Density Installer");
 
 // Printer classes 0..5 as the printer setup offers them.
-constexpr std::array<const char*, 6> kPrinterClassTexts = {
-    "Laser 600 dpi (HPLJ 4)", "Laser 300 dpi (HPLJ II, III)", "Ink Jet (300 dpi)",
-    "120dpi Dot Matrix (9pin)", "Dot Matrix (180 dpi)", "Laser 1200 dpi (Dots Per Inch) (HPLJ 5, 4000)"};
+constexpr std::array<const char*, 6> kPrinterClassTexts = { "Laser 600 dpi (HPLJ 4)",
+    "Laser 300 dpi (HPLJ II, III)", "Ink Jet (300 dpi)", "120dpi Dot Matrix (9pin)", "Dot Matrix (180 dpi)",
+    "Laser 1200 dpi (Dots Per Inch) (HPLJ 5, 4000)" };
 
 // Densities in the order offered; "User" first, the slot meant for custom widths.
-constexpr std::array<int, 7> kDensityOrder = {6, 1, 2, 3, 4, 5, 0};
+constexpr std::array<int, 7> kDensityOrder = { 6, 1, 2, 3, 4, 5, 0 };
 
 QString densityText(int type, int density)
 {
     const bool code39 = type == int(FieldType::Code39);
     switch (density) {
-    case 1: return "High";
-    case 2: return "Medium";
-    case 3: return code39 ? "B-3/B-10" : "Alt 1";
-    case 4: return code39 ? "B-4" : "Alt 2";
-    case 5: return "Low";
-    case 6: return "User";
-    default: return "NoDensity";
+    case 1:
+        return "High";
+    case 2:
+        return "Medium";
+    case 3:
+        return code39 ? "B-3/B-10" : "Alt 1";
+    case 4:
+        return code39 ? "B-4" : "Alt 2";
+    case 5:
+        return "Low";
+    case 6:
+        return "User";
+    default:
+        return "NoDensity";
     }
 }
 
-constexpr std::array<const char*, 5> kWideNarrowNames = {"NarrowBarEdit", "NarrowSpaceEdit", "WideBarEdit",
-                                                         "WideSpaceEdit", "GapEdit"};
-constexpr std::array<const char*, 5> kWideNarrowTexts = {"Narrow bar", "Narrow space", "Wide bar", "Wide space",
-                                                         "Inter-character gap"};
+constexpr std::array<const char*, 5> kWideNarrowNames
+    = { "NarrowBarEdit", "NarrowSpaceEdit", "WideBarEdit", "WideSpaceEdit", "GapEdit" };
+constexpr std::array<const char*, 5> kWideNarrowTexts
+    = { "Narrow bar", "Narrow space", "Wide bar", "Wide space", "Inter-character gap" };
 
 QSpinBox* widthBox(QWidget* parent, const QString& name)
 {
@@ -61,7 +68,10 @@ QSpinBox* widthBox(QWidget* parent, const QString& name)
     return box;
 }
 
-bool wideNarrowType(int type) { return density::widthKindOf(type) == density::WidthKind::WideNarrow; }
+bool wideNarrowType(int type)
+{
+    return density::widthKindOf(type) == density::WidthKind::WideNarrow;
+}
 
 QString describe(int type, const DensityEntry& e)
 {
@@ -71,9 +81,11 @@ QString describe(int type, const DensityEntry& e)
             text += QString("; %1 %2").arg(QString(kWideNarrowTexts[i]).toLower()).arg(e.n[i]);
     } else {
         text += "; bars";
-        for (size_t i = 0; i < 4; ++i) text += QString(" %1").arg(e.m[i]);
+        for (size_t i = 0; i < 4; ++i)
+            text += QString(" %1").arg(e.m[i]);
         text += "; spaces";
-        for (size_t i = 4; i < 8; ++i) text += QString(" %1").arg(e.m[i]);
+        for (size_t i = 4; i < 8; ++i)
+            text += QString(" %1").arg(e.m[i]);
     }
     return text + " dots";
 }
@@ -81,7 +93,8 @@ QString describe(int type, const DensityEntry& e)
 } // namespace
 
 TCustomDensityDlg::TCustomDensityDlg(DensityFileEditor& editor, QWidget* parent)
-    : QDialog(parent), editor_(editor)
+    : QDialog(parent)
+    , editor_(editor)
 {
     setObjectName("CustomDensityDlg");
     setWindowTitle(kCaption);
@@ -117,17 +130,20 @@ QWidget* TCustomDensityDlg::makeChoosers()
     symbology_ = new QComboBox(box);
     symbology_->setObjectName("SymbologyBox");
     for (int type = 0; type < kFieldTypeCount; ++type)
-        if (isEditableType(type)) symbology_->addItem(QString::fromLatin1(fieldTypeName(type).data()), type);
+        if (isEditableType(type))
+            symbology_->addItem(QString::fromLatin1(fieldTypeName(type).data()), type);
     printerClass_ = new QComboBox(box);
     printerClass_->setObjectName("PrinterClassBox");
-    for (size_t c = 0; c < kPrinterClassTexts.size(); ++c) printerClass_->addItem(kPrinterClassTexts[c], int(c));
+    for (size_t c = 0; c < kPrinterClassTexts.size(); ++c)
+        printerClass_->addItem(kPrinterClassTexts[c], int(c));
     density_ = new QComboBox(box);
     density_->setObjectName("DensityBox");
-    for (int d : kDensityOrder) density_->addItem(densityText(int(FieldType::Code39), d), d);
+    for (int d : kDensityOrder)
+        density_->addItem(densityText(int(FieldType::Code39), d), d);
     form->addRow("&Symbology:", symbology_);
     form->addRow("&Printer class:", printerClass_);
     form->addRow("&Density:", density_);
-    for (QComboBox* c : {symbology_, printerClass_, density_})
+    for (QComboBox* c : { symbology_, printerClass_, density_ })
         connect(c, &QComboBox::currentIndexChanged, this, &TCustomDensityDlg::chooserChanged);
     return box;
 }
@@ -196,7 +212,8 @@ QWidget* TCustomDensityDlg::makeWidths()
 
 EntryKey TCustomDensityDlg::chosenKey() const
 {
-    return {symbology_->currentData().toInt(), printerClass_->currentData().toInt(), density_->currentData().toInt()};
+    return { symbology_->currentData().toInt(), printerClass_->currentData().toInt(),
+        density_->currentData().toInt() };
 }
 
 void TCustomDensityDlg::relabelDensities()
@@ -208,7 +225,8 @@ void TCustomDensityDlg::relabelDensities()
 
 void TCustomDensityDlg::chooserChanged()
 {
-    if (loading_) return;
+    if (loading_)
+        return;
     if (!keepFields()) {
         // Back to the entry whose widths are not yet right.
         const QSignalBlocker b1(symbology_), b2(printerClass_), b3(density_);
@@ -235,11 +253,14 @@ void TCustomDensityDlg::loadEntry()
     if (wideNarrow)
         ratio_->setToolTip(QString("%1 allows %2 to %3 (at least %4 below an X-dimension of 0.5 mm)")
                                .arg(QString::fromLatin1(fieldTypeName(shownKey_.type).data()))
-                               .arg(range.min, 0, 'f', 1).arg(range.max, 0, 'f', 1)
+                               .arg(range.min, 0, 'f', 1)
+                               .arg(range.max, 0, 'f', 1)
                                .arg(range.minBelowHalfMillimetre, 0, 'f', 1));
     widthValue_->setValue(entry.w);
-    for (size_t i = 0; i < wideNarrow_.size(); ++i) wideNarrow_[i]->setValue(entry.n[i]);
-    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->setValue(entry.m[i]);
+    for (size_t i = 0; i < wideNarrow_.size(); ++i)
+        wideNarrow_[i]->setValue(entry.n[i]);
+    for (size_t i = 0; i < modules_.size(); ++i)
+        modules_[i]->setValue(entry.m[i]);
     wideNarrowGroup_->setVisible(wideNarrow);
     moduleGroup_->setVisible(!wideNarrow);
     current_->setText("Now installed: " + describe(shownKey_.type, entry));
@@ -250,22 +271,26 @@ void TCustomDensityDlg::loadEntry()
 void TCustomDensityDlg::deriveWidths()
 {
     updateTexts();
-    if (loading_) return;
+    if (loading_)
+        return;
     // Shown even when not usable (clamped to what the fields hold); OK refuses them with the reason.
-    const density::EntryWidths raw = density::deriveEntry(shownKey_.type, shownKey_.printerClass,
-                                                          xDimension_->value(), ratio_->value());
+    const density::EntryWidths raw
+        = density::deriveEntry(shownKey_.type, shownKey_.printerClass, xDimension_->value(), ratio_->value());
     widthValue_->setValue(int(std::clamp(raw.w, 0L, 255L)));
     if (wideNarrowType(shownKey_.type))
-        for (size_t i = 0; i < wideNarrow_.size(); ++i) wideNarrow_[i]->setValue(int(std::clamp(raw.n[i], 0L, 255L)));
+        for (size_t i = 0; i < wideNarrow_.size(); ++i)
+            wideNarrow_[i]->setValue(int(std::clamp(raw.n[i], 0L, 255L)));
     else
-        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->setValue(int(std::clamp(raw.m[i], 0L, 255L)));
+        for (size_t i = 0; i < modules_.size(); ++i)
+            modules_[i]->setValue(int(std::clamp(raw.m[i], 0L, 255L)));
 }
 
 void TCustomDensityDlg::updateTexts()
 {
     const int dpi = density::kClassReferenceDpi[size_t(std::clamp(shownKey_.printerClass, 0, 5))];
     const double mils = density::milsFromDots(xDimension_->value(), dpi);
-    xDimensionText_->setText(QString("= %1 mil (%2 mm) at %3 dpi").arg(mils, 0, 'f', 1).arg(mils * 0.0254, 0, 'f', 3).arg(dpi));
+    xDimensionText_->setText(
+        QString("= %1 mil (%2 mm) at %3 dpi").arg(mils, 0, 'f', 1).arg(mils * 0.0254, 0, 'f', 3).arg(dpi));
 }
 
 DensityEntry TCustomDensityDlg::fieldsEntry() const
@@ -273,16 +298,19 @@ DensityEntry TCustomDensityDlg::fieldsEntry() const
     DensityEntry e = editor_.entry(shownKey_);
     e.w = uint8_t(widthValue_->value());
     if (wideNarrowType(shownKey_.type))
-        for (size_t i = 0; i < wideNarrow_.size(); ++i) e.n[i] = uint8_t(wideNarrow_[i]->value());
+        for (size_t i = 0; i < wideNarrow_.size(); ++i)
+            e.n[i] = uint8_t(wideNarrow_[i]->value());
     else
-        for (size_t i = 0; i < modules_.size(); ++i) e.m[i] = uint8_t(modules_[i]->value());
+        for (size_t i = 0; i < modules_.size(); ++i)
+            e.m[i] = uint8_t(modules_[i]->value());
     return e;
 }
 
 bool TCustomDensityDlg::keepFields()
 {
     const DensityEntry fields = fieldsEntry();
-    if (fields == editor_.entry(shownKey_)) return true;
+    if (fields == editor_.entry(shownKey_))
+        return true;
     if (const std::string error = editor_.setEntry(shownKey_, fields); !error.empty()) {
         showError(error);
         return false;
@@ -292,7 +320,8 @@ bool TCustomDensityDlg::keepFields()
 
 void TCustomDensityDlg::OKClick()
 {
-    if (!keepFields()) return;
+    if (!keepFields())
+        return;
     if (const std::string error = editor_.save(); !error.empty()) {
         showError(error);
         return;
@@ -300,7 +329,10 @@ void TCustomDensityDlg::OKClick()
     accept();
 }
 
-void TCustomDensityDlg::CancelClick() { reject(); }
+void TCustomDensityDlg::CancelClick()
+{
+    reject();
+}
 
 void TCustomDensityDlg::showError(const std::string& text)
 {
@@ -313,7 +345,8 @@ int RunCustomDensityDialog(const std::filesystem::path& densityFile, QWidget* pa
 {
     DensityFileEditor editor;
     if (const std::string error = editor.open(densityFile); !error.empty()) {
-        QMessageBox box(QMessageBox::Critical, kCaption, QString::fromStdString(error), QMessageBox::Ok, parent);
+        QMessageBox box(
+            QMessageBox::Critical, kCaption, QString::fromStdString(error), QMessageBox::Ok, parent);
         box.setObjectName("CustomDensityError");
         box.exec();
         return kInstallFileUnreadable;

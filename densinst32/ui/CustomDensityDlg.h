@@ -29,7 +29,7 @@ public:
     // The widths in the fields now.
     DensityEntry fieldsEntry() const;
 
-    void OKClick();     // keep the shown entry, write the file, close; errors keep it open
+    void OKClick(); // keep the shown entry, write the file, close; errors keep it open
     void CancelClick(); // close without writing
 
 private:
@@ -38,9 +38,9 @@ private:
     QWidget* makeWidths();
     void chooserChanged();
     void relabelDensities();
-    void loadEntry();     // the fields from the editor's entry of the chosen key
-    void deriveWidths();  // X-dimension or ratio changed: widths from them
-    bool keepFields();    // the fields into the editor for shownKey_; message box on error
+    void loadEntry(); // the fields from the editor's entry of the chosen key
+    void deriveWidths(); // X-dimension or ratio changed: widths from them
+    bool keepFields(); // the fields into the editor for shownKey_; message box on error
     void updateTexts();
     void showError(const std::string& text);
     EntryKey chosenKey() const;
@@ -59,8 +59,8 @@ private:
     QSpinBox* widthValue_ = nullptr;
     QWidget* wideNarrowGroup_ = nullptr;
     QWidget* moduleGroup_ = nullptr;
-    std::array<QSpinBox*, 5> wideNarrow_{};
-    std::array<QSpinBox*, 8> modules_{};
+    std::array<QSpinBox*, 5> wideNarrow_ {};
+    std::array<QSpinBox*, 8> modules_ {};
 };
 
 // Runs the installer for `densityFile`: a file that cannot be edited is reported in a message

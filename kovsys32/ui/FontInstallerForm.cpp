@@ -19,17 +19,21 @@ struct Column {
     const char* caption;
     int symbology;
 };
-constexpr Column kColumns[] = {{"Code 39", kCode39}, {"Code 128", kCode128}, {"I25", kI2of5}, {"Codabar", kCodabar},
-                               {"MSI", kMsi},        {"UPC/EAN", kUpcEan},   {"Code 93", kCode93}, {"PostNet", kZip}};
+constexpr Column kColumns[]
+    = { { "Code 39", kCode39 }, { "Code 128", kCode128 }, { "I25", kI2of5 }, { "Codabar", kCodabar },
+          { "MSI", kMsi }, { "UPC/EAN", kUpcEan }, { "Code 93", kCode93 }, { "PostNet", kZip } };
 struct Row {
     const char* caption;
     int density;
 };
-constexpr Row kRows[] = {{"High", kHigh}, {"Medium", kMedium}, {"Low", kLow}, {"B3 / Alt-1", kAlt1}, {"B4 / Alt-2", kAlt2}};
+constexpr Row kRows[] = { { "High", kHigh }, { "Medium", kMedium }, { "Low", kLow }, { "B3 / Alt-1", kAlt1 },
+    { "B4 / Alt-2", kAlt2 } };
 
 } // namespace
 
-TFontInstaller::TFontInstaller(FontInstaller& fonts, QWidget* parent) : QDialog(parent), fonts_(fonts)
+TFontInstaller::TFontInstaller(FontInstaller& fonts, QWidget* parent)
+    : QDialog(parent)
+    , fonts_(fonts)
 {
     setObjectName("FontInstaller");
     setWindowTitle("Bar Code Font Installer");
@@ -38,7 +42,8 @@ TFontInstaller::TFontInstaller(FontInstaller& fonts, QWidget* parent) : QDialog(
     classBox->setObjectName("ClassRadioGroup");
     classGroup_ = new QButtonGroup(this);
     auto* classLayout = new QVBoxLayout(classBox);
-    static constexpr const char* kClasses[] = {"600dpi (LaserJet 4)", "300dpi (LaserJet 3)", "300dpi (DeskJet)"};
+    static constexpr const char* kClasses[]
+        = { "600dpi (LaserJet 4)", "300dpi (LaserJet 3)", "300dpi (DeskJet)" };
     for (int c = 0; c < 3; ++c) {
         auto* radio = new QRadioButton(kClasses[c], classBox);
         classGroup_->addButton(radio, c);
@@ -55,13 +60,14 @@ TFontInstaller::TFontInstaller(FontInstaller& fonts, QWidget* parent) : QDialog(
             if (!isInstallCell(kColumns[col].symbology, kRows[row].density))
                 continue;
             auto* check = new QCheckBox(this);
-            boxes_[{kColumns[col].symbology, kRows[row].density}] = check;
+            boxes_[{ kColumns[col].symbology, kRows[row].density }] = check;
             grid->addWidget(check, row + 1, col + 1, Qt::AlignHCenter);
         }
     }
 
     auto* note1 = new QLabel("Font installation is allowed for only ONE CLASS at a time!", this);
-    auto* note2 = new QLabel("Previously installed Un-selected fonts will be removed when \"Install\" is pressed", this);
+    auto* note2 = new QLabel(
+        "Previously installed Un-selected fonts will be removed when \"Install\" is pressed", this);
     note1->setStyleSheet("color: red;");
     note2->setStyleSheet("color: red;");
 
@@ -89,20 +95,20 @@ TFontInstaller::TFontInstaller(FontInstaller& fonts, QWidget* parent) : QDialog(
 
 QCheckBox* TFontInstaller::box(int symbology, int density) const
 {
-    const auto it = boxes_.find({symbology, density});
+    const auto it = boxes_.find({ symbology, density });
     return it == boxes_.end() ? nullptr : it->second;
 }
 
 void TFontInstaller::storeBoxes(int printerClass)
 {
     for (const auto& [cell, check] : boxes_)
-        fonts_.choices().wanted.set({cell.first, cell.second, printerClass}, check->isChecked());
+        fonts_.choices().wanted.set({ cell.first, cell.second, printerClass }, check->isChecked());
 }
 
 void TFontInstaller::showBoxes(int printerClass)
 {
     for (const auto& [cell, check] : boxes_)
-        check->setChecked(fonts_.choices().wanted[{cell.first, cell.second, printerClass}]);
+        check->setChecked(fonts_.choices().wanted[{ cell.first, cell.second, printerClass }]);
 }
 
 void TFontInstaller::ClassRadioGroupClick(int printerClass)
@@ -123,6 +129,9 @@ void TFontInstaller::InstallClick()
     accept();
 }
 
-void TFontInstaller::CancelClick() { reject(); }
+void TFontInstaller::CancelClick()
+{
+    reject();
+}
 
 } // namespace sk::kovsys

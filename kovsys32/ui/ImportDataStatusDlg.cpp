@@ -42,7 +42,8 @@ void TImportDataStatusDlg::applyMode()
 {
     const bool gaugeMode = state_.mode() == ImportStatusMode::Gauge;
     button_->setText(gaugeMode ? "Abort" : "OK");
-    button_->setIcon(style()->standardIcon(gaugeMode ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogOkButton));
+    button_->setIcon(
+        style()->standardIcon(gaugeMode ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogOkButton));
     if (!gaugeMode)
         gauge_->hide();
     gauge_->setValue(state_.gaugePosition());
@@ -68,7 +69,10 @@ void TImportDataStatusDlg::AddImportStatusMessage(const std::string& text)
     memo_->appendPlainText(fromCp1252(text));
 }
 
-void TImportDataStatusDlg::CloseImportStatus() { hide(); }
+void TImportDataStatusDlg::CloseImportStatus()
+{
+    hide();
+}
 
 void TImportDataStatusDlg::ReviewImportStatus()
 {
@@ -114,7 +118,10 @@ void TImportDataStatusDlg::onButton()
     }
 }
 
-void TImportDataStatusDlg::reject() { onButton(); }
+void TImportDataStatusDlg::reject()
+{
+    onButton();
+}
 
 bool TImportDataStatusDlg::eventFilter(QObject* watched, QEvent* event)
 {

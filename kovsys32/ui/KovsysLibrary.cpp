@@ -56,9 +56,16 @@ void broadcastFontChange()
     }
 }
 
-KovsysLibrary::KovsysLibrary(Folders folders) : KovsysLibrary(std::move(folders), Hooks()) {}
+KovsysLibrary::KovsysLibrary(Folders folders)
+    : KovsysLibrary(std::move(folders), Hooks())
+{
+}
 
-KovsysLibrary::KovsysLibrary(Folders folders, Hooks hooks) : folders_(std::move(folders)), hooks_(std::move(hooks)) {}
+KovsysLibrary::KovsysLibrary(Folders folders, Hooks hooks)
+    : folders_(std::move(folders))
+    , hooks_(std::move(hooks))
+{
+}
 
 KovsysLibrary::~KovsysLibrary() = default;
 
@@ -70,16 +77,23 @@ KovsysLibrary& KovsysLibrary::instance()
     return *h.library;
 }
 
-void KovsysLibrary::releaseInstance() { holder().library.reset(); }
+void KovsysLibrary::releaseInstance()
+{
+    holder().library.reset();
+}
 
-bool KovsysLibrary::hasWindows() const { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool KovsysLibrary::hasWindows() const
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 
 void KovsysLibrary::createProcessForm()
 {
     if (processCreated_)
         return;
     processCreated_ = true;
-    errorLog_ = std::make_unique<ErrorLog>(folders_.documentsDir, folders_.programDir, hooks_.locale, hooks_.today);
+    errorLog_
+        = std::make_unique<ErrorLog>(folders_.documentsDir, folders_.programDir, hooks_.locale, hooks_.today);
     if (!hasWindows())
         return;
     status_ = std::make_unique<TStatusForm>(readOption(folders_.configFile(), kFontLoadDialogs));
@@ -127,7 +141,8 @@ FontInstaller& KovsysLibrary::fonts()
 {
     createProcessForm();
     if (!installer_) {
-        installer_ = std::make_unique<FontInstaller>(folders_, registry_, fontStatus(), *errorLog_, hooks_.refreshFontFolder);
+        installer_ = std::make_unique<FontInstaller>(
+            folders_, registry_, fontStatus(), *errorLog_, hooks_.refreshFontFolder);
         installer_->setFontsChanged(&broadcastFontChange);
     }
     return *installer_;
@@ -165,7 +180,7 @@ void KovsysLibrary::viewErrorLog()
     std::error_code ec;
     if (!std::filesystem::exists(log, ec)) // nothing logged yet: show an empty log, not an error
         std::ofstream(log, std::ios::app);
-    hooks_.launch(QStringLiteral("xdg-open"), {QString::fromStdString(log.string())});
+    hooks_.launch(QStringLiteral("xdg-open"), { QString::fromStdString(log.string()) });
 }
 
 int KovsysLibrary::Setup(const std::string& directory)
@@ -177,12 +192,36 @@ int KovsysLibrary::Setup(const std::string& directory)
     return form ? form->exec() : 0;
 }
 
-bool KovsysLibrary::DataFileCROnly() { createProcessForm(); return readOption(folders_.configFile(), kCRDelimited); }
-bool KovsysLibrary::AutoLoadBarCodeFonts() { createProcessForm(); return readOption(folders_.configFile(), kAutoLoad); }
-bool KovsysLibrary::FileValidation() { createProcessForm(); return readOption(folders_.configFile(), kFileValidation); }
-bool KovsysLibrary::ShowSplash() { createProcessForm(); return readOption(folders_.configFile(), kSplash); }
-bool KovsysLibrary::SmartFontLoading() { createProcessForm(); return readOption(folders_.configFile(), kSmartFontLoading); }
-bool KovsysLibrary::ReSpool() { createProcessForm(); return readOption(folders_.configFile(), kReSpool); }
+bool KovsysLibrary::DataFileCROnly()
+{
+    createProcessForm();
+    return readOption(folders_.configFile(), kCRDelimited);
+}
+bool KovsysLibrary::AutoLoadBarCodeFonts()
+{
+    createProcessForm();
+    return readOption(folders_.configFile(), kAutoLoad);
+}
+bool KovsysLibrary::FileValidation()
+{
+    createProcessForm();
+    return readOption(folders_.configFile(), kFileValidation);
+}
+bool KovsysLibrary::ShowSplash()
+{
+    createProcessForm();
+    return readOption(folders_.configFile(), kSplash);
+}
+bool KovsysLibrary::SmartFontLoading()
+{
+    createProcessForm();
+    return readOption(folders_.configFile(), kSmartFontLoading);
+}
+bool KovsysLibrary::ReSpool()
+{
+    createProcessForm();
+    return readOption(folders_.configFile(), kReSpool);
+}
 
 std::string KovsysLibrary::CommandLineString()
 {

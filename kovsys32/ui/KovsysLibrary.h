@@ -7,8 +7,8 @@
 // Without a QApplication in the process (a caller without windows) the windows are left out:
 // font operations report only to the error log and the import status calls do nothing.
 #include "kovsys32/Errmsg.h"
-#include "kovsys32/FontRegistry.h"
 #include "kovsys32/Folders.h"
+#include "kovsys32/FontRegistry.h"
 #include "kovsys32/Fontinst.h"
 #include "kovsys32/Status.h"
 

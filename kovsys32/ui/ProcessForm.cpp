@@ -23,13 +23,14 @@ struct CheckSpec {
 };
 // In the order of the CheckBox1..CheckBox7 controls.
 constexpr CheckSpec kChecks[] = {
-    {"CheckBox1", "Automatically Load Bar Code Fonts", ""},
-    {"CheckBox2", "File Validation", "Usually OFF"},
-    {"CheckBox3", "Show Startup Logo", "Usually ON"},
-    {"CheckBox4", "CR-only delimited ASCII import data file", "Useful if using commas as data"},
-    {"CheckBox5", "Display Font Loading Status Dialogs", "Use this for troubleshooting; DOES NOT work with Tessera!"},
-    {"CheckBox6", "\"Smart\" (faster) Screen Font Loading", "Usually ON"},
-    {"CheckBox7", "Re-Spool print job every 3 pages", ""},
+    { "CheckBox1", "Automatically Load Bar Code Fonts", "" },
+    { "CheckBox2", "File Validation", "Usually OFF" },
+    { "CheckBox3", "Show Startup Logo", "Usually ON" },
+    { "CheckBox4", "CR-only delimited ASCII import data file", "Useful if using commas as data" },
+    { "CheckBox5", "Display Font Loading Status Dialogs",
+        "Use this for troubleshooting; DOES NOT work with Tessera!" },
+    { "CheckBox6", "\"Smart\" (faster) Screen Font Loading", "Usually ON" },
+    { "CheckBox7", "Re-Spool print job every 3 pages", "" },
 };
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption, const char* hint)
@@ -44,7 +45,9 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, cons
 } // namespace
 
 TProcessForm::TProcessForm(std::filesystem::path configFile, Actions actions, QWidget* parent)
-    : QDialog(parent), configFile_(std::move(configFile)), actions_(std::move(actions))
+    : QDialog(parent)
+    , configFile_(std::move(configFile))
+    , actions_(std::move(actions))
 {
     setObjectName("ProcessForm");
     setWindowTitle(" Stikora 3 Startup Configuration Options");
@@ -57,8 +60,10 @@ TProcessForm::TProcessForm(std::filesystem::path configFile, Actions actions, QW
         layout->addWidget(checks_[i]);
     }
 
-    fontInstallerButton_ = button(this, "FontInstallerButton", "Manual Font Installer", "Pre-install bar code fonts");
-    wysScaleButton_ = button(this, "WysScaleButton", "Printed Text Scaling", "Adjust Printed Text To Match Screen Display");
+    fontInstallerButton_
+        = button(this, "FontInstallerButton", "Manual Font Installer", "Pre-install bar code fonts");
+    wysScaleButton_ = button(
+        this, "WysScaleButton", "Printed Text Scaling", "Adjust Printed Text To Match Screen Display");
     errorLogButton_ = button(this, "ErrorLogButton", "View Error Log", "");
     auto* tools = new QHBoxLayout;
     tools->addWidget(fontInstallerButton_);
@@ -69,7 +74,9 @@ TProcessForm::TProcessForm(std::filesystem::path configFile, Actions actions, QW
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);
     auto* panelLayout = new QVBoxLayout(panel);
-    auto* note = new QLabel("If there are no parameters specified in the KOV icon properties, then these (if any) will be used.", panel);
+    auto* note = new QLabel(
+        "If there are no parameters specified in the KOV icon properties, then these (if any) will be used.",
+        panel);
     note->setWordWrap(true);
     commandLine_ = new QLineEdit(panel);
     commandLine_->setObjectName("CommandLineEdit");
@@ -84,7 +91,8 @@ TProcessForm::TProcessForm(std::filesystem::path configFile, Actions actions, QW
     doneButton_ = button(this, "DoneButton", "Done", "");
     layout->addWidget(doneButton_, 0, Qt::AlignRight);
 
-    connect(checks_[0], &QCheckBox::toggled, this, [this](bool on) { fontInstallerButton_->setEnabled(!on); });
+    connect(
+        checks_[0], &QCheckBox::toggled, this, [this](bool on) { fontInstallerButton_->setEnabled(!on); });
     connect(checks_[4], &QCheckBox::clicked, this, [this](bool on) {
         if (actions_.setStatusEnabled)
             actions_.setStatusEnabled(on);

@@ -11,8 +11,8 @@
 namespace sk::kovsys {
 
 TStatusForm::TStatusForm(bool statusEnabled, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      statusEnabled_(statusEnabled)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    , statusEnabled_(statusEnabled)
 {
     setObjectName("StatusForm");
     setWindowTitle("Status");
@@ -25,7 +25,10 @@ TStatusForm::TStatusForm(bool statusEnabled, QWidget* parent)
     progressLabel_->setStyleSheet("color: lime; font-weight: bold;");
     okButton_ = new QPushButton("OK", this);
     nonStopButton_ = new QPushButton("Non-Stop", this);
-    connect(okButton_, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); hide(); });
+    connect(okButton_, &QPushButton::clicked, this, [this] {
+        done(QDialog::Accepted);
+        hide();
+    });
     connect(nonStopButton_, &QPushButton::clicked, this, [this] {
         nonStop_ = true;
         done(QDialog::Accepted);
@@ -67,7 +70,10 @@ void TStatusForm::ShowStatusProgress(std::string_view text)
     progressLabel_->repaint();
 }
 
-void TStatusForm::HideStatus() { hide(); }
+void TStatusForm::HideStatus()
+{
+    hide();
+}
 
 void TStatusForm::setBusy(bool busy)
 {

@@ -12,12 +12,14 @@
 namespace sk::kovsys {
 
 TWysScaleForm::TWysScaleForm(std::filesystem::path configFile, QWidget* parent)
-    : QDialog(parent), configFile_(std::move(configFile))
+    : QDialog(parent)
+    , configFile_(std::move(configFile))
 {
     setObjectName("WysScaleForm");
     setWindowTitle("Text Font Printing Scale Factor");
-    static constexpr const char* kCaptions[] = {"600dpi (LaserJet 4)", "300dpi (LaserJet 3)", "300dpi (DeskJet)", "Dot Matrix"};
-    static constexpr const char* kNames[] = {"LJ4SpinEdit", "LJ3SpinEdit", "DJSpinEdit", "DMSpinEdit"};
+    static constexpr const char* kCaptions[]
+        = { "600dpi (LaserJet 4)", "300dpi (LaserJet 3)", "300dpi (DeskJet)", "Dot Matrix" };
+    static constexpr const char* kNames[] = { "LJ4SpinEdit", "LJ3SpinEdit", "DJSpinEdit", "DMSpinEdit" };
     auto* grid = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         spins_[i] = new QSpinBox(this);

@@ -19,8 +19,8 @@ public:
     QSpinBox* DMSpinEdit() const { return spins_[3]; }
 
     void DefaultsClick(); // every field 100
-    void OKClick();       // write the four values, close
-    void CancelClick();   // re-read the file into the fields, close
+    void OKClick(); // write the four values, close
+    void CancelClick(); // re-read the file into the fields, close
 
 private:
     void readFile();

@@ -11,7 +11,10 @@
 
 namespace sk::dbf {
 
-DbfFile::~DbfFile() { close(); }
+DbfFile::~DbfFile()
+{
+    close();
+}
 
 DbfFile& DbfFile::operator=(DbfFile&& other) noexcept
 {
@@ -37,7 +40,7 @@ std::string DbfFile::open(const std::filesystem::path& path, bool create)
     }
     if (fd_ < 0)
         return std::strerror(errno);
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd_, &st) == 0 && !S_ISREG(st.st_mode)) {
         close();
         return "not a regular file";
@@ -55,7 +58,7 @@ void DbfFile::close()
 
 uint64_t DbfFile::size() const
 {
-    struct stat st {};
+    struct stat st { };
     if (fd_ < 0 || ::fstat(fd_, &st) != 0)
         return 0;
     return uint64_t(st.st_size);
@@ -106,14 +109,20 @@ bool DbfFile::write(uint64_t offset, std::string_view bytes)
     return true;
 }
 
-bool DbfFile::truncate(uint64_t length) { return ::ftruncate(fd_, off_t(length)) == 0; }
+bool DbfFile::truncate(uint64_t length)
+{
+    return ::ftruncate(fd_, off_t(length)) == 0;
+}
 
-bool DbfFile::sync() { return ::fdatasync(fd_) == 0; }
+bool DbfFile::sync()
+{
+    return ::fdatasync(fd_) == 0;
+}
 
 namespace {
 bool setLock(int fd, short type, uint64_t at)
 {
-    struct flock fl {};
+    struct flock fl { };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = off_t(at);
@@ -127,7 +136,10 @@ bool setLock(int fd, short type, uint64_t at)
 }
 } // namespace
 
-bool DbfFile::lockShared(uint64_t at) { return fd_ >= 0 && setLock(fd_, F_RDLCK, at); }
+bool DbfFile::lockShared(uint64_t at)
+{
+    return fd_ >= 0 && setLock(fd_, F_RDLCK, at);
+}
 
 bool DbfFile::lockExclusive(uint64_t at, int attempts)
 {

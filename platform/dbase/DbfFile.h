@@ -13,7 +13,11 @@ class DbfFile {
 public:
     DbfFile() = default;
     ~DbfFile();
-    DbfFile(DbfFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    DbfFile(DbfFile&& other) noexcept
+        : fd_(other.fd_)
+    {
+        other.fd_ = -1;
+    }
     DbfFile& operator=(DbfFile&& other) noexcept;
     DbfFile(const DbfFile&) = delete;
     DbfFile& operator=(const DbfFile&) = delete;
@@ -44,7 +48,7 @@ private:
 };
 
 // Lock positions.
-inline constexpr uint64_t kUseLock = 0x7FFF'FFF0ull;    // shared: a handle is open; exclusive: sole use
+inline constexpr uint64_t kUseLock = 0x7FFF'FFF0ull; // shared: a handle is open; exclusive: sole use
 inline constexpr uint64_t kAppendLock = 0x7FFF'FFF1ull; // header, memo file and index updates
 inline constexpr uint64_t kRecordLockBase = 0x4000'0000ull; // + record number
 inline constexpr int kLockAttempts = 5;

@@ -37,7 +37,8 @@ DbfStatus parseFixedHeader(std::string_view b, uint64_t fileSize, DbfHeader& out
         return DbfStatus::failure("the file is too short for a dBASE header");
     const auto version = uint8_t(b[0]);
     if (version != kVersion3 && version != kVersion3Memo && version != kVersion4Memo)
-        return DbfStatus::failure("not a dBASE III or IV table (version byte " + std::to_string(version) + ")");
+        return DbfStatus::failure(
+            "not a dBASE III or IV table (version byte " + std::to_string(version) + ")");
     out.version = version;
     out.recordCount = readLe32(b.data() + 4);
     out.headerLength = readLe16(b.data() + 8);
@@ -51,8 +52,8 @@ DbfStatus parseFixedHeader(std::string_view b, uint64_t fileSize, DbfHeader& out
         return DbfStatus::failure("the record length is zero");
     const uint64_t end = uint64_t(out.headerLength) + uint64_t(out.recordCount) * out.recordLength;
     if (end > fileSize)
-        return DbfStatus::failure("the record count (" + std::to_string(out.recordCount) +
-                                  ") reaches beyond the end of the file");
+        return DbfStatus::failure(
+            "the record count (" + std::to_string(out.recordCount) + ") reaches beyond the end of the file");
     return {};
 }
 
@@ -113,16 +114,29 @@ DbfStatus validateColumns(const std::vector<ColumnDef>& columns)
             return DbfStatus::failure("column name \"" + c.name + "\" must have 1 to 10 characters");
         for (unsigned char ch : c.name)
             if (!(std::isalnum(ch) || ch == '_'))
-                return DbfStatus::failure("column name \"" + c.name + "\" holds a character other than letters, digits and _");
+                return DbfStatus::failure(
+                    "column name \"" + c.name + "\" holds a character other than letters, digits and _");
         bool ok = false;
         switch (c.type) {
-        case 'C': ok = c.length >= 1 && c.length <= 254 && c.decimals == 0; break;
+        case 'C':
+            ok = c.length >= 1 && c.length <= 254 && c.decimals == 0;
+            break;
         case 'N':
-        case 'F': ok = c.length >= 1 && c.length <= 20 && c.decimals >= 0 && (c.decimals == 0 || c.decimals <= c.length - 2); break;
-        case 'L': ok = c.length == 1; break;
-        case 'D': ok = c.length == 8; break;
-        case 'M': ok = c.length == 10; break;
-        default: break;
+        case 'F':
+            ok = c.length >= 1 && c.length <= 20 && c.decimals >= 0
+                && (c.decimals == 0 || c.decimals <= c.length - 2);
+            break;
+        case 'L':
+            ok = c.length == 1;
+            break;
+        case 'D':
+            ok = c.length == 8;
+            break;
+        case 'M':
+            ok = c.length == 10;
+            break;
+        default:
+            break;
         }
         if (!ok)
             return DbfStatus::failure("column \"" + c.name + "\" has an unusable kind, width or decimals");

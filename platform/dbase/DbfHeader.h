@@ -10,7 +10,7 @@
 
 namespace sk::dbf {
 
-inline constexpr uint8_t kVersion3 = 0x03;     // no memo (dBASE III and IV)
+inline constexpr uint8_t kVersion3 = 0x03; // no memo (dBASE III and IV)
 inline constexpr uint8_t kVersion3Memo = 0x83; // dBASE III with .dbt
 inline constexpr uint8_t kVersion4Memo = 0x8B; // dBASE IV with .dbt
 inline constexpr uint8_t kLanguageAnsi = 0x03; // Windows ANSI (code page 1252)

@@ -68,11 +68,11 @@ void removeCompanions(const fs::path& dbf, std::string_view ext)
 // place, so every write gives it a new identity.
 std::string fileStamp(const fs::path& p)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(p.c_str(), &st) != 0)
         return {};
-    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":" + std::to_string(st.st_mtim.tv_sec) +
-           "." + std::to_string(st.st_mtim.tv_nsec);
+    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_size) + ":"
+        + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
 }
 
 DbfStatus fail(const std::string& table, const std::string& what)
@@ -91,7 +91,7 @@ struct DbfTable::Impl {
     std::string fixed; // the 32 fixed header bytes
 
     uint32_t recno = 0;
-    std::string rec;      // record buffer
+    std::string rec; // record buffer
     std::string original; // the record as read (for index upkeep)
     bool dirty = false;
     bool appending = false;
@@ -119,7 +119,8 @@ struct DbfTable::Impl {
         if (at < cacheAt || at + hdr.recordLength > cacheAt + cache.size()) {
             // Reading on from the buffer (or starting afresh) fills a whole buffer; a jump
             // elsewhere (key order) reads just the record.
-            const bool onward = cache.empty() || (at >= cacheAt && at <= cacheAt + cache.size() + kCacheBytes);
+            const bool onward
+                = cache.empty() || (at >= cacheAt && at <= cacheAt + cache.size() + kCacheBytes);
             const size_t want = onward ? std::max<size_t>(kCacheBytes, hdr.recordLength) : hdr.recordLength;
             cache = file.read(at, want);
             cacheAt = at;
@@ -190,8 +191,8 @@ struct DbfTable::Impl {
         for (const auto& t : tags) {
             int col = -1;
             for (size_t c = 0; c < hdr.columns.size(); ++c)
-                if (sameName(hdr.columns[c].name, t.expression) && hdr.columns[c].type == 'C' &&
-                    hdr.columns[c].length == t.keyLength && t.keyType == 'C')
+                if (sameName(hdr.columns[c].name, t.expression) && hdr.columns[c].type == 'C'
+                    && hdr.columns[c].length == t.keyLength && t.keyType == 'C')
                     col = int(c);
             tagColumns.push_back(col);
         }
@@ -212,7 +213,8 @@ struct DbfTable::Impl {
 
     bool indexMaintainable() const
     {
-        return !tags.empty() && std::all_of(tagColumns.begin(), tagColumns.end(), [](int c) { return c >= 0; });
+        return !tags.empty()
+            && std::all_of(tagColumns.begin(), tagColumns.end(), [](int c) { return c >= 0; });
     }
 
     std::string keyOf(const std::string& record, int column) const
@@ -223,20 +225,21 @@ struct DbfTable::Impl {
     void indexRemove(uint32_t n, const std::string& record)
     {
         for (size_t t = 0; t < tags.size(); ++t) {
-            MdxEntry probe{keyOf(record, tagColumns[t]), n};
+            MdxEntry probe { keyOf(record, tagColumns[t]), n };
             auto& e = tags[t].entries;
             auto it = std::lower_bound(e.begin(), e.end(), probe, entryLess);
             if (it != e.end() && it->recno == n && it->key == probe.key)
                 e.erase(it);
             else
-                e.erase(std::remove_if(e.begin(), e.end(), [n](const MdxEntry& x) { return x.recno == n; }), e.end());
+                e.erase(std::remove_if(e.begin(), e.end(), [n](const MdxEntry& x) { return x.recno == n; }),
+                    e.end());
         }
     }
 
     void indexInsert(uint32_t n, const std::string& record)
     {
         for (size_t t = 0; t < tags.size(); ++t) {
-            MdxEntry entry{keyOf(record, tagColumns[t]), n};
+            MdxEntry entry { keyOf(record, tagColumns[t]), n };
             auto& e = tags[t].entries;
             e.insert(std::upper_bound(e.begin(), e.end(), entry, entryLess), std::move(entry));
         }
@@ -320,7 +323,7 @@ struct DbfTable::Impl {
             DbfFile& f;
             uint64_t at;
             ~Unlock() { f.unlock(at); }
-        } unlockAppend{file, kAppendLock};
+        } unlockAppend { file, kAppendLock };
 
         reloadIndexIfChanged(); // another handle may have written the index meanwhile
         const bool maintain = indexMaintainable();
@@ -349,7 +352,7 @@ struct DbfTable::Impl {
                 DbfFile& f;
                 uint64_t at;
                 ~UnlockRecord() { f.unlock(at); }
-            } unlockRecord{file, kRecordLockBase + recno};
+            } unlockRecord { file, kRecordLockBase + recno };
             if (auto s = writePendingMemos(); !s)
                 return s;
             const uint64_t at = uint64_t(hdr.headerLength) + uint64_t(recno - 1) * hdr.recordLength;
@@ -424,7 +427,10 @@ struct DbfTable::Impl {
 
 // ---------------------------------------------------------------------------------------------
 
-DbfTable::DbfTable() : d_(std::make_unique<Impl>()) {}
+DbfTable::DbfTable()
+    : d_(std::make_unique<Impl>())
+{
+}
 DbfTable::~DbfTable()
 {
     if (d_)
@@ -517,7 +523,8 @@ DbfStatus DbfTable::copy(const fs::path& fromGiven, const fs::path& toGiven, boo
         return replacement.error();
     const auto copyOne = [&](const fs::path& source, const fs::path& target, const char* what) {
         fs::copy_file(source, target, fs::copy_options::overwrite_existing, ec);
-        return ec ? fail(name, std::string("cannot copy ") + what + " to " + to.filename().string() + ": " + ec.message())
+        return ec ? fail(name,
+                   std::string("cannot copy ") + what + " to " + to.filename().string() + ": " + ec.message())
                   : DbfStatus();
     };
     if (auto s = copyOne(from, replacement.tempDbf(), "the table"); !s)
@@ -559,9 +566,10 @@ DbfStatus DbfTable::move(const fs::path& fromGiven, const fs::path& toGiven)
         return replacement.error();
     const auto moveOne = [&](const fs::path& source, const fs::path& target) {
         fs::rename(source, target, ec);
-        return ec ? fail(name, "cannot move it to " + to.filename().string() + ": " + ec.message()) : DbfStatus();
+        return ec ? fail(name, "cannot move it to " + to.filename().string() + ": " + ec.message())
+                  : DbfStatus();
     };
-    for (const char* ext : {"dbt", "mdx"})
+    for (const char* ext : { "dbt", "mdx" })
         if (auto c = companion(from, ext))
             if (auto s = moveOne(*c, replacement.tempCompanion(ext)); !s)
                 return s;
@@ -574,7 +582,7 @@ DbfStatus DbfTable::open(const fs::path& given, OpenMode mode)
 {
     close();
     Impl& d = *d_;
-    d = Impl{};
+    d = Impl {};
     d.path = withDbfExtension(given);
     d.name = d.path.filename().string();
     auto bad = [&](const DbfStatus& s) {
@@ -631,26 +639,48 @@ DbfStatus DbfTable::close()
     return s;
 }
 
-bool DbfTable::isOpen() const { return d_->file.isOpen(); }
-bool DbfTable::isExclusive() const { return d_->file.isOpen() && d_->exclusive; }
-const fs::path& DbfTable::path() const { return d_->path; }
+bool DbfTable::isOpen() const
+{
+    return d_->file.isOpen();
+}
+bool DbfTable::isExclusive() const
+{
+    return d_->file.isOpen() && d_->exclusive;
+}
+const fs::path& DbfTable::path() const
+{
+    return d_->path;
+}
 
 DbfFormat DbfTable::format() const
 {
     switch (d_->hdr.version) {
-    case kVersion3Memo: return DbfFormat::DBase3Memo;
-    case kVersion4Memo: return DbfFormat::DBase4Memo;
-    default: return DbfFormat::DBase3;
+    case kVersion3Memo:
+        return DbfFormat::DBase3Memo;
+    case kVersion4Memo:
+        return DbfFormat::DBase4Memo;
+    default:
+        return DbfFormat::DBase3;
     }
 }
 
-const std::vector<ColumnDef>& DbfTable::columns() const { return d_->hdr.columns; }
-int DbfTable::columnCount() const { return int(d_->hdr.columns.size()); }
-int DbfTable::columnIndex(std::string_view name) const { return d_->columnOf(name); }
+const std::vector<ColumnDef>& DbfTable::columns() const
+{
+    return d_->hdr.columns;
+}
+int DbfTable::columnCount() const
+{
+    return int(d_->hdr.columns.size());
+}
+int DbfTable::columnIndex(std::string_view name) const
+{
+    return d_->columnOf(name);
+}
 
 bool DbfTable::hasMemo() const
 {
-    return std::any_of(d_->hdr.columns.begin(), d_->hdr.columns.end(), [](const ColumnDef& c) { return c.type == 'M'; });
+    return std::any_of(
+        d_->hdr.columns.begin(), d_->hdr.columns.end(), [](const ColumnDef& c) { return c.type == 'M'; });
 }
 
 uint32_t DbfTable::fileRecordCount() const
@@ -671,8 +701,9 @@ uint32_t DbfTable::recordCount() const
     uint32_t live = 0;
     for (uint32_t n = 1; n <= total;) {
         const uint32_t count = std::min(perSlice, total - n + 1);
-        const std::string bytes =
-            d.file.read(uint64_t(d.hdr.headerLength) + uint64_t(n - 1) * d.hdr.recordLength, size_t(count) * d.hdr.recordLength);
+        const std::string bytes
+            = d.file.read(uint64_t(d.hdr.headerLength) + uint64_t(n - 1) * d.hdr.recordLength,
+                size_t(count) * d.hdr.recordLength);
         if (bytes.empty())
             break;
         for (size_t at = 0; at < bytes.size(); at += d.hdr.recordLength)
@@ -683,7 +714,10 @@ uint32_t DbfTable::recordCount() const
     return live;
 }
 
-uint32_t DbfTable::recno() const { return d_->recno; }
+uint32_t DbfTable::recno() const
+{
+    return d_->recno;
+}
 
 bool DbfTable::first()
 {
@@ -716,7 +750,10 @@ bool DbfTable::next()
     return d.settle(true);
 }
 
-bool DbfTable::eof() const { return d_->recno == 0 && !d_->appending; }
+bool DbfTable::eof() const
+{
+    return d_->recno == 0 && !d_->appending;
+}
 
 DbfStatus DbfTable::go(uint32_t n)
 {
@@ -732,12 +769,16 @@ DbfStatus DbfTable::go(uint32_t n)
         return fail(d.name, "there is no record " + std::to_string(n));
     if (d.order >= 0) {
         const auto& e = d.tags[size_t(d.order)].entries;
-        d.orderPos = size_t(std::find_if(e.begin(), e.end(), [n](const MdxEntry& x) { return x.recno == n; }) - e.begin());
+        d.orderPos = size_t(
+            std::find_if(e.begin(), e.end(), [n](const MdxEntry& x) { return x.recno == n; }) - e.begin());
     }
     return {};
 }
 
-bool DbfTable::isDeleted() const { return d_->hasRecord() && !d_->rec.empty() && d_->rec[0] == '*'; }
+bool DbfTable::isDeleted() const
+{
+    return d_->hasRecord() && !d_->rec.empty() && d_->rec[0] == '*';
+}
 
 std::string DbfTable::raw(int c) const
 {
@@ -780,20 +821,27 @@ std::string DbfTable::text(int c) const
     const std::string r = raw(c);
     switch (d_->hdr.columns[size_t(c)].type) {
     case 'N':
-    case 'F': return std::string(trimmed(r));
+    case 'F':
+        return std::string(trimmed(r));
     case 'L': {
         const auto t = trimmed(r);
         if (t.empty() || t[0] == '?')
             return {};
         return parseLogical(t) ? "T" : "F";
     }
-    case 'D': return dateText(r);
-    case 'M': return memo(c);
-    default: return std::string(trimmedRight(r));
+    case 'D':
+        return dateText(r);
+    case 'M':
+        return memo(c);
+    default:
+        return std::string(trimmedRight(r));
     }
 }
 
-double DbfTable::number(int c) const { return parseNumber(raw(c)).value_or(0.0); }
+double DbfTable::number(int c) const
+{
+    return parseNumber(raw(c)).value_or(0.0);
+}
 
 int64_t DbfTable::integer(int c) const
 {
@@ -803,11 +851,23 @@ int64_t DbfTable::integer(int c) const
     return int64_t(v < 0 ? v - 0.5 : v + 0.5);
 }
 
-bool DbfTable::boolean(int c) const { return parseLogical(raw(c)); }
+bool DbfTable::boolean(int c) const
+{
+    return parseLogical(raw(c));
+}
 
-std::string DbfTable::text(std::string_view name) const { return text(columnIndex(name)); }
-double DbfTable::number(std::string_view name) const { return number(columnIndex(name)); }
-bool DbfTable::boolean(std::string_view name) const { return boolean(columnIndex(name)); }
+std::string DbfTable::text(std::string_view name) const
+{
+    return text(columnIndex(name));
+}
+double DbfTable::number(std::string_view name) const
+{
+    return number(columnIndex(name));
+}
+bool DbfTable::boolean(std::string_view name) const
+{
+    return boolean(columnIndex(name));
+}
 
 DbfStatus DbfTable::setText(int c, std::string_view value)
 {
@@ -834,7 +894,8 @@ DbfStatus DbfTable::setText(int c, std::string_view value)
             return fail(d.name, "\"" + std::string(value) + "\" is not a number for " + col.name);
         return setNumber(c, *v);
     }
-    case 'L': return setBoolean(c, parseLogical(value));
+    case 'L':
+        return setBoolean(c, parseLogical(value));
     case 'D': {
         const auto s = storedDate(value);
         if (!s)
@@ -938,7 +999,10 @@ DbfStatus DbfTable::post()
     return d_->post();
 }
 
-bool DbfTable::pending() const { return d_->dirty; }
+bool DbfTable::pending() const
+{
+    return d_->dirty;
+}
 
 DbfStatus DbfTable::deleteRecord()
 {
@@ -958,7 +1022,8 @@ DbfStatus DbfTable::deleteRecord()
     if (!d.file.lockExclusive(kRecordLockBase + d.recno, kLockAttempts))
         return fail(d.name, "record " + std::to_string(d.recno) + " is locked by another user");
     d.rec[0] = '*';
-    const bool ok = d.file.write(uint64_t(d.hdr.headerLength) + uint64_t(d.recno - 1) * d.hdr.recordLength, "*");
+    const bool ok
+        = d.file.write(uint64_t(d.hdr.headerLength) + uint64_t(d.recno - 1) * d.hdr.recordLength, "*");
     d.file.unlock(kRecordLockBase + d.recno);
     d.patchCache(d.recno, d.rec);
     d.original = d.rec;
@@ -984,7 +1049,8 @@ DbfStatus DbfTable::zap()
     d.dirty = d.appending = false;
     d.recno = 0;
     d.hdr.recordCount = 0;
-    if (!d.file.truncate(d.hdr.headerLength) || !d.file.write(d.hdr.headerLength, "\x1A") || !d.writeHeaderCount())
+    if (!d.file.truncate(d.hdr.headerLength) || !d.file.write(d.hdr.headerLength, "\x1A")
+        || !d.writeHeaderCount())
         return DbfStatus::failure(d.name + ": Zap failed.");
     d.dropCache();
     if (d.memo.isOpen())
@@ -1051,8 +1117,8 @@ DbfStatus DbfTable::pack()
         return DbfStatus::failure(d.name + ": Pack failed.");
     stampHeader(header, kept);
     DbfFile packed;
-    if (!packed.open(replacement.tempDbf()).empty() || !packed.lockExclusive(kUseLock) ||
-        !packed.write(0, header + records + '\x1A'))
+    if (!packed.open(replacement.tempDbf()).empty() || !packed.lockExclusive(kUseLock)
+        || !packed.write(0, header + records + '\x1A'))
         return DbfStatus::failure(d.name + ": Pack failed.");
     if (d.memo.isOpen()) {
         DbtMemo memo;
@@ -1071,14 +1137,14 @@ DbfStatus DbfTable::pack()
         for (uint32_t n = 1; n <= kept; ++n) {
             const std::string record = records.substr(size_t(n - 1) * d.hdr.recordLength, d.hdr.recordLength);
             for (size_t t = 0; t < tags.size(); ++t) {
-                MdxEntry entry{d.keyOf(record, d.tagColumns[t]), n};
+                MdxEntry entry { d.keyOf(record, d.tagColumns[t]), n };
                 auto& e = tags[t].entries;
                 e.insert(std::upper_bound(e.begin(), e.end(), entry, entryLess), std::move(entry));
             }
         }
         DbfFile index;
-        if (!index.open(replacement.tempCompanion("mdx"), true).empty() ||
-            !index.write(0, buildMdx(tags, d.path.stem().string())))
+        if (!index.open(replacement.tempCompanion("mdx"), true).empty()
+            || !index.write(0, buildMdx(tags, d.path.stem().string())))
             return DbfStatus::failure(d.name + ": Pack failed.");
     }
     // An index the engine cannot maintain stays as it is.
@@ -1092,7 +1158,9 @@ DbfStatus DbfTable::pack()
     d.dropCache();
     if (d.memo.isOpen()) {
         d.memo.close();
-        if (auto s = d.memo.open(companion(d.path, "dbt").value_or(lowerCompanion(d.path, "dbt")), d.hdr.version != kVersion4Memo); !s)
+        if (auto s = d.memo.open(companion(d.path, "dbt").value_or(lowerCompanion(d.path, "dbt")),
+                d.hdr.version != kVersion4Memo);
+            !s)
             return s;
     }
     if (rebuildIndex) {
@@ -1128,11 +1196,11 @@ DbfStatus DbfTable::createIndex(std::string_view tag, std::string_view column)
     for (uint32_t n = 1; n <= d.hdr.recordCount; ++n) {
         if (!d.readRecord(n, buf))
             return fail(d.name, "cannot read record " + std::to_string(n));
-        t.entries.push_back({d.keyOf(buf, c), n});
+        t.entries.push_back({ d.keyOf(buf, c), n });
     }
     std::stable_sort(t.entries.begin(), t.entries.end(), entryLess);
-    d.tags = {std::move(t)};
-    d.tagColumns = {c};
+    d.tags = { std::move(t) };
+    d.tagColumns = { c };
     d.order = -1;
     removeCompanions(d.path, "mdx");
     d.mdxPath.clear();
@@ -1196,6 +1264,9 @@ bool DbfTable::seek(std::string_view key)
     return d.settle(true);
 }
 
-const std::string& DbfTable::lastError() const { return d_->lastError; }
+const std::string& DbfTable::lastError() const
+{
+    return d_->lastError;
+}
 
 } // namespace sk::dbf

@@ -35,7 +35,11 @@ public:
     const std::string& message() const { return message_; }
 
 private:
-    explicit DbfStatus(std::string message) : failed_(true), message_(std::move(message)) {}
+    explicit DbfStatus(std::string message)
+        : failed_(true)
+        , message_(std::move(message))
+    {
+    }
     bool failed_ = false;
     std::string message_;
 };
@@ -45,15 +49,18 @@ private:
 struct ColumnDef {
     std::string name; // at most 10 characters
     char type = 'C';
-    int length = 10;  // bytes in the record (C: 1..254, N/F: 1..20, L: 1, D: 8, M: 10)
+    int length = 10; // bytes in the record (C: 1..254, N/F: 1..20, L: 1, D: 8, M: 10)
     int decimals = 0; // N/F only
     bool tagged = false; // a production index tag is built on this column (read back from files)
 
-    static ColumnDef character(std::string name, int length) { return {std::move(name), 'C', length, 0}; }
-    static ColumnDef numeric(std::string name, int length, int decimals = 0) { return {std::move(name), 'N', length, decimals}; }
-    static ColumnDef logical(std::string name) { return {std::move(name), 'L', 1, 0}; }
-    static ColumnDef date(std::string name) { return {std::move(name), 'D', 8, 0}; }
-    static ColumnDef memo(std::string name) { return {std::move(name), 'M', 10, 0}; }
+    static ColumnDef character(std::string name, int length) { return { std::move(name), 'C', length, 0 }; }
+    static ColumnDef numeric(std::string name, int length, int decimals = 0)
+    {
+        return { std::move(name), 'N', length, decimals };
+    }
+    static ColumnDef logical(std::string name) { return { std::move(name), 'L', 1, 0 }; }
+    static ColumnDef date(std::string name) { return { std::move(name), 'D', 8, 0 }; }
+    static ColumnDef memo(std::string name) { return { std::move(name), 'M', 10, 0 }; }
 };
 
 enum class OpenMode { Shared, Exclusive };
@@ -79,13 +86,15 @@ public:
     // Copies the .dbf and its .dbt (and .mdx when `withIndex`) to `to` (companions lower-case).
     // The copy is written beside `to` and replaces its files only when complete; a failure
     // leaves the table that was at `to` as it was.
-    static DbfStatus copy(const std::filesystem::path& from, const std::filesystem::path& to, bool withIndex = true);
+    static DbfStatus copy(
+        const std::filesystem::path& from, const std::filesystem::path& to, bool withIndex = true);
     // Puts table `from` (with its companions) in the place of table `to` in one step, as copy
     // does; `from` is gone afterwards. Both must be in the same directory.
     static DbfStatus move(const std::filesystem::path& from, const std::filesystem::path& to);
     // The companion file of `dbf` with extension `ext` ("dbt", "mdx"), whatever its case on disk;
     // nullopt when none exists.
-    static std::optional<std::filesystem::path> companion(const std::filesystem::path& dbf, std::string_view ext);
+    static std::optional<std::filesystem::path> companion(
+        const std::filesystem::path& dbf, std::string_view ext);
 
     // ---- open and close ----
     DbfStatus open(const std::filesystem::path& path, OpenMode mode = OpenMode::Shared);
@@ -104,21 +113,21 @@ public:
     // ---- records and navigation (deleted records are skipped) ----
     uint32_t recordCount() const; // records not marked deleted
     uint32_t fileRecordCount() const; // records in the file, deleted ones included
-    uint32_t recno() const;       // 1-based; 0 when there is no current record
-    bool first();                 // false when the table (or order) shows no record
-    bool next();                  // false at the end
-    bool eof() const;             // no current record
+    uint32_t recno() const; // 1-based; 0 when there is no current record
+    bool first(); // false when the table (or order) shows no record
+    bool next(); // false at the end
+    bool eof() const; // no current record
     DbfStatus go(uint32_t recno); // any record, also a deleted one
     bool isDeleted() const;
 
     // ---- reading the current record (from the record buffer) ----
-    std::string raw(int column) const;   // stored bytes as they stand (memo: the block number)
-    std::string text(int column) const;  // C: trailing blanks cut; N: trimmed; L: "T"/"F"/"";
-                                         // D: "MM/DD/CCYY" or ""; M: the memo text
-    double number(int column) const;     // N/F; 0 for blank or not a number
-    int64_t integer(int column) const;   // number rounded
-    bool boolean(int column) const;      // L: T, t, Y, y
-    std::string memo(int column) const;  // M: memo text (empty on a bad pointer; see lastError)
+    std::string raw(int column) const; // stored bytes as they stand (memo: the block number)
+    std::string text(int column) const; // C: trailing blanks cut; N: trimmed; L: "T"/"F"/"";
+                                        // D: "MM/DD/CCYY" or ""; M: the memo text
+    double number(int column) const; // N/F; 0 for blank or not a number
+    int64_t integer(int column) const; // number rounded
+    bool boolean(int column) const; // L: T, t, Y, y
+    std::string memo(int column) const; // M: memo text (empty on a bad pointer; see lastError)
     // M: the memo text, or why it cannot be read (a pointer past the end of the memo file).
     DbfStatus readMemo(int column, std::string& text) const;
     // The same by column name (case-insensitive); a missing name reads as empty/0/false.
@@ -129,22 +138,22 @@ public:
     // ---- changing ----
     // Setters change the record buffer of the current (or appended) record; post() writes it.
     // Moving to another record or closing posts a pending change.
-    DbfStatus setText(int column, std::string_view value);  // C: cut/padded; N: parsed; L; D:
-                                                            // "MM/DD/CCYY", "MM/DD/YY" or CCYYMMDD;
-                                                            // M: the memo text
+    DbfStatus setText(int column, std::string_view value); // C: cut/padded; N: parsed; L; D:
+                                                           // "MM/DD/CCYY", "MM/DD/YY" or CCYYMMDD;
+                                                           // M: the memo text
     DbfStatus setNumber(int column, double value);
     DbfStatus setBoolean(int column, bool value);
     DbfStatus setText(std::string_view name, std::string_view value);
     DbfStatus setNumber(std::string_view name, double value);
     DbfStatus setBoolean(std::string_view name, bool value);
-    DbfStatus append();      // a new blank record becomes current; post() adds it to the file
-    DbfStatus post();        // writes the pending record under a record lock (5 attempts)
+    DbfStatus append(); // a new blank record becomes current; post() adds it to the file
+    DbfStatus post(); // writes the pending record under a record lock (5 attempts)
     DbfStatus deleteRecord(); // marks the current record deleted (written at once)
-    DbfStatus recall();       // clears the deleted mark of the current record
+    DbfStatus recall(); // clears the deleted mark of the current record
     bool pending() const;
 
     // ---- exclusive-only operations ----
-    DbfStatus zap();  // removes every record, empties the memo file, empties the index
+    DbfStatus zap(); // removes every record, empties the memo file, empties the index
     // Removes deleted records, compacts the memo file, rebuilds the index. The packed table is
     // written beside the old one and replaces it whole, so a failure leaves the old table.
     DbfStatus pack();

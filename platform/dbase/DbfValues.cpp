@@ -7,7 +7,10 @@
 namespace sk::dbf {
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\0'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\0';
+}
 
 bool allDigits(std::string_view s)
 {
@@ -26,7 +29,7 @@ int toInt(std::string_view s)
 
 bool validDate(int y, int m, int d)
 {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static const int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1)
         return false;
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
@@ -34,7 +37,10 @@ bool validDate(int y, int m, int d)
 }
 } // namespace
 
-int expandYear(int twoDigitYear) { return twoDigitYear >= 15 ? 1900 + twoDigitYear : 2000 + twoDigitYear; }
+int expandYear(int twoDigitYear)
+{
+    return twoDigitYear >= 15 ? 1900 + twoDigitYear : 2000 + twoDigitYear;
+}
 
 std::string_view trimmedRight(std::string_view s)
 {
@@ -112,8 +118,8 @@ std::optional<std::string> storedDate(std::string_view text)
         if (b == std::string_view::npos)
             return std::nullopt;
         const auto ms = text.substr(0, a), ds = text.substr(a + 1, b - a - 1), ys = text.substr(b + 1);
-        if (!allDigits(ms) || !allDigits(ds) || !allDigits(ys) || ms.size() > 2 || ds.size() > 2 ||
-            (ys.size() != 2 && ys.size() != 4))
+        if (!allDigits(ms) || !allDigits(ds) || !allDigits(ys) || ms.size() > 2 || ds.size() > 2
+            || (ys.size() != 2 && ys.size() != 4))
             return std::nullopt;
         m = toInt(ms);
         d = toInt(ds);

@@ -8,8 +8,8 @@
 
 namespace sk::dbf {
 
-std::string_view trimmed(std::string_view s);          // blanks and NULs cut at both ends
-std::string_view trimmedRight(std::string_view s);     // blanks and NULs cut at the end
+std::string_view trimmed(std::string_view s); // blanks and NULs cut at both ends
+std::string_view trimmedRight(std::string_view s); // blanks and NULs cut at the end
 std::optional<double> parseNumber(std::string_view s); // nullopt for blank or not a number
 // `value` right-aligned in `width` with `decimals`; nullopt when it does not fit.
 std::optional<std::string> formatNumber(double value, int width, int decimals);

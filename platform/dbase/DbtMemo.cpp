@@ -55,14 +55,16 @@ DbfStatus DbtMemo::read(uint32_t block, std::string& text) const
     const uint64_t size = file_.size();
     const uint64_t start = uint64_t(block) * blockSize_;
     if (start >= size)
-        return DbfStatus::failure(name_ + ": memo block " + std::to_string(block) + " is past the end of the memo file");
+        return DbfStatus::failure(
+            name_ + ": memo block " + std::to_string(block) + " is past the end of the memo file");
     if (!dBase3_) {
         char h[8];
-        if (file_.readExact(start, h, 8) && uint8_t(h[0]) == 0xFF && uint8_t(h[1]) == 0xFF &&
-            h[2] == 0x08 && h[3] == 0x00) {
+        if (file_.readExact(start, h, 8) && uint8_t(h[0]) == 0xFF && uint8_t(h[1]) == 0xFF && h[2] == 0x08
+            && h[3] == 0x00) {
             const uint32_t length = readLe32(h + 4);
             if (length < 8 || start + length > size)
-                return DbfStatus::failure(name_ + ": memo at block " + std::to_string(block) + " has a length past the end of the memo file");
+                return DbfStatus::failure(name_ + ": memo at block " + std::to_string(block)
+                    + " has a length past the end of the memo file");
             text = file_.read(start + 8, length - 8);
             return {};
         }
@@ -133,15 +135,17 @@ DbfStatus DbtMemo::append(std::string_view text, uint32_t& block)
     return {};
 }
 
-DbfStatus DbtMemo::clear() { return rewrite({}, 1); }
+DbfStatus DbtMemo::clear()
+{
+    return rewrite({}, 1);
+}
 
 DbfStatus DbtMemo::rewrite(const std::string& blocks, uint32_t nextFree)
 {
     // Compaction writes 512-byte blocks in the file's own style.
     blockSize_ = kMemoBlockSize;
-    if (!file_.write(0, memoHeader(nextFree, kMemoBlockSize, dBase3_)) ||
-        !file_.write(kMemoBlockSize, blocks) ||
-        !file_.truncate(kMemoBlockSize + blocks.size()))
+    if (!file_.write(0, memoHeader(nextFree, kMemoBlockSize, dBase3_)) || !file_.write(kMemoBlockSize, blocks)
+        || !file_.truncate(kMemoBlockSize + blocks.size()))
         return DbfStatus::failure(name_ + ": Memo compress failed.");
     return {};
 }

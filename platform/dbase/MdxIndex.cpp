@@ -15,12 +15,18 @@ constexpr uint32_t kBlock = 1024;
 constexpr uint32_t kPagesPerBlock = kBlock / kPage;
 constexpr uint32_t kTagTableAt = 544;
 constexpr uint32_t kTagEntrySize = 32;
-constexpr uint32_t kMaxTags = 47;     // the table ends at the first block (page 4)
+constexpr uint32_t kMaxTags = 47; // the table ends at the first block (page 4)
 constexpr uint32_t kFirstBlockPage = 4;
 constexpr int kMaxDepth = 32;
 
-uint16_t itemLength(uint16_t keyLength) { return uint16_t((keyLength + 4 + 3) / 4 * 4); }
-uint32_t leafCapacity(uint16_t item) { return (kBlock - 12) / item; }
+uint16_t itemLength(uint16_t keyLength)
+{
+    return uint16_t((keyLength + 4 + 3) / 4 * 4);
+}
+uint32_t leafCapacity(uint16_t item)
+{
+    return (kBlock - 12) / item;
+}
 
 struct Walker {
     std::string_view file;
@@ -38,7 +44,8 @@ struct Walker {
             return DbfStatus::failure("the index tree loops (page " + std::to_string(page) + ")");
         const uint64_t at = uint64_t(page) * kPage;
         if (page == 0 || at + blockSize > file.size())
-            return DbfStatus::failure("an index page (" + std::to_string(page) + ") is past the end of the file");
+            return DbfStatus::failure(
+                "an index page (" + std::to_string(page) + ") is past the end of the file");
         const char* p = file.data() + at;
         const uint32_t count = readLe32(p);
         if (uint64_t(count) * item + 8 > blockSize)
@@ -48,7 +55,7 @@ struct Walker {
         if (right == 0) {
             for (uint32_t i = 0; i < count; ++i) {
                 const char* it = p + 8 + i * item;
-                out->push_back({std::string(it + 4, keyLength), readLe32(it)});
+                out->push_back({ std::string(it + 4, keyLength), readLe32(it) });
             }
             return {};
         }
@@ -100,7 +107,7 @@ uint32_t buildTree(const MdxTag& tag, std::string& out, uint32_t& nextPage)
         writeLe32(out.data() + size_t(page) * kPage, uint32_t(to - from));
         for (size_t i = from; i < to; ++i)
             writeItem(page, uint32_t(i - from), tag.entries[i].recno, tag.entries[i].key);
-        level.push_back({page, to > from ? tag.entries[to - 1].key : std::string()});
+        level.push_back({ page, to > from ? tag.entries[to - 1].key : std::string() });
     }
     const uint32_t fanout = (kBlock - 12) / item + 1; // items plus the rightmost pointer
     while (level.size() > 1) {
@@ -113,8 +120,9 @@ uint32_t buildTree(const MdxTag& tag, std::string& out, uint32_t& nextPage)
             writeLe32(out.data() + size_t(page) * kPage, uint32_t(to - from - 1));
             for (size_t i = from; i + 1 < to; ++i)
                 writeItem(page, uint32_t(i - from), level[i].page, level[i].maxKey);
-            writeLe32(out.data() + size_t(page) * kPage + 8 + size_t(to - from - 1) * item, level[to - 1].page);
-            upper.push_back({page, level[to - 1].maxKey});
+            writeLe32(
+                out.data() + size_t(page) * kPage + 8 + size_t(to - from - 1) * item, level[to - 1].page);
+            upper.push_back({ page, level[to - 1].maxKey });
         }
         level = std::move(upper);
     }
@@ -165,14 +173,15 @@ DbfStatus parseMdx(std::string_view file, std::vector<MdxTag>& tags)
         tag.keyType = h[9];
         tag.keyLength = readLe16(h + 12);
         const uint16_t item = readLe16(h + 18);
-        if (tag.keyLength == 0 || tag.keyLength > 255 || item < tag.keyLength + 4 || uint32_t(item) + 12 > blockSize)
+        if (tag.keyLength == 0 || tag.keyLength > 255 || item < tag.keyLength + 4
+            || uint32_t(item) + 12 > blockSize)
             return DbfStatus::failure("index tag " + tag.name + " has unusable key lengths");
         const size_t exprMax = std::min<size_t>(220, file.size() - (headerAt + 24));
         std::string_view expr(h + 24, exprMax);
         tag.expression = std::string(expr.substr(0, expr.find('\0')));
         while (!tag.expression.empty() && tag.expression.back() == ' ')
             tag.expression.pop_back();
-        Walker w{file, blockSize, tag.keyLength, item, {}, &tag.entries};
+        Walker w { file, blockSize, tag.keyLength, item, {}, &tag.entries };
         if (auto s = w.walk(root, 0); !s)
             return DbfStatus::failure("index tag " + tag.name + ": " + s.message());
         tags.push_back(std::move(tag));

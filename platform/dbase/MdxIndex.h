@@ -22,7 +22,7 @@ struct MdxEntry {
 };
 
 struct MdxTag {
-    std::string name;       // upper-case, at most 10 characters
+    std::string name; // upper-case, at most 10 characters
     std::string expression; // a column name for tags this engine maintains
     char keyType = 'C';
     uint16_t keyLength = 0;

@@ -26,7 +26,8 @@ fs::path withExtension(const fs::path& p, std::string_view ext)
 
 bool syncPath(const fs::path& p, bool directory = false)
 {
-    const int fd = ::open(p.empty() ? "." : p.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    const int fd
+        = ::open(p.empty() ? "." : p.c_str(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool ok = ::fsync(fd) == 0;
@@ -70,14 +71,15 @@ void undo(Step& s)
 
 } // namespace
 
-TableReplacement::TableReplacement(fs::path target) : target_(std::move(target))
+TableReplacement::TableReplacement(fs::path target)
+    : target_(std::move(target))
 {
     const fs::path dir = target_.has_parent_path() ? target_.parent_path() : fs::path(".");
     std::string pattern = (dir / ("." + target_.stem().string() + "-XXXXXX.dbf")).string();
     const int fd = ::mkstemps(pattern.data(), 4);
     if (fd < 0) {
-        error_ = DbfStatus::failure(target_.filename().string() + ": cannot create a new table beside it: " +
-                                    std::strerror(errno));
+        error_ = DbfStatus::failure(
+            target_.filename().string() + ": cannot create a new table beside it: " + std::strerror(errno));
         return;
     }
     ::close(fd);
@@ -89,12 +91,15 @@ TableReplacement::~TableReplacement()
     if (committed_ || tempDbf_.empty())
         return;
     std::error_code ec;
-    for (const char* ext : {"dbt", "mdx", "old-dbt", "old-mdx", "old-dbf"})
+    for (const char* ext : { "dbt", "mdx", "old-dbt", "old-mdx", "old-dbf" })
         fs::remove(withExtension(tempDbf_, ext), ec);
     fs::remove(tempDbf_, ec);
 }
 
-fs::path TableReplacement::tempCompanion(std::string_view ext) const { return withExtension(tempDbf_, ext); }
+fs::path TableReplacement::tempCompanion(std::string_view ext) const
+{
+    return withExtension(tempDbf_, ext);
+}
 
 DbfStatus TableReplacement::commit(bool dropMissingCompanions)
 {
@@ -104,7 +109,7 @@ DbfStatus TableReplacement::commit(bool dropMissingCompanions)
     std::error_code ec;
     // Companions first, the .dbf last: the .dbf is what makes the new table the table.
     std::vector<Step> steps;
-    for (const char* ext : {"dbt", "mdx", "dbf"}) {
+    for (const char* ext : { "dbt", "mdx", "dbf" }) {
         const bool isDbf = std::string_view(ext) == "dbf";
         const fs::path fresh = isDbf ? tempDbf_ : tempCompanion(ext);
         std::optional<fs::path> old;
@@ -118,7 +123,8 @@ DbfStatus TableReplacement::commit(bool dropMissingCompanions)
         s.to = isDbf ? target_ : withExtension(target_, ext);
         if (fs::exists(fresh, ec)) {
             if (!syncPath(fresh))
-                return DbfStatus::failure(name + ": cannot write the new " + ext + " file: " + std::strerror(errno));
+                return DbfStatus::failure(
+                    name + ": cannot write the new " + ext + " file: " + std::strerror(errno));
             s.from = fresh;
         } else if (!old || !dropMissingCompanions) {
             continue;

@@ -15,7 +15,7 @@ QPageSize pageSizeForCode(int paperCode, int widthTenthsMm, int lengthTenthsMm)
     }
     if (widthTenthsMm > 0 && lengthTenthsMm > 0)
         return QPageSize(QSizeF(widthTenthsMm / 10.0, lengthTenthsMm / 10.0), QPageSize::Millimeter,
-                         QString(), QPageSize::ExactMatch);
+            QString(), QPageSize::ExactMatch);
     return QPageSize(QPageSize::Letter);
 }
 

@@ -16,8 +16,8 @@ namespace {
 QPageLayout layoutFor(const DeviceMode& mode)
 {
     return QPageLayout(pageSizeForCode(mode.paperSize, mode.paperWidth, mode.paperLength),
-                       mode.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                       QPageLayout::Inch);
+        mode.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+        QPageLayout::Inch);
 }
 
 PageGeometry geometryFor(const DeviceMode& mode)
@@ -34,7 +34,12 @@ PageGeometry geometryFor(const DeviceMode& mode)
 // sizes itself exactly as on the writer.
 class PagePicture final : public QPicture {
 public:
-    PagePicture(int dpi, int widthDots, int heightDots) : dpi_(dpi), width_(widthDots), height_(heightDots) {}
+    PagePicture(int dpi, int widthDots, int heightDots)
+        : dpi_(dpi)
+        , width_(widthDots)
+        , height_(heightDots)
+    {
+    }
 
 protected:
     int metric(PaintDeviceMetric m) const override
@@ -68,7 +73,11 @@ private:
 // a disk that fills takes part of a write, and the file's own error state does not keep it.
 class WriteCheck final : public QIODevice {
 public:
-    explicit WriteCheck(QIODevice& target) : target_(target) { open(QIODevice::WriteOnly); }
+    explicit WriteCheck(QIODevice& target)
+        : target_(target)
+    {
+        open(QIODevice::WriteOnly);
+    }
     bool failed() const { return failed_; }
 
 protected:
@@ -91,7 +100,9 @@ private:
 class PdfSurface final : public PrintSurface {
 public:
     PdfSurface(const QString& file, const DeviceMode& mode, const QString& title)
-        : target_(file), geometry_(geometryFor(mode)), copies_(std::max(1, mode.copies))
+        : target_(file)
+        , geometry_(geometryFor(mode))
+        , copies_(std::max(1, mode.copies))
     {
         out_.setFileName(file);
         writerOk_ = out_.open(QIODevice::WriteOnly);
@@ -172,8 +183,8 @@ private:
     {
         if (copies_ <= 1)
             return;
-        page_ = std::make_unique<PagePicture>(PdfPrinterBackend::kResolution, geometry_.physicalWidth,
-                                              geometry_.physicalHeight);
+        page_ = std::make_unique<PagePicture>(
+            PdfPrinterBackend::kResolution, geometry_.physicalWidth, geometry_.physicalHeight);
         recorder_.begin(page_.get());
     }
 
@@ -192,7 +203,7 @@ private:
 
     QString target_;
     QSaveFile out_;
-    WriteCheck check_{out_};
+    WriteCheck check_ { out_ };
     std::unique_ptr<QPdfWriter> writer_;
     QPainter pdfPainter_;
     QPainter recorder_;
@@ -209,7 +220,7 @@ private:
 
 QList<PrinterDevice> PdfPrinterBackend::printers() const
 {
-    return {{deviceName(), driverName(), output_, QStringLiteral("PDF (file)")}};
+    return { { deviceName(), driverName(), output_, QStringLiteral("PDF (file)") } };
 }
 
 std::optional<DeviceMode> PdfPrinterBackend::defaultDeviceMode(const PrinterDevice&) const
@@ -220,10 +231,13 @@ std::optional<DeviceMode> PdfPrinterBackend::defaultDeviceMode(const PrinterDevi
     return mode;
 }
 
-PageGeometry PdfPrinterBackend::geometry(const PrinterDevice&, const DeviceMode& mode) const { return geometryFor(mode); }
+PageGeometry PdfPrinterBackend::geometry(const PrinterDevice&, const DeviceMode& mode) const
+{
+    return geometryFor(mode);
+}
 
-std::unique_ptr<PrintSurface> PdfPrinterBackend::begin(const PrinterDevice&, const DeviceMode& mode,
-                                                       const QString& title, QString* error)
+std::unique_ptr<PrintSurface> PdfPrinterBackend::begin(
+    const PrinterDevice&, const DeviceMode& mode, const QString& title, QString* error)
 {
     auto surface = std::make_unique<PdfSurface>(output_, mode, title);
     if (!surface->start()) {
@@ -235,6 +249,9 @@ std::unique_ptr<PrintSurface> PdfPrinterBackend::begin(const PrinterDevice&, con
     return surface;
 }
 
-std::unique_ptr<PdfPrinterBackend> makePdfBackend() { return std::make_unique<PdfPrinterBackend>(); }
+std::unique_ptr<PdfPrinterBackend> makePdfBackend()
+{
+    return std::make_unique<PdfPrinterBackend>();
+}
 
 } // namespace sk

@@ -21,8 +21,8 @@ public:
     bool owns(const PrinterDevice& printer) const override { return printer.device == deviceName(); }
     std::optional<DeviceMode> defaultDeviceMode(const PrinterDevice& printer) const override;
     PageGeometry geometry(const PrinterDevice& printer, const DeviceMode& mode) const override;
-    std::unique_ptr<PrintSurface> begin(const PrinterDevice& printer, const DeviceMode& mode, const QString& title,
-                                        QString* error) override;
+    std::unique_ptr<PrintSurface> begin(
+        const PrinterDevice& printer, const DeviceMode& mode, const QString& title, QString* error) override;
 
 private:
     QString output_ = QStringLiteral("stikora.pdf");

@@ -22,8 +22,9 @@ public:
     virtual std::optional<DeviceMode> defaultDeviceMode(const PrinterDevice& printer) const = 0;
     virtual PageGeometry geometry(const PrinterDevice& printer, const DeviceMode& mode) const = 0;
     // Starts a spooled document; null with `error` set when the device cannot be opened.
-    virtual std::unique_ptr<PrintSurface> begin(const PrinterDevice& printer, const DeviceMode& mode,
-                                                const QString& title, QString* error) = 0;
+    virtual std::unique_ptr<PrintSurface> begin(
+        const PrinterDevice& printer, const DeviceMode& mode, const QString& title, QString* error)
+        = 0;
 };
 
 // The print queues Qt sees (CUPS).

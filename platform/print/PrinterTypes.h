@@ -6,9 +6,9 @@ namespace sk {
 
 // One installed printer (a print queue, or the built-in PDF printer).
 struct PrinterDevice {
-    QString device;      // the queue name: what users and templates call the printer
-    QString driver;      // make and model of the driver (printer class detection reads it)
-    QString port;        // where jobs go: "CUPS" for a queue, the output file for the PDF printer
+    QString device; // the queue name: what users and templates call the printer
+    QString driver; // make and model of the driver (printer class detection reads it)
+    QString port; // where jobs go: "CUPS" for a queue, the output file for the PDF printer
     QString displayName; // what lists show
 };
 
@@ -34,8 +34,14 @@ struct PageGeometry {
     int dpiX = 0;
     int dpiY = 0;
 
-    double printableWidthInches() const { return dpiX > 0 ? double(physicalWidth - 2 * offsetX) / dpiX : 0.0; }
-    double printableHeightInches() const { return dpiY > 0 ? double(physicalHeight - 2 * offsetY) / dpiY : 0.0; }
+    double printableWidthInches() const
+    {
+        return dpiX > 0 ? double(physicalWidth - 2 * offsetX) / dpiX : 0.0;
+    }
+    double printableHeightInches() const
+    {
+        return dpiY > 0 ? double(physicalHeight - 2 * offsetY) / dpiY : 0.0;
+    }
     double pageWidthInches() const { return dpiX > 0 ? double(physicalWidth) / dpiX : 0.0; }
     double pageHeightInches() const { return dpiY > 0 ? double(physicalHeight) / dpiY : 0.0; }
 };

@@ -34,7 +34,7 @@ int ppdDefaultResolution(const QString& queue)
     int dpi = 0;
     if (ppd.open(QIODevice::ReadOnly)) {
         static const QRegularExpression def(QStringLiteral("^\\*DefaultResolution:\\s*(\\d+)(x\\d+)?dpi"),
-                                            QRegularExpression::MultilineOption);
+            QRegularExpression::MultilineOption);
         const auto m = def.match(QString::fromLatin1(ppd.readAll()));
         if (m.hasMatch())
             dpi = m.captured(1).toInt();
@@ -48,10 +48,10 @@ int ppdDefaultResolution(const QString& queue)
 int driverResolution(const QPrinterInfo& info)
 {
     QProcess lp;
-    lp.start(QStringLiteral("lpoptions"), {QStringLiteral("-p"), info.printerName(), QStringLiteral("-l")});
+    lp.start(QStringLiteral("lpoptions"), { QStringLiteral("-p"), info.printerName(), QStringLiteral("-l") });
     if (lp.waitForFinished(5000) && lp.exitStatus() == QProcess::NormalExit) {
-        static const QRegularExpression def(QStringLiteral("^Resolution/[^:]*:.*\\*(\\d+)(x\\d+)?dpi"),
-                                            QRegularExpression::MultilineOption);
+        static const QRegularExpression def(
+            QStringLiteral("^Resolution/[^:]*:.*\\*(\\d+)(x\\d+)?dpi"), QRegularExpression::MultilineOption);
         const auto m = def.match(QString::fromLocal8Bit(lp.readAllStandardOutput()));
         if (m.hasMatch())
             return m.captured(1).toInt();
@@ -130,11 +130,15 @@ public:
     {
         QList<PrinterDevice> out;
         for (const QPrinterInfo& info : QPrinterInfo::availablePrinters())
-            out.push_back({info.printerName(), info.makeAndModel(), QStringLiteral("CUPS"), info.printerName()});
+            out.push_back(
+                { info.printerName(), info.makeAndModel(), QStringLiteral("CUPS"), info.printerName() });
         return out;
     }
     QString defaultPrinter() const override { return QPrinterInfo::defaultPrinterName(); }
-    bool owns(const PrinterDevice& printer) const override { return !QPrinterInfo::printerInfo(printer.device).isNull(); }
+    bool owns(const PrinterDevice& printer) const override
+    {
+        return !QPrinterInfo::printerInfo(printer.device).isNull();
+    }
 
     std::optional<DeviceMode> defaultDeviceMode(const PrinterDevice& printer) const override
     {
@@ -142,7 +146,8 @@ public:
         if (info.isNull())
             return std::nullopt;
         DeviceMode mode;
-        const QPageSize size = info.defaultPageSize().isValid() ? info.defaultPageSize() : QPageSize(QPageSize::Letter);
+        const QPageSize size
+            = info.defaultPageSize().isValid() ? info.defaultPageSize() : QPageSize(QPageSize::Letter);
         mode.paperSize = paperCodeFor(size);
         tenthsOfMm(size, &mode.paperWidth, &mode.paperLength);
         mode.yResolution = driverResolution(info);
@@ -157,8 +162,8 @@ public:
         return geometryOf(p, p.resolution());
     }
 
-    std::unique_ptr<PrintSurface> begin(const PrinterDevice& printer, const DeviceMode& mode, const QString& title,
-                                        QString* error) override
+    std::unique_ptr<PrintSurface> begin(
+        const PrinterDevice& printer, const DeviceMode& mode, const QString& title, QString* error) override
     {
         const QPrinterInfo info = QPrinterInfo::printerInfo(printer.device);
         auto surface = std::make_unique<QueueSurface>(info, mode, title);
@@ -173,6 +178,9 @@ public:
 
 } // namespace
 
-std::unique_ptr<PrinterBackend> makeQueueBackend() { return std::make_unique<QueueBackend>(); }
+std::unique_ptr<PrinterBackend> makeQueueBackend()
+{
+    return std::make_unique<QueueBackend>();
+}
 
 } // namespace sk

@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
 #include <fcntl.h>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +20,10 @@ namespace {
 // Closes a descriptor when it goes out of scope.
 class Fd {
 public:
-    explicit Fd(int fd) : fd_(fd) {}
+    explicit Fd(int fd)
+        : fd_(fd)
+    {
+    }
     ~Fd()
     {
         if (fd_ >= 0)
@@ -61,7 +64,10 @@ bool syncDirectory(const fs::path& dir)
 }
 
 // The temporary name pattern of a replacement of `target`: "." + its name + "." + 6 characters.
-std::string tempPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+std::string tempPrefix(const fs::path& target)
+{
+    return "." + target.filename().string() + ".";
+}
 
 } // namespace
 
@@ -72,8 +78,8 @@ std::string ReplacementProblem(const fs::path& target)
     {
         Fd probe(::mkstemp(pattern.data()));
         if (probe.get() < 0)
-            return "no file can be created in " + (dir.empty() ? std::string(".") : dir.string()) + ": " +
-                   std::strerror(errno);
+            return "no file can be created in " + (dir.empty() ? std::string(".") : dir.string()) + ": "
+                + std::strerror(errno);
     }
     ::unlink(pattern.c_str());
     if (::access(target.c_str(), F_OK) == 0) {
@@ -90,8 +96,8 @@ namespace {
 bool randomPart(std::string_view s)
 {
     return s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-           });
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
 }
 
 } // namespace
@@ -107,19 +113,22 @@ void RemoveStaleReplacements(const fs::path& target)
             continue;
         // ".<name>.XXXXXX", or the archive writer's ".<name>.XXXXXX.XXXXXX" inside it.
         const std::string_view rest = std::string_view(name).substr(prefix.size());
-        if (randomPart(rest) || (rest.size() == 13 && randomPart(rest.substr(0, 6)) && rest[6] == '.' &&
-                                 randomPart(rest.substr(7))))
+        if (randomPart(rest)
+            || (rest.size() == 13 && randomPart(rest.substr(0, 6)) && rest[6] == '.'
+                && randomPart(rest.substr(7))))
             fs::remove(it->path(), ec);
     }
 }
 
-PendingReplacement::PendingReplacement(fs::path target) : target_(std::move(target))
+PendingReplacement::PendingReplacement(fs::path target)
+    : target_(std::move(target))
 {
     const fs::path dir = target_.parent_path();
     std::string pattern = (dir / ("." + target_.filename().string() + ".XXXXXX")).string();
     Fd fd(::mkstemp(pattern.data()));
     if (fd.get() < 0) {
-        error_ = ZipStatus::failure(ZipError::TempFile, "cannot create a temporary file beside " + target_.string(), errno);
+        error_ = ZipStatus::failure(
+            ZipError::TempFile, "cannot create a temporary file beside " + target_.string(), errno);
         return;
     }
     temp_ = pattern;
@@ -140,7 +149,7 @@ ZipStatus PendingReplacement::commit()
     Fd fd(::open(temp_.c_str(), O_RDWR | O_CLOEXEC));
     if (fd.get() < 0)
         return ZipStatus::failure(ZipError::CannotOpen, "cannot reopen " + temp_.string(), errno);
-    struct stat st {};
+    struct stat st { };
     const mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : newFileMode();
     ::fchmod(fd.get(), mode);
     if (::fsync(fd.get()) != 0)
@@ -154,8 +163,8 @@ ZipStatus PendingReplacement::commit()
     return {};
 }
 
-ZipStatus WriteArchiveSafely(const fs::path& target, const std::vector<ArchiveItem>& items,
-                             const SafeWriteOptions& options)
+ZipStatus WriteArchiveSafely(
+    const fs::path& target, const std::vector<ArchiveItem>& items, const SafeWriteOptions& options)
 {
     PendingReplacement pending(target);
     if (!pending.valid())
@@ -189,7 +198,8 @@ ZipStatus WriteArchiveSafely(const fs::path& target, const std::vector<ArchiveIt
         return s;
 
     if (options.beforeReplace && !options.beforeReplace())
-        return ZipStatus::failure(ZipError::Write, "the save was interrupted before the archive was replaced");
+        return ZipStatus::failure(
+            ZipError::Write, "the save was interrupted before the archive was replaced");
     return pending.commit();
 }
 

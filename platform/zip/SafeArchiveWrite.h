@@ -37,8 +37,8 @@ private:
 };
 
 struct ArchiveItem {
-    std::string memberName;        // stored under its bare name
-    std::filesystem::path source;  // file of the disk
+    std::string memberName; // stored under its bare name
+    std::filesystem::path source; // file of the disk
 };
 
 struct SafeWriteOptions {
@@ -61,6 +61,6 @@ std::string ReplacementProblem(const std::filesystem::path& target);
 void RemoveStaleReplacements(const std::filesystem::path& target);
 
 ZipStatus WriteArchiveSafely(const std::filesystem::path& target, const std::vector<ArchiveItem>& items,
-                             const SafeWriteOptions& options = {});
+    const SafeWriteOptions& options = {});
 
 } // namespace sk

@@ -44,8 +44,7 @@ struct ZipFileCloser {
 using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileCloser>;
 
 // Streams member index through sink(data, size); sink returns false to stop with a write error.
-template <typename Sink>
-ZipStatus streamMember(zip_t* archive, std::uint64_t index, Sink&& sink)
+template <typename Sink> ZipStatus streamMember(zip_t* archive, std::uint64_t index, Sink&& sink)
 {
     ZipFilePtr file(zip_fopen_index(archive, index, 0));
     if (!file)
@@ -73,34 +72,59 @@ ZipStatus streamMember(zip_t* archive, std::uint64_t index, Sink&& sink)
 ZipError ErrorFromZipCode(int zipCode)
 {
     switch (zipCode) {
-    case ZIP_ER_OK: return ZipError::None;
-    case ZIP_ER_NOZIP: return ZipError::NotAnArchive;
-    case ZIP_ER_NOENT: return ZipError::NoSuchFile;
-    case ZIP_ER_OPEN: return ZipError::CannotOpen;
-    case ZIP_ER_READ: return ZipError::Read;
-    case ZIP_ER_SEEK: return ZipError::Seek;
-    case ZIP_ER_TELL: return ZipError::Tell;
-    case ZIP_ER_EOF: return ZipError::PrematureEnd;
-    case ZIP_ER_INCONS: return ZipError::Inconsistent;
-    case ZIP_ER_CRC: return ZipError::Crc;
-    case ZIP_ER_COMPNOTSUPP: return ZipError::CompressionNotSupported;
-    case ZIP_ER_ENCRNOTSUPP: return ZipError::EncryptionNotSupported;
-    case ZIP_ER_NOPASSWD: return ZipError::PasswordRequired;
-    case ZIP_ER_WRONGPASSWD: return ZipError::WrongPassword;
-    case ZIP_ER_ZLIB: return ZipError::Zlib;
-    case ZIP_ER_COMPRESSED_DATA: return ZipError::CompressedDataInvalid;
-    case ZIP_ER_MULTIDISK: return ZipError::MultiDisk;
-    case ZIP_ER_MEMORY: return ZipError::OutOfMemory;
-    case ZIP_ER_WRITE: return ZipError::Write;
-    case ZIP_ER_TMPOPEN: return ZipError::TempFile;
-    case ZIP_ER_RENAME: return ZipError::Rename;
-    case ZIP_ER_CLOSE: return ZipError::Close;
-    case ZIP_ER_REMOVE: return ZipError::Remove;
-    case ZIP_ER_OPNOTSUPP: return ZipError::NotSupported;
+    case ZIP_ER_OK:
+        return ZipError::None;
+    case ZIP_ER_NOZIP:
+        return ZipError::NotAnArchive;
+    case ZIP_ER_NOENT:
+        return ZipError::NoSuchFile;
+    case ZIP_ER_OPEN:
+        return ZipError::CannotOpen;
+    case ZIP_ER_READ:
+        return ZipError::Read;
+    case ZIP_ER_SEEK:
+        return ZipError::Seek;
+    case ZIP_ER_TELL:
+        return ZipError::Tell;
+    case ZIP_ER_EOF:
+        return ZipError::PrematureEnd;
+    case ZIP_ER_INCONS:
+        return ZipError::Inconsistent;
+    case ZIP_ER_CRC:
+        return ZipError::Crc;
+    case ZIP_ER_COMPNOTSUPP:
+        return ZipError::CompressionNotSupported;
+    case ZIP_ER_ENCRNOTSUPP:
+        return ZipError::EncryptionNotSupported;
+    case ZIP_ER_NOPASSWD:
+        return ZipError::PasswordRequired;
+    case ZIP_ER_WRONGPASSWD:
+        return ZipError::WrongPassword;
+    case ZIP_ER_ZLIB:
+        return ZipError::Zlib;
+    case ZIP_ER_COMPRESSED_DATA:
+        return ZipError::CompressedDataInvalid;
+    case ZIP_ER_MULTIDISK:
+        return ZipError::MultiDisk;
+    case ZIP_ER_MEMORY:
+        return ZipError::OutOfMemory;
+    case ZIP_ER_WRITE:
+        return ZipError::Write;
+    case ZIP_ER_TMPOPEN:
+        return ZipError::TempFile;
+    case ZIP_ER_RENAME:
+        return ZipError::Rename;
+    case ZIP_ER_CLOSE:
+        return ZipError::Close;
+    case ZIP_ER_REMOVE:
+        return ZipError::Remove;
+    case ZIP_ER_OPNOTSUPP:
+        return ZipError::NotSupported;
     // Conditions our calls cannot provoke except by a fault of our own: an invalid argument,
     // an existing file with exclusive creation, a closed, changed, deleted or read-only
     // archive, a resource in use, a cancelled operation, libzip's internal error.
-    default: return ZipError::Internal;
+    default:
+        return ZipError::Internal;
     }
 }
 
@@ -166,10 +190,14 @@ bool MatchesPattern(std::string_view name, std::string_view pattern)
 
 // ---- ZipReader --------------------------------------------------------------------------------
 
-ZipReader::~ZipReader() { close(); }
+ZipReader::~ZipReader()
+{
+    close();
+}
 
 ZipReader::ZipReader(ZipReader&& other) noexcept
-    : archive_(other.archive_), entries_(std::move(other.entries_))
+    : archive_(other.archive_)
+    , entries_(std::move(other.entries_))
 {
     other.archive_ = nullptr;
 }
@@ -252,7 +280,7 @@ ZipStatus ZipReader::extract(std::uint64_t index, const fs::path& file, std::uin
         });
         if (tooLong)
             result = ZipStatus::failure(ZipError::Inconsistent,
-                                        file.filename().string() + " holds more data than the archive declares");
+                file.filename().string() + " holds more data than the archive declares");
         if (result.ok() && (std::fflush(out.get()) != 0 || std::ferror(out.get())))
             result = ZipStatus::failure(ZipError::Write, "cannot write " + file.string(), errno);
         if (result.ok() && std::fclose(out.release()) != 0)
@@ -284,7 +312,10 @@ ZipWriter::~ZipWriter()
         zip_discard(archive_);
 }
 
-ZipStatus ZipWriter::lastError() { return statusOf(zip_get_error(archive_)); }
+ZipStatus ZipWriter::lastError()
+{
+    return statusOf(zip_get_error(archive_));
+}
 
 ZipStatus ZipWriter::create(const fs::path& path)
 {

@@ -16,30 +16,30 @@ namespace sk {
 // user exactly what went wrong.
 enum class ZipError {
     None,
-    NotAnArchive,            // not a ZIP archive at all (also an empty file)
-    NoSuchFile,              // the archive or a source file does not exist
-    CannotOpen,              // exists but cannot be opened (permissions, a directory, ...)
-    Read,                    // read error
-    Seek,                    // seek error
-    Tell,                    // tell error
-    PrematureEnd,            // the archive ends early (truncated)
-    Inconsistent,            // central directory and local headers disagree
-    Crc,                     // a member's data does not match its CRC
+    NotAnArchive, // not a ZIP archive at all (also an empty file)
+    NoSuchFile, // the archive or a source file does not exist
+    CannotOpen, // exists but cannot be opened (permissions, a directory, ...)
+    Read, // read error
+    Seek, // seek error
+    Tell, // tell error
+    PrematureEnd, // the archive ends early (truncated)
+    Inconsistent, // central directory and local headers disagree
+    Crc, // a member's data does not match its CRC
     CompressionNotSupported, // a compression method libzip cannot read
-    EncryptionNotSupported,  // an encryption method libzip cannot read
-    PasswordRequired,        // an encrypted member and no password
-    WrongPassword,           // an encrypted member and the wrong password
-    Zlib,                    // the deflate stream is broken
-    CompressedDataInvalid,   // compressed data invalid
-    MultiDisk,               // split (multi-disk) archives
-    OutOfMemory,             // allocation failed
-    Write,                   // write error
-    TempFile,                // a temporary file cannot be created
-    Rename,                  // renaming a temporary file failed
-    Close,                   // closing the archive failed
-    Remove,                  // a file cannot be removed
-    NotSupported,            // operation not supported
-    Internal,                // libzip misuse or internal error (invalid argument, changed entry, ...)
+    EncryptionNotSupported, // an encryption method libzip cannot read
+    PasswordRequired, // an encrypted member and no password
+    WrongPassword, // an encrypted member and the wrong password
+    Zlib, // the deflate stream is broken
+    CompressedDataInvalid, // compressed data invalid
+    MultiDisk, // split (multi-disk) archives
+    OutOfMemory, // allocation failed
+    Write, // write error
+    TempFile, // a temporary file cannot be created
+    Rename, // renaming a temporary file failed
+    Close, // closing the archive failed
+    Remove, // a file cannot be removed
+    NotSupported, // operation not supported
+    Internal, // libzip misuse or internal error (invalid argument, changed entry, ...)
 };
 
 // The outcome of an archive operation: the condition, libzip's own code and the system errno
@@ -69,7 +69,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern);
 
 struct ZipEntry {
     std::uint64_t index = 0;
-    std::string name;     // as stored (raw bytes)
+    std::string name; // as stored (raw bytes)
     std::string bareName; // BareName(name)
     std::uint64_t size = 0;
     bool encrypted = false;
@@ -94,8 +94,8 @@ public:
     // Writes the member's data into file (created or truncated). The whole member is read and
     // its CRC checked; on failure the partial file is removed. Data beyond `limit` bytes (more
     // than its header declared) stops the extraction with an Inconsistent failure.
-    ZipStatus extract(std::uint64_t index, const std::filesystem::path& file,
-                      std::uint64_t limit = UINT64_MAX) const;
+    ZipStatus extract(
+        std::uint64_t index, const std::filesystem::path& file, std::uint64_t limit = UINT64_MAX) const;
     // Reads the member's data into memory (for small members and tests).
     ZipStatus read(std::uint64_t index, std::string& data) const;
 

@@ -682,8 +682,10 @@ void tFieldsForm::paintToolBand(QPainter& p) const
     const BandStyle style = tool_->bandStyle();
     // A stroked rectangle covers one pixel more than its size: the edges go through both corners.
     const QRect r = QRect(toolBandStart_, toolBandEnd_).normalized().adjusted(0, 0, -1, -1);
-    const auto colour = [](Rgb c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
-    const QBrush fill(colour(style.fill), style.brush == kBrushDiagCross ? Qt::DiagCrossPattern : Qt::SolidPattern);
+    const auto colour
+        = [](Rgb c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
+    const QBrush fill(
+        colour(style.fill), style.brush == kBrushDiagCross ? Qt::DiagCrossPattern : Qt::SolidPattern);
     p.save();
     p.setPen(QPen(colour(style.pen), std::max(1, style.penWidth)));
     p.setBrush(Qt::NoBrush);

@@ -9,8 +9,8 @@
 #include "model/Registry.h"
 #include "model/Reporter.h"
 #include "model/Settings.h"
-#include "print/ImportRun.h"
 #include "platform/NobodyAtTheDisplay.h"
+#include "print/ImportRun.h"
 #include "print/PrintMode.h"
 #include "shell/CommandLine.h"
 #include "shell/CommandLineHelp.h"
@@ -38,7 +38,6 @@ std::vector<std::string> arguments(int argc, char* argv[])
     return std::vector<std::string>(argv + 1, argv + argc);
 }
 
-
 // Print mode and the automation service need no display: without one, windows are drawn off
 // screen. True when that was chosen here (a platform the caller named is kept).
 bool useOffscreenWithoutDisplay()
@@ -52,7 +51,10 @@ bool useOffscreenWithoutDisplay()
 // Shows message boxes while someone is there; in print mode writes them to standard error.
 class StartupPresenter final : public sk::MessagePresenter {
 public:
-    explicit StartupPresenter(sk::MessagePresenter& window) : window_(window) {}
+    explicit StartupPresenter(sk::MessagePresenter& window)
+        : window_(window)
+    {
+    }
     void setUnattended() { unattended_ = true; }
     sk::BoxResult present(const sk::MessageRequest& r) override
     {
@@ -120,8 +122,8 @@ int main(int argc, char* argv[])
 
     // Parameters in order; without any, the command line kept by the system-support library,
     // last word first.
-    const std::vector<std::string> tokens =
-        args.empty() ? sk::StoredCommandLineTokens(sk::StoredCommandLine(kovsys)) : args;
+    const std::vector<std::string> tokens
+        = args.empty() ? sk::StoredCommandLineTokens(sk::StoredCommandLine(kovsys)) : args;
     sk::ProcessCommandLine(tokens, programDir, flags);
     if (flags.printMode) {
         presenter.setUnattended();
@@ -153,7 +155,8 @@ int main(int argc, char* argv[])
         sk::PrintModeServices services;
         services.tddb = tddbInUse ? &tddbImport : nullptr;
         services.statusLog = &statusLog;
-        services.textScalePercent = [&kovsys](int printerClass) { return kovsys.PrintTextScaleFactor(printerClass); };
+        services.textScalePercent
+            = [&kovsys](int printerClass) { return kovsys.PrintTextScaleFactor(printerClass); };
         services.loadFont = [&kovsys](int symbology, int density, int printerClass) {
             return kovsys.LoadFontIfNotAlready(symbology, density, printerClass, false);
         };
@@ -182,8 +185,9 @@ int main(int argc, char* argv[])
         reporter.ShowMessageBox(sk::kMsgFileNotFound, " " + *missing);
     }
     if (withoutDisplay && sk::NeedsDisplay(flags)) {
-        std::fprintf(stderr, "kov3_32: the designer needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
-                             "a template named on the command line prints without one\n");
+        std::fprintf(stderr,
+            "kov3_32: the designer needs a display (DISPLAY or WAYLAND_DISPLAY is not set); "
+            "a template named on the command line prints without one\n");
         return 1;
     }
 
@@ -192,6 +196,7 @@ int main(int argc, char* argv[])
     sk::InteractiveStartOptions start;
     start.showSplash = sk::ReadStartupOptions(kovsys).showSplash;
     start.splash = [&about](int milliseconds) { about.showAsSplash(milliseconds); };
-    start.prepareWindow = [&about](sk::TKOVcontrol& window) { window.setAboutHandler([&about] { about.showAbout(); }); };
+    start.prepareWindow
+        = [&about](sk::TKOVcontrol& window) { window.setAboutHandler([&about] { about.showAbout(); }); };
     return sk::RunInteractive(context, kovsys, start);
 }

@@ -24,7 +24,8 @@ QString label(const std::vector<std::string>& buttons, size_t i, const char* fal
 
 } // namespace
 
-TMessageDlg::TMessageDlg(QWidget* parent) : QDialog(parent)
+TMessageDlg::TMessageDlg(QWidget* parent)
+    : QDialog(parent)
 {
     setWindowTitle(kDefaultCaption);
     setModal(true);
@@ -69,7 +70,8 @@ TMessageDlg::TMessageDlg(QWidget* parent) : QDialog(parent)
 
 void TMessageDlg::fill(const MessageRequest& request)
 {
-    setWindowTitle(request.caption.empty() ? QString::fromLatin1(kDefaultCaption) : fromCp1252(request.caption));
+    setWindowTitle(
+        request.caption.empty() ? QString::fromLatin1(kDefaultCaption) : fromCp1252(request.caption));
     text_->setText(fromCp1252(request.text));
     const size_t n = request.kind == BoxKind::Status ? 0 : std::max<size_t>(request.buttons.size(), 1);
     ok_->setText(label(request.buttons, 0, "OK"));
@@ -97,7 +99,7 @@ BoxResult TMessageDlg::present(const MessageRequest& request)
         // Already waiting for an answer: a second exec of the one box would never return.
         // Nobody saw this request, so a question is not agreed to.
         const bool question = request.buttons.size() > 1 || request.kind == BoxKind::Confirm
-                              || request.kind == BoxKind::ThreeWay;
+            || request.kind == BoxKind::ThreeWay;
         return question ? BoxResult::Cancel : BoxResult::Ok;
     }
     if (isVisible())
@@ -117,7 +119,10 @@ void TMessageDlg::hideStatus()
     ok_->show();
 }
 
-QString TMessageDlg::shownText() const { return text_->text(); }
+QString TMessageDlg::shownText() const
+{
+    return text_->text();
+}
 
 void TMessageDlg::finish(BoxResult result)
 {

@@ -19,7 +19,7 @@ using namespace sk::tddb;
 const pid_t gLoadingProcess = ::getpid();
 
 struct Instance {
-    Library library{libraryDirectory()};
+    Library library { libraryDirectory() };
     std::unique_ptr<WidgetUi> ui;
 };
 
@@ -35,10 +35,12 @@ Instance& instance()
     return i;
 }
 
-Library& lib() { return instance().library; }
+Library& lib()
+{
+    return instance().library;
+}
 
-template <typename F>
-auto guarded(F f, decltype(f()) fallback) noexcept -> decltype(f())
+template <typename F> auto guarded(F f, decltype(f()) fallback) noexcept -> decltype(f())
 {
     try {
         return f();
@@ -47,8 +49,7 @@ auto guarded(F f, decltype(f()) fallback) noexcept -> decltype(f())
     }
 }
 
-template <typename F>
-void guardedVoid(F f) noexcept
+template <typename F> void guardedVoid(F f) noexcept
 {
     try {
         f();
@@ -56,7 +57,10 @@ void guardedVoid(F f) noexcept
     }
 }
 
-std::string text(const unsigned char* p) { return fromShortText(p); }
+std::string text(const unsigned char* p)
+{
+    return fromShortText(p);
+}
 
 } // namespace
 
@@ -90,30 +94,46 @@ TDDB_EXPORT void AddFldData(const unsigned char* first, const unsigned char* sec
     guardedVoid([&] { lib().AddFldData(text(first), text(second)); });
 }
 
-TDDB_EXPORT void ClearFldData() { guardedVoid([] { lib().ClearFldData(); }); }
-TDDB_EXPORT void InitPromptBase() { guardedVoid([] { lib().InitPromptBase(); }); }
+TDDB_EXPORT void ClearFldData()
+{
+    guardedVoid([] { lib().ClearFldData(); });
+}
+TDDB_EXPORT void InitPromptBase()
+{
+    guardedVoid([] { lib().InitPromptBase(); });
+}
 
 TDDB_EXPORT void InitLedgra(const unsigned char*, const unsigned char* name)
 {
     guardedVoid([&] { lib().InitLedgra(text(name)); });
 }
 
-TDDB_EXPORT void AppendPromptData() { guardedVoid([] { lib().AppendPromptData(); }); }
+TDDB_EXPORT void AppendPromptData()
+{
+    guardedVoid([] { lib().AppendPromptData(); });
+}
 
 TDDB_EXPORT void CreateIndex(const unsigned char* tag, const unsigned char* name)
 {
     guardedVoid([&] { lib().CreateIndex(text(tag), text(name)); });
 }
 
-TDDB_EXPORT int32_t SetIndex() { return guarded([] { return int32_t(lib().SetIndex()); }, 0); }
-TDDB_EXPORT int32_t GetIndex() { return guarded([] { return int32_t(lib().GetIndex()); }, 0); }
+TDDB_EXPORT int32_t SetIndex()
+{
+    return guarded([] { return int32_t(lib().SetIndex()); }, 0);
+}
+TDDB_EXPORT int32_t GetIndex()
+{
+    return guarded([] { return int32_t(lib().GetIndex()); }, 0);
+}
 
 TDDB_EXPORT void AppendLBLData(const unsigned char* command)
 {
     guardedVoid([&] { lib().AppendLBLData(text(command)); });
 }
 
-TDDB_EXPORT void InitImport(const unsigned char* name, int32_t expected, int32_t unattended, unsigned char* error)
+TDDB_EXPORT void InitImport(
+    const unsigned char* name, int32_t expected, int32_t unattended, unsigned char* error)
 {
     try {
         toShortText(lib().InitImport(text(name), expected, unattended != 0), error);
@@ -124,21 +144,48 @@ TDDB_EXPORT void InitImport(const unsigned char* name, int32_t expected, int32_t
     }
 }
 
-TDDB_EXPORT void SetFirstRecord() { guardedVoid([] { lib().SetFirstRecord(); }); }
-TDDB_EXPORT void SetNextRecord() { guardedVoid([] { lib().SetNextRecord(); }); }
+TDDB_EXPORT void SetFirstRecord()
+{
+    guardedVoid([] { lib().SetFirstRecord(); });
+}
+TDDB_EXPORT void SetNextRecord()
+{
+    guardedVoid([] { lib().SetNextRecord(); });
+}
 
 TDDB_EXPORT void GetField(const unsigned char* name, int32_t column, unsigned char* value)
 {
     guardedVoid([&] { toShortText(lib().GetField(text(name), column), value); });
 }
 
-TDDB_EXPORT int32_t EOFxBASE() { return guarded([] { return int32_t(lib().EOFxBASE()); }, 1); }
-TDDB_EXPORT void PurgePromptBase() { guardedVoid([] { lib().PurgePromptBase(); }); }
-TDDB_EXPORT void CloseDataBases() { guardedVoid([] { lib().CloseDataBases(); }); }
-TDDB_EXPORT int32_t RecordCount() { return guarded([] { return int32_t(lib().RecordCount()); }, 0); }
-TDDB_EXPORT int32_t FieldCount() { return guarded([] { return int32_t(lib().FieldCount()); }, 0); }
-TDDB_EXPORT int32_t SeekFirst() { return guarded([] { return int32_t(lib().SeekFirst()); }, 0); }
-TDDB_EXPORT int32_t SeekNext() { return guarded([] { return int32_t(lib().SeekNext()); }, 0); }
+TDDB_EXPORT int32_t EOFxBASE()
+{
+    return guarded([] { return int32_t(lib().EOFxBASE()); }, 1);
+}
+TDDB_EXPORT void PurgePromptBase()
+{
+    guardedVoid([] { lib().PurgePromptBase(); });
+}
+TDDB_EXPORT void CloseDataBases()
+{
+    guardedVoid([] { lib().CloseDataBases(); });
+}
+TDDB_EXPORT int32_t RecordCount()
+{
+    return guarded([] { return int32_t(lib().RecordCount()); }, 0);
+}
+TDDB_EXPORT int32_t FieldCount()
+{
+    return guarded([] { return int32_t(lib().FieldCount()); }, 0);
+}
+TDDB_EXPORT int32_t SeekFirst()
+{
+    return guarded([] { return int32_t(lib().SeekFirst()); }, 0);
+}
+TDDB_EXPORT int32_t SeekNext()
+{
+    return guarded([] { return int32_t(lib().SeekNext()); }, 0);
+}
 
 TDDB_EXPORT void SetLedgra(const unsigned char*, const unsigned char* name)
 {

@@ -12,11 +12,13 @@ QString AdaptDbfDialog::pageText(AdaptMode mode)
 {
     switch (mode) {
     case AdaptMode::TooMany:
-        return QStringLiteral("Your DBF data file contains too many data fields for this template. You must choose "
-                              "what fields you want to import.");
+        return QStringLiteral(
+            "Your DBF data file contains too many data fields for this template. You must choose "
+            "what fields you want to import.");
     case AdaptMode::NotEnuf:
-        return QStringLiteral("Your DBF data file contains fewer data fields than this template requires. KOV will "
-                              "pad the missing fields with blank fields, so some template fields will print blank.");
+        return QStringLiteral(
+            "Your DBF data file contains fewer data fields than this template requires. KOV will "
+            "pad the missing fields with blank fields, so some template fields will print blank.");
     case AdaptMode::JustRight:
         break;
     }
@@ -28,10 +30,12 @@ AdaptDbfDialog::AdaptDbfDialog(const AdaptRequest& request, std::function<void()
 {
     setWindowTitle(QStringLiteral("Adapt DBF"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Stikora will attempt to properly configure your data file.")));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Stikora will attempt to properly configure your data file.")));
     layout->addWidget(new QLabel(QStringLiteral("Data File To Configure:")));
     layout->addWidget(new QLabel(QString::fromStdString(request.source.string())));
-    layout->addWidget(new QLabel(QStringLiteral("Template Requires Exactly %1 Fields").arg(request.required)));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Template Requires Exactly %1 Fields").arg(request.required)));
     layout->addWidget(new QLabel(QStringLiteral("DBF Data File contains %1 Fields").arg(request.actual)));
     auto* page = new QLabel(pageText(request.mode));
     page->setWordWrap(true);
@@ -45,9 +49,9 @@ AdaptDbfDialog::AdaptDbfDialog(const AdaptRequest& request, std::function<void()
         row->addWidget(start_);
         layout->addLayout(row);
     }
-    auto* warning = new QLabel(QStringLiteral(
-        "WARNING! This will temporarily overwrite your original data file. The file will be restored when you exit "
-        "KOV. You should make a backup before proceeding!"));
+    auto* warning = new QLabel(QStringLiteral("WARNING! This will temporarily overwrite your original data "
+                                              "file. The file will be restored when you exit "
+                                              "KOV. You should make a backup before proceeding!"));
     warning->setWordWrap(true);
     layout->addWidget(warning);
     auto* buttons = new QHBoxLayout;
@@ -66,6 +70,9 @@ AdaptDbfDialog::AdaptDbfDialog(const AdaptRequest& request, std::function<void()
     });
 }
 
-int AdaptDbfDialog::startColumn() const { return start_ ? start_->value() : 1; }
+int AdaptDbfDialog::startColumn() const
+{
+    return start_ ? start_->value() : 1;
+}
 
 } // namespace sk::tddb

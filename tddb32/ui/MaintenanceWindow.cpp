@@ -24,14 +24,16 @@ using dbf::OpenMode;
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kTitledColumns = {"PRINT", "COPIES", "INCSTEP", "INCVAL", "COMMAND",
-                                                           "TEMPLATE", "LGTABLE", "FIELDS", "INDEX"};
+constexpr std::array<std::string_view, 9> kTitledColumns
+    = { "PRINT", "COPIES", "INCSTEP", "INCVAL", "COMMAND", "TEMPLATE", "LGTABLE", "FIELDS", "INDEX" };
 
 } // namespace
 
-MaintenanceWindow::MaintenanceWindow(const MessageCatalogue& catalogue, std::filesystem::path promptBase,
-                                     QWidget* parent)
-    : QDialog(parent), catalogue_(catalogue), promptBase_(std::move(promptBase))
+MaintenanceWindow::MaintenanceWindow(
+    const MessageCatalogue& catalogue, std::filesystem::path promptBase, QWidget* parent)
+    : QDialog(parent)
+    , catalogue_(catalogue)
+    , promptBase_(std::move(promptBase))
 {
     setWindowTitle(QStringLiteral("Ledgra Maintenance"));
     auto* layout = new QVBoxLayout(this);
@@ -69,7 +71,7 @@ MaintenanceWindow::MaintenanceWindow(const MessageCatalogue& catalogue, std::fil
 bool MaintenanceWindow::ask(int message)
 {
     return QMessageBox::question(this, fromCp1252(catalogue_.text(kMsgQuestionCaption)),
-                                 fromCp1252(catalogue_.text(message)), QMessageBox::Ok | QMessageBox::Cancel)
+               fromCp1252(catalogue_.text(message)), QMessageBox::Ok | QMessageBox::Cancel)
         == QMessageBox::Ok;
 }
 
@@ -164,8 +166,8 @@ void MaintenanceWindow::addRecord()
 
 void MaintenanceWindow::chooseTable()
 {
-    const QString name = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("Ledgra Tables (*.dbf);;All Files (*)"));
+    const QString name = QFileDialog::getOpenFileName(
+        this, QString(), QString(), QStringLiteral("Ledgra Tables (*.dbf);;All Files (*)"));
     std::string error;
     if (!name.isEmpty() && !showTable(name.toStdString(), error))
         QMessageBox::warning(this, windowTitle(), QString::fromStdString(error));
@@ -173,8 +175,8 @@ void MaintenanceWindow::chooseTable()
 
 void MaintenanceWindow::saveAs()
 {
-    const QString name = QFileDialog::getSaveFileName(this, QString(), QString(),
-                                                      QStringLiteral("DBase Files (*.dbf)"));
+    const QString name
+        = QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("DBase Files (*.dbf)"));
     if (name.isEmpty())
         return;
     if (auto s = DbfTable::copy(table_, name.toStdString()); !s) {

@@ -16,7 +16,8 @@ namespace sk::tddb {
 class MaintenanceWindow final : public QDialog {
     Q_OBJECT
 public:
-    MaintenanceWindow(const MessageCatalogue& catalogue, std::filesystem::path promptBase, QWidget* parent = nullptr);
+    MaintenanceWindow(
+        const MessageCatalogue& catalogue, std::filesystem::path promptBase, QWidget* parent = nullptr);
     // Opens the table and fills the grid; false with the engine's message when it cannot.
     bool showTable(const std::filesystem::path& table, std::string& error);
 

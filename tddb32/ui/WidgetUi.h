@@ -8,7 +8,10 @@ namespace sk::tddb {
 
 class WidgetUi final : public LibraryUi {
 public:
-    explicit WidgetUi(MessageCatalogue catalogue) : catalogue_(std::move(catalogue)) {}
+    explicit WidgetUi(MessageCatalogue catalogue)
+        : catalogue_(std::move(catalogue))
+    {
+    }
     // Whether the process runs a widget application with someone at its display (the program
     // says when nobody is, see platform/NobodyAtTheDisplay.h).
     static bool displayAvailable();

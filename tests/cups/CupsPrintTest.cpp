@@ -36,13 +36,13 @@ TEST(PrivateCupsServer, PrinterObjectListsQueuesWithDriverResolutionAndClass)
         int printerClass;
     };
     const Queue queues[] = {
-        {"office-laser", "drv:///sample.drv/laserjet.ppd", "HP LaserJet Series PCL 4/5", 300, 1},
-        {"label-zebra", "drv:///sample.drv/zebra.ppd", "Zebra ZPL Label Printer", 203, 4},
-        {"desk-inkjet", "drv:///sample.drv/deskjet.ppd", "HP DeskJet Series", 300, 2},
+        { "office-laser", "drv:///sample.drv/laserjet.ppd", "HP LaserJet Series PCL 4/5", 300, 1 },
+        { "label-zebra", "drv:///sample.drv/zebra.ppd", "Zebra ZPL Label Printer", 203, 4 },
+        { "desk-inkjet", "drv:///sample.drv/deskjet.ppd", "HP DeskJet Series", 300, 2 },
     };
     for (const Queue& q : queues) {
         const auto added = cups.addQueue(QString::fromLatin1(q.name), QString::fromLatin1(q.model),
-                                         cups.dir() + QStringLiteral("/out/") + QString::fromLatin1(q.name), false);
+            cups.dir() + QStringLiteral("/out/") + QString::fromLatin1(q.name), false);
         ASSERT_TRUE(added.ok()) << q.name << ": " << added.err.toStdString();
     }
 
@@ -72,26 +72,29 @@ TEST(PrivateCupsServer, PrintModeSendsTheSampleThroughTheQueueAndWaitsForIt)
     PrivateCups cups;
     ASSERT_TRUE(cups.startError().isEmpty()) << cups.startError().toStdString();
     const QString deviceFile = cups.dir() + QStringLiteral("/out/office-laser.prn");
-    const auto added =
-        cups.addQueue(QStringLiteral("office-laser"), QStringLiteral("drv:///sample.drv/laserjet.ppd"), deviceFile, true);
+    const auto added = cups.addQueue(
+        QStringLiteral("office-laser"), QStringLiteral("drv:///sample.drv/laserjet.ppd"), deviceFile, true);
     ASSERT_TRUE(added.ok()) << added.err.toStdString();
 
     RunDirectory run;
     const QProcessEnvironment env = run.environment(cups.socket());
-    const auto printed =
-        test::runCommand(run.file("kov3_32"), {run.file("samples/address-sheet.lbz")}, 60, run.pathText(), &env);
+    const auto printed = test::runCommand(
+        run.file("kov3_32"), { run.file("samples/address-sheet.lbz") }, 60, run.pathText(), &env);
     const QStringList pendingAtExit = cups.pendingJobs(QStringLiteral("office-laser"));
 
     ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString() << cups.errorLog().toStdString();
-    EXPECT_TRUE(pendingAtExit.isEmpty()) << "still queued when kov3_32 ended: "
-                                         << pendingAtExit.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(pendingAtExit.isEmpty())
+        << "still queued when kov3_32 ended: " << pendingAtExit.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(cups.completedJobs(QStringLiteral("office-laser")).size(), 1);
     EXPECT_FALSE(QFileInfo::exists(run.file("address-sheet.pdf")))
         << "the queue, not the PDF printer, took the job";
 
     QFile device(deviceFile);
-    ASSERT_TRUE(device.open(QIODevice::ReadOnly)) << "nothing reached the device\n" << cups.errorLog().toStdString();
+    ASSERT_TRUE(device.open(QIODevice::ReadOnly)) << "nothing reached the device\n"
+                                                  << cups.errorLog().toStdString();
     const QByteArray pcl = device.readAll();
     EXPECT_GT(pcl.size(), 1000);
-    EXPECT_TRUE(pcl.startsWith("\x1b" "E")) << "the driver's printer reset opens the job";
+    EXPECT_TRUE(pcl.startsWith("\x1b"
+                               "E"))
+        << "the driver's printer reset opens the job";
 }

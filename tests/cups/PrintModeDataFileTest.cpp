@@ -31,14 +31,14 @@ int occurrences(const std::string& text, const std::string& part)
 TEST(PrintModeDataFile, MissingOrEmptyDataFileFailsWithItsMessageOnce)
 {
     struct Case {
-        const char* data;          // file name in the run directory; nullptr: not created
+        const char* data; // file name in the run directory; nullptr: not created
         const char* name;
-        const char* messageStart;  // the catalogue text
+        const char* messageStart; // the catalogue text
     };
     const Case cases[] = {
-        {nullptr, "absent.txt", "The data file cannot be opened: "},
-        {"", "empty.txt", "The data file holds no records: "},
-        {"\r\n  \n\n", "blank.txt", "The data file holds no records: "},
+        { nullptr, "absent.txt", "The data file cannot be opened: " },
+        { "", "empty.txt", "The data file holds no records: " },
+        { "\r\n  \n\n", "blank.txt", "The data file holds no records: " },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,8 +48,8 @@ TEST(PrintModeDataFile, MissingOrEmptyDataFileFailsWithItsMessageOnce)
         if (c.data)
             test::writeFile(data.toStdString(), c.data);
         const QProcessEnvironment env = run.environment();
-        const auto printed = test::runCommand(run.file("kov3_32"), {run.file("samples/address-sheet.lbz") + "/" + data},
-                                              60, run.pathText(), &env);
+        const auto printed = test::runCommand(run.file("kov3_32"),
+            { run.file("samples/address-sheet.lbz") + "/" + data }, 60, run.pathText(), &env);
         const std::string err = printed.err.toStdString();
         EXPECT_NE(printed.exitCode, 0) << err;
         EXPECT_EQ(occurrences(err, std::string(c.messageStart) + data.toStdString()), 1) << err;

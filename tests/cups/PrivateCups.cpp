@@ -29,8 +29,8 @@ QStringList lines(const QString& text)
 
 } // namespace
 
-CommandResult runCommand(const QString& program, const QStringList& args, int seconds, const QString& workingDir,
-                         const QProcessEnvironment* env)
+CommandResult runCommand(const QString& program, const QStringList& args, int seconds,
+    const QString& workingDir, const QProcessEnvironment* env)
 {
     QProcess p;
     if (!workingDir.isEmpty())
@@ -62,7 +62,7 @@ PrivateCups::PrivateCups()
         return;
     }
     const QString root = dir_.path();
-    for (const char* sub : {"spool", "cache", "state", "logs", "out"})
+    for (const char* sub : { "spool", "cache", "state", "logs", "out" })
         QDir(root).mkpath(QString::fromLatin1(sub));
     const QString files = QStringLiteral("ServerRoot %1\n"
                                          "RequestRoot %1/spool\n"
@@ -74,16 +74,17 @@ PrivateCups::PrivateCups()
                                          "PageLog %1/logs/page_log\n"
                                          "FileDevice Yes\n")
                               .arg(root);
-    const QString server = QStringLiteral("Listen %1\n"
-                                          "Browsing No\n"
-                                          "WebInterface No\n"
-                                          "LogLevel warn\n"
-                                          "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                          "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n"
-                                          "  </Limit>\n</Policy>\n")
-                               .arg(socket());
-    if (!writeText(root + QStringLiteral("/cups-files.conf"), files) ||
-        !writeText(root + QStringLiteral("/cupsd.conf"), server)) {
+    const QString server
+        = QStringLiteral("Listen %1\n"
+                         "Browsing No\n"
+                         "WebInterface No\n"
+                         "LogLevel warn\n"
+                         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                         "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n"
+                         "  </Limit>\n</Policy>\n")
+              .arg(socket());
+    if (!writeText(root + QStringLiteral("/cups-files.conf"), files)
+        || !writeText(root + QStringLiteral("/cupsd.conf"), server)) {
         startError_ = QStringLiteral("cannot write the server configuration");
         return;
     }
@@ -95,8 +96,9 @@ PrivateCups::PrivateCups()
     qputenv("CUPS_SERVER", socket().toLocal8Bit());
 
     cupsd_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    cupsd_.start(QStringLiteral("cupsd"), {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
-                                           QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf")});
+    cupsd_.start(QStringLiteral("cupsd"),
+        { QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/cupsd.conf"),
+            QStringLiteral("-s"), root + QStringLiteral("/cups-files.conf") });
     if (!cupsd_.waitForStarted(5000)) {
         startError_ = QStringLiteral("cupsd did not start (is the cups package installed?)");
         return;
@@ -127,34 +129,35 @@ bool PrivateCups::waitUntilAnswering(int seconds)
     while (timer.elapsed() < seconds * 1000LL) {
         if (cupsd_.state() == QProcess::NotRunning)
             return false;
-        if (QFile::exists(socket()) && runCommand(QStringLiteral("lpstat"), {QStringLiteral("-r")}, 5).out.contains(
-                                           QStringLiteral("is running")))
+        if (QFile::exists(socket())
+            && runCommand(QStringLiteral("lpstat"), { QStringLiteral("-r") }, 5)
+                   .out.contains(QStringLiteral("is running")))
             return true;
         QThread::msleep(100);
     }
     return false;
 }
 
-CommandResult PrivateCups::addQueue(const QString& name, const QString& model, const QString& deviceFile,
-                                    bool makeDefault)
+CommandResult PrivateCups::addQueue(
+    const QString& name, const QString& model, const QString& deviceFile, bool makeDefault)
 {
     CommandResult r = runCommand(QStringLiteral("lpadmin"),
-                                 {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-                                  QStringLiteral("file://") + deviceFile, QStringLiteral("-m"), model});
+        { QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+            QStringLiteral("file://") + deviceFile, QStringLiteral("-m"), model });
     if (r.ok() && makeDefault)
-        r = runCommand(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name});
+        r = runCommand(QStringLiteral("lpadmin"), { QStringLiteral("-d"), name });
     return r;
 }
 
 QStringList PrivateCups::pendingJobs(const QString& queue) const
 {
-    return lines(runCommand(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}).out);
+    return lines(runCommand(QStringLiteral("lpstat"), { QStringLiteral("-o"), queue }).out);
 }
 
 QStringList PrivateCups::completedJobs(const QString& queue) const
 {
-    return lines(runCommand(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("completed"),
-                                                       QStringLiteral("-o"), queue})
+    return lines(runCommand(QStringLiteral("lpstat"),
+        { QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue })
                      .out);
 }
 

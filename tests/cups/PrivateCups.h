@@ -18,7 +18,7 @@ struct CommandResult {
 
 // Runs a program with an argument vector and waits for it (at most `seconds`).
 CommandResult runCommand(const QString& program, const QStringList& args, int seconds = 30,
-                         const QString& workingDir = {}, const QProcessEnvironment* env = nullptr);
+    const QString& workingDir = {}, const QProcessEnvironment* env = nullptr);
 
 class PrivateCups {
 public:
@@ -34,7 +34,8 @@ public:
 
     // Adds an enabled queue with the driver `model` (an `lpinfo -m` name) whose file: device
     // writes to `deviceFile`; `makeDefault` makes it the server's default destination.
-    CommandResult addQueue(const QString& name, const QString& model, const QString& deviceFile, bool makeDefault);
+    CommandResult addQueue(
+        const QString& name, const QString& model, const QString& deviceFile, bool makeDefault);
     // Jobs still queued on `queue` (lpstat -o), and the completed ones (lpstat -W completed -o).
     QStringList pendingJobs(const QString& queue) const;
     QStringList completedJobs(const QString& queue) const;

@@ -5,10 +5,10 @@
 #include "barcode/CustomDensity.h"
 #include "barcode/DensCtl.h"
 #include "barcode/DrawBarcode.h"
-#include "densinst32/ModalScript.h"
-#include "densinst32/Exports.h"
 #include "barcode/drawing/Decode.h"
 #include "barcode/drawing/Symbols.h"
+#include "densinst32/Exports.h"
+#include "densinst32/ModalScript.h"
 #include "model/ProgramContext.h"
 #include "support/TestSupport.h"
 
@@ -38,7 +38,8 @@ struct InstallerRig {
     {
         context.programDir = dir.path();
         context.reporter = &messages.reporter;
-        if (withLibrary) fs::copy_file(test::builtProgramDir() / kLibraryFileName, dir.file(kLibraryFileName));
+        if (withLibrary)
+            fs::copy_file(test::builtProgramDir() / kLibraryFileName, dir.file(kLibraryFileName));
         table.load(dir.file(kDensityFileName));
     }
     std::string densityBytes() const { return dir.read(kDensityFileName); }
@@ -49,23 +50,26 @@ struct InstallerRig {
     DensityTable table;
 };
 
-template <typename T>
-T* child(QWidget* window, const char* name)
+template <typename T> T* child(QWidget* window, const char* name)
 {
     T* w = window->findChild<T*>(name);
-    if (w == nullptr) ADD_FAILURE() << "no " << name;
+    if (w == nullptr)
+        ADD_FAILURE() << "no " << name;
     return w;
 }
 
 void choose(QWidget* dialog, int type, int printerClass, int density)
 {
-    for (auto [name, value] : {std::pair{"SymbologyBox", type}, {"PrinterClassBox", printerClass}, {"DensityBox", density}})
-        if (auto* box = child<QComboBox>(dialog, name)) box->setCurrentIndex(box->findData(value));
+    for (auto [name, value] : { std::pair { "SymbologyBox", type }, { "PrinterClassBox", printerClass },
+             { "DensityBox", density } })
+        if (auto* box = child<QComboBox>(dialog, name))
+            box->setCurrentIndex(box->findData(value));
 }
 
 void click(QWidget* window, const char* button)
 {
-    if (auto* b = child<QPushButton>(window, button)) b->click();
+    if (auto* b = child<QPushButton>(window, button))
+        b->click();
 }
 
 std::string boxText(QWidget* w)
@@ -87,7 +91,8 @@ TEST(CustomDensityInstaller, OkInstallsTheEntryAndTheReloadedTableDrawsAScannabl
     std::string shownBefore;
     script.then("CustomDensityDlg", [&](QWidget* dialog) {
         choose(dialog, 4, 0, 6);
-        if (auto* current = child<QLabel>(dialog, "CurrentLabel")) shownBefore = current->text().toStdString();
+        if (auto* current = child<QLabel>(dialog, "CurrentLabel"))
+            shownBefore = current->text().toStdString();
         EXPECT_EQ(child<QSpinBox>(dialog, "XDimensionEdit")->value(), 6);
         child<QSpinBox>(dialog, "XDimensionEdit")->setValue(4);
         EXPECT_EQ(child<QSpinBox>(dialog, "Bar3Edit")->value(), 12) << "derived widths are shown";
@@ -103,19 +108,21 @@ TEST(CustomDensityInstaller, OkInstallsTheEntryAndTheReloadedTableDrawsAScannabl
     EXPECT_TRUE(run.tableLoaded);
     EXPECT_TRUE(rig.messages.presenter.shown.empty());
 
-    EXPECT_EQ(rig.table.M(4, 0, 6), (ModuleWidths{4, 8, 12, 16, 4, 8, 12, 16}));
+    EXPECT_EQ(rig.table.M(4, 0, 6), (ModuleWidths { 4, 8, 12, 16, 4, 8, 12, 16 }));
     EXPECT_EQ(rig.table.W(4, 0, 6), 14);
     EXPECT_EQ(rig.table.M(4, 0, 2), shipped) << "Medium itself is untouched";
     // Only the nine bytes of that entry changed.
     const std::string after = rig.densityBytes();
     ASSERT_EQ(after.size(), before.size());
     int changed = 0;
-    for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+    for (size_t i = 0; i < after.size(); ++i)
+        changed += after[i] != before[i];
     EXPECT_EQ(changed, 9);
 
     // The custom density still scans: Code 128 in Bitmap mode at 600 dpi with the new entry.
-    const auto field = test::encodeField(FieldType::Code128, {std128}, "DENSINST-0042");
-    const CharacterMeasure measure = MeasureBitmapCharacters(rig.table, FieldType::Code128, 0, 6, field.encoded, true, 600);
+    const auto field = test::encodeField(FieldType::Code128, { std128 }, "DENSINST-0042");
+    const CharacterMeasure measure
+        = MeasureBitmapCharacters(rig.table, FieldType::Code128, 0, 6, field.encoded, true, 600);
     BarcodeDrawSetup setup;
     setup.table = &rig.table;
     setup.type = FieldType::Code128;
@@ -156,19 +163,19 @@ TEST(CustomDensityInstaller, CancelAndRefusedEntriesLeaveTheFileByteIdentical)
     test::ModalScript script;
     script
         .then("CustomDensityDlg",
-              [](QWidget* dialog) {
-                  // A change kept while the choice moves on, then a ratio Code 39 does not allow.
-                  choose(dialog, 4, 1, 6);
-                  child<QSpinBox>(dialog, "XDimensionEdit")->setValue(2);
-                  choose(dialog, 2, 0, 6);
-                  child<QDoubleSpinBox>(dialog, "RatioEdit")->setValue(3.5);
-                  click(dialog, "OKBtn");
-              })
+            [](QWidget* dialog) {
+                // A change kept while the choice moves on, then a ratio Code 39 does not allow.
+                choose(dialog, 4, 1, 6);
+                child<QSpinBox>(dialog, "XDimensionEdit")->setValue(2);
+                choose(dialog, 2, 0, 6);
+                child<QDoubleSpinBox>(dialog, "RatioEdit")->setValue(3.5);
+                click(dialog, "OKBtn");
+            })
         .then("CustomDensityError",
-              [&](QWidget* box) {
-                  refusal = boxText(box);
-                  static_cast<QDialog*>(box)->accept();
-              })
+            [&](QWidget* box) {
+                refusal = boxText(box);
+                static_cast<QDialog*>(box)->accept();
+            })
         .then("CustomDensityDlg", [](QWidget* dialog) { click(dialog, "CancelBtn"); });
     const CustomDensityRun run = RunCustomDensityInstaller(rig.table, rig.context);
     EXPECT_TRUE(script.finished());
@@ -208,9 +215,11 @@ TEST(CustomDensityInstaller, AMissingLibraryOrEntryIsReportedAndTheTableKept)
         const char* text;
     };
     const Case cases[] = {
-        {"no library", [](const fs::path&) {}, kDensityInstallerMissingText},
-        {"not a library", [](const fs::path& lib) { test::writeFile(lib, "not a shared library"); }, kDensityInstallerMissingText},
-        {"no entry", [](const fs::path& lib) { fs::copy_file(SK_NO_ENTRY_LIBRARY, lib); }, kDensityInstallerEntryMissingText},
+        { "no library", [](const fs::path&) {}, kDensityInstallerMissingText },
+        { "not a library", [](const fs::path& lib) { test::writeFile(lib, "not a shared library"); },
+            kDensityInstallerMissingText },
+        { "no entry", [](const fs::path& lib) { fs::copy_file(SK_NO_ENTRY_LIBRARY, lib); },
+            kDensityInstallerEntryMissingText },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,7 +19,7 @@ ModalScript::ModalScript()
 
 ModalScript& ModalScript::then(const QString& objectName, Action action)
 {
-    steps_.push_back({objectName, std::move(action)});
+    steps_.push_back({ objectName, std::move(action) });
     return *this;
 }
 
@@ -27,7 +27,8 @@ void ModalScript::poll()
 {
     ++ticks_;
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || acting_) return;
+    if (modal == nullptr || acting_)
+        return;
     if (!steps_.empty() && modal->objectName() == steps_.front().objectName && ticks_ < kGiveUpTicks) {
         Step step = std::move(steps_.front());
         steps_.pop_front();

@@ -19,7 +19,7 @@ namespace {
 struct IniFixture : ::testing::Test {
     QTemporaryDir dir;
     fs::path file = fs::path(dir.path().toStdString()) / "KO3_32.INI";
-    IniFile ini{file};
+    IniFile ini { file };
 };
 
 } // namespace
@@ -45,8 +45,9 @@ TEST_F(IniFixture, FirstWriteCreatesTheFileAndValuesRoundTrip)
     ASSERT_TRUE(ini.writeInteger("PROGRAM", "color", int(0x8000000F)));
     ASSERT_TRUE(ini.writeInteger("PROGRAM", "koleft", -20));
 
-    EXPECT_EQ(readFile(file), "[PROGRAM]\ntemplate=/home/u/labels/ship.lbz\ncolor=-2147483633\nkoleft=-20\n\n"
-                              "[BARCODE OPTIONS]\nUPCA=1\nNOSUP=0\n");
+    EXPECT_EQ(readFile(file),
+        "[PROGRAM]\ntemplate=/home/u/labels/ship.lbz\ncolor=-2147483633\nkoleft=-20\n\n"
+        "[BARCODE OPTIONS]\nUPCA=1\nNOSUP=0\n");
     EXPECT_EQ(ini.readString("PROGRAM", "template", ""), "/home/u/labels/ship.lbz");
     EXPECT_TRUE(ini.readBool("BARCODE OPTIONS", "UPCA", false));
     EXPECT_FALSE(ini.readBool("BARCODE OPTIONS", "NOSUP", true));
@@ -61,11 +62,23 @@ TEST_F(IniFixture, IntegerForms)
         int expected;
     };
     const Case cases[] = {
-        {"12", 12},          {" 12 ", 12},         {"-7", -7},          {"+3", 3},
-        {"$FF", 255},        {"0x808080", 0x808080}, {"$8000000F", int(0x8000000F)},
-        {"2147483663", int(0x8000000F)}, {"-2147483648", int(0x80000000)},
-        {"", 99},            {"abc", 99},          {"12abc", 99},       {"$", 99},
-        {"99999999999", 99}, {"0x", 99},           {"--1", 99},         {"1.5", 99},
+        { "12", 12 },
+        { " 12 ", 12 },
+        { "-7", -7 },
+        { "+3", 3 },
+        { "$FF", 255 },
+        { "0x808080", 0x808080 },
+        { "$8000000F", int(0x8000000F) },
+        { "2147483663", int(0x8000000F) },
+        { "-2147483648", int(0x80000000) },
+        { "", 99 },
+        { "abc", 99 },
+        { "12abc", 99 },
+        { "$", 99 },
+        { "99999999999", 99 },
+        { "0x", 99 },
+        { "--1", 99 },
+        { "1.5", 99 },
     };
     for (const Case& c : cases) {
         writeFile(file, std::string("[S]\nk=") + c.text + "\n");
@@ -80,9 +93,9 @@ TEST_F(IniFixture, BooleanForms)
         bool def;
         bool expected;
     };
-    const Case cases[] = {{"1", false, true},     {"0", true, false},   {"5", false, true},
-                          {"true", false, true},  {"False", true, false}, {"yes", true, true},
-                          {"yes", false, false},  {"", true, true}};
+    const Case cases[]
+        = { { "1", false, true }, { "0", true, false }, { "5", false, true }, { "true", false, true },
+              { "False", true, false }, { "yes", true, true }, { "yes", false, false }, { "", true, true } };
     for (const Case& c : cases) {
         writeFile(file, std::string("[S]\nk=") + c.text + "\n");
         EXPECT_EQ(ini.readBool("S", "k", c.def), c.expected) << '"' << c.text << '"';
@@ -106,24 +119,25 @@ TEST_F(IniFixture, WriteKeepsEverythingElseInPlace)
     ASSERT_TRUE(ini.writeInteger("program", "WIDTH", 900));
     ASSERT_TRUE(ini.writeBool("BARCODE OPTIONS", "hri128", true));
     ASSERT_TRUE(ini.writeBool("TOOLBAR", "float", false));
-    EXPECT_EQ(readFile(file), "; settings of the designer\n"
-                              "[PROGRAM]\n"
-                              "template=a.lbz\n"
-                              "; window\n"
-                              "width=900\n"
-                              "\n"
-                              "[BARCODE OPTIONS]\n"
-                              "hriC39=1\n"
-                              "hri128=1\n"
-                              "\n"
-                              "[TOOLBAR]\n"
-                              "rows=2\n"
-                              "float=0\n");
+    EXPECT_EQ(readFile(file),
+        "; settings of the designer\n"
+        "[PROGRAM]\n"
+        "template=a.lbz\n"
+        "; window\n"
+        "width=900\n"
+        "\n"
+        "[BARCODE OPTIONS]\n"
+        "hriC39=1\n"
+        "hri128=1\n"
+        "\n"
+        "[TOOLBAR]\n"
+        "rows=2\n"
+        "float=0\n");
     ASSERT_TRUE(ini.deleteKey("BARCODE OPTIONS", "hri128"));
     ASSERT_TRUE(ini.writeInteger("program", "WIDTH", 800));
     ASSERT_TRUE(ini.deleteKey("TOOLBAR", "float"));
     EXPECT_EQ(readFile(file), before);
-    EXPECT_EQ(ini.readSection("program"), (std::vector<std::string>{"template", "width"}));
+    EXPECT_EQ(ini.readSection("program"), (std::vector<std::string> { "template", "width" }));
 }
 
 TEST_F(IniFixture, CrlfFilesReadAndStayCrlf)
@@ -137,23 +151,25 @@ TEST_F(IniFixture, CrlfFilesReadAndStayCrlf)
 
 TEST_F(IniFixture, GarbageLinesAreSkippedAndSurviveWrites)
 {
-    const std::string garbage = std::string("\xEF\xBB\xBF") + "no section=1\n"
-                                "[PROGRAM\n"
-                                "=orphan value\n"
-                                "[PROGRAM]\n"
-                                "just words\n"
-                                "\x01\x02\xFF\n"
-                                "width=1\n"
-                                "width=2\n"
-                                "[ PICKLIST ]\n"
-                                "1=\"quoted path.lbz\"\n";
+    const std::string garbage = std::string("\xEF\xBB\xBF")
+        + "no section=1\n"
+          "[PROGRAM\n"
+          "=orphan value\n"
+          "[PROGRAM]\n"
+          "just words\n"
+          "\x01\x02\xFF\n"
+          "width=1\n"
+          "width=2\n"
+          "[ PICKLIST ]\n"
+          "1=\"quoted path.lbz\"\n";
     writeFile(file, garbage);
     EXPECT_EQ(ini.readInteger("PROGRAM", "width", 0), 1) << "the first of two equal keys counts";
     EXPECT_EQ(ini.readString("", "no section", "d"), "d");
     EXPECT_EQ(ini.readString("PICKLIST", "1", ""), "quoted path.lbz");
     ASSERT_TRUE(ini.writeInteger("PROGRAM", "height", 5));
     const std::string after = readFile(file);
-    EXPECT_NE(after.find("just words\n\x01\x02\xFF\nwidth=1\nwidth=2\nheight=5\n"), std::string::npos) << after;
+    EXPECT_NE(after.find("just words\n\x01\x02\xFF\nwidth=1\nwidth=2\nheight=5\n"), std::string::npos)
+        << after;
     EXPECT_EQ(after.rfind(garbage.substr(0, 40), 0), 0u);
 }
 

@@ -15,7 +15,7 @@ namespace {
 struct MessageDlgFixture : ::testing::Test {
     MessageCatalogue catalogue;
     TMessageDlg dlg;
-    Reporter reporter{catalogue, dlg};
+    Reporter reporter { catalogue, dlg };
     QString seenText, seenCaption;
     std::vector<QString> seenButtons;
 
@@ -41,7 +41,7 @@ struct MessageDlgFixture : ::testing::Test {
             seenText = dlg.shownText();
             seenCaption = dlg.windowTitle();
             seenButtons.clear();
-            for (QPushButton* b : {dlg.okButton(), dlg.cancelButton(), dlg.thirdButton()})
+            for (QPushButton* b : { dlg.okButton(), dlg.cancelButton(), dlg.thirdButton() })
                 if (b->isVisible())
                     seenButtons.push_back(b->text());
             button()->click();
@@ -57,12 +57,12 @@ TEST_F(MessageDlgFixture, InformationBoxShowsTextAndDetail)
     EXPECT_EQ(reporter.ShowMessageBox(31, "/data/x.txt"), BoxResult::Ok);
     EXPECT_EQ(seenText, "The data file cannot be opened: /data/x.txt");
     EXPECT_EQ(seenCaption, "Information");
-    EXPECT_EQ(seenButtons, (std::vector<QString>{"OK"}));
+    EXPECT_EQ(seenButtons, (std::vector<QString> { "OK" }));
     EXPECT_TRUE(reporter.WasShown(31));
 
     answerWith([this] { return dlg.cancelButton(); });
     EXPECT_EQ(reporter.ShowMessageBox(31, "", true), BoxResult::Cancel);
-    EXPECT_EQ(seenButtons, (std::vector<QString>{"OK", "Cancel"}));
+    EXPECT_EQ(seenButtons, (std::vector<QString> { "OK", "Cancel" }));
     EXPECT_TRUE(reporter.cancelRequested());
 }
 
@@ -71,11 +71,11 @@ TEST_F(MessageDlgFixture, ConfirmAndThreeWayBoxesRelabelTheButtons)
     answerWith([this] { return dlg.okButton(); });
     EXPECT_TRUE(reporter.ConfirmBox(7));
     EXPECT_EQ(seenCaption, "Confirm");
-    EXPECT_EQ(seenButtons, (std::vector<QString>{"&Yes", "&No"}));
+    EXPECT_EQ(seenButtons, (std::vector<QString> { "&Yes", "&No" }));
 
     answerWith([this] { return dlg.thirdButton(); });
     EXPECT_EQ(reporter.ThreeWayBox(7), BoxResult::Abort);
-    EXPECT_EQ(seenButtons, (std::vector<QString>{"&Yes", "&No", "Cancel"}));
+    EXPECT_EQ(seenButtons, (std::vector<QString> { "&Yes", "&No", "Cancel" }));
     EXPECT_FALSE(dlg.thirdButton()->isVisible());
     EXPECT_FALSE(reporter.cancelRequested());
 
@@ -103,7 +103,7 @@ TEST_F(MessageDlgFixture, EmptyCatalogueStillGivesUsableButtons)
     EXPECT_EQ(reporter.ThreeWayBox(7), BoxResult::Cancel);
     EXPECT_EQ(seenCaption, "KOV3 Message");
     EXPECT_EQ(seenText, "");
-    EXPECT_EQ(seenButtons, (std::vector<QString>{"OK", "Cancel", "Abort"}));
+    EXPECT_EQ(seenButtons, (std::vector<QString> { "OK", "Cancel", "Abort" }));
 
     answerWith([this] { return dlg.okButton(); });
     reporter.ShowText("Cannot load /opt/kov3/KOV3.MSG");
@@ -137,18 +137,18 @@ TEST_F(MessageDlgFixture, ARequestWhileTheBoxWaitsIsAnsweredWithoutNesting)
         MessageRequest question;
         question.kind = BoxKind::Confirm;
         question.text = "Replace the file?";
-        question.buttons = {"&Yes", "&No"};
+        question.buttons = { "&Yes", "&No" };
         nestedQuestion = dlg.present(question);
         MessageRequest information;
         information.text = "Later";
-        information.buttons = {"OK"};
+        information.buttons = { "OK" };
         nestedInformation = dlg.present(information);
         seenText = dlg.shownText();
         dlg.okButton()->click();
     });
     MessageRequest first;
     first.text = "First";
-    first.buttons = {"OK"};
+    first.buttons = { "OK" };
     EXPECT_EQ(dlg.present(first), BoxResult::Ok);
     ASSERT_FALSE(stuck);
     EXPECT_EQ(nestedQuestion, BoxResult::Cancel);

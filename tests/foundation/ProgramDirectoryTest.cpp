@@ -1,7 +1,7 @@
 #include "model/ProgramDirectory.h"
-#include "platform/dbase/DbfTable.h"
 #include "model/Registry.h"
 #include "model/Settings.h"
+#include "platform/dbase/DbfTable.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +43,11 @@ TEST_F(ProgramDirFixture, RecordedDirectoryIsUsedOnlyWhenItHoldsTheDesigner)
         bool writtenBack;
     };
     const Case cases[] = {
-        {"", exeDir, true},
-        {installed.string(), installed, false},
-        {installed.string() + "/", installed, false},
-        {(root / "nowhere").string(), exeDir, true},
-        {root.string(), exeDir, true},         // exists, but holds no designer
-        {"installed", exeDir, true},           // relative
-        {std::string(300, 'x'), exeDir, true}, // absurd
+        { "", exeDir, true }, { installed.string(), installed, false },
+        { installed.string() + "/", installed, false }, { (root / "nowhere").string(), exeDir, true },
+        { root.string(), exeDir, true }, // exists, but holds no designer
+        { "installed", exeDir, true }, // relative
+        { std::string(300, 'x'), exeDir, true }, // absurd
     };
     for (const Case& c : cases) {
         fs::remove_all(root / "user");
@@ -61,7 +59,8 @@ TEST_F(ProgramDirFixture, RecordedDirectoryIsUsedOnlyWhenItHoldsTheDesigner)
         }
         Registry reg(storeFile);
         EXPECT_EQ(findProgramDirectory(exeDir.string() + "/", reg, rec.reporter), c.expected) << c.recorded;
-        EXPECT_EQ(*Registry(storeFile).progDir(), c.writtenBack ? exeDir : fs::path(c.recorded)) << c.recorded;
+        EXPECT_EQ(*Registry(storeFile).progDir(), c.writtenBack ? exeDir : fs::path(c.recorded))
+            << c.recorded;
     }
     EXPECT_TRUE(rec.presenter.shown.empty());
 }
@@ -110,9 +109,9 @@ TEST_F(ProgramDirFixture, AnUnusableSettingsFileIsNamedWithWhatIsWrong)
         std::string problem; // empty: usable
     };
     const std::vector<Case> cases = {
-        {"missing (created by the first write)", [](const fs::path&) {}, ""},
-        {"ordinary file", [](const fs::path& f) { sk::test::writeFile(f, "[PROGRAM]\n"); }, ""},
-        {"directory", [](const fs::path& f) { fs::create_directories(f); }, "it is a directory"},
+        { "missing (created by the first write)", [](const fs::path&) {}, "" },
+        { "ordinary file", [](const fs::path& f) { sk::test::writeFile(f, "[PROGRAM]\n"); }, "" },
+        { "directory", [](const fs::path& f) { fs::create_directories(f); }, "it is a directory" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,8 +125,8 @@ TEST_F(ProgramDirFixture, AnUnusableSettingsFileIsNamedWithWhatIsWrong)
         if (c.problem.empty())
             EXPECT_TRUE(r.presenter.shown.empty());
         else
-            EXPECT_TRUE(r.presenter.showedText("The settings file " + (dir / "KO3_32.INI").string() + " cannot be used: "
-                                               + c.problem));
+            EXPECT_TRUE(r.presenter.showedText(
+                "The settings file " + (dir / "KO3_32.INI").string() + " cannot be used: " + c.problem));
     }
 }
 
@@ -137,7 +136,7 @@ TEST(PrintModeStart, SettingsFileThatIsADirectoryIsNamed)
 {
     QTemporaryDir run;
     const fs::path dir = run.path().toStdString();
-    for (const char* name : {"kov3_32", "KOV3.MSG", "libTddb32.so"})
+    for (const char* name : { "kov3_32", "KOV3.MSG", "libTddb32.so" })
         fs::copy_file(sk::test::builtProgramDir() / name, dir / name);
     fs::create_directories(dir / "KO3_32.INI");
     sk::test::writeFile(dir / "label.lbz", "");
@@ -150,11 +149,13 @@ TEST(PrintModeStart, SettingsFileThatIsADirectoryIsNamed)
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     designer.setProcessEnvironment(env);
     designer.setWorkingDirectory(run.path());
-    designer.start(run.filePath(QStringLiteral("kov3_32")), {run.filePath(QStringLiteral("label.lbz"))});
+    designer.start(run.filePath(QStringLiteral("kov3_32")), { run.filePath(QStringLiteral("label.lbz")) });
     ASSERT_TRUE(designer.waitForFinished(60000));
     const std::string err = designer.readAllStandardError().toStdString();
     EXPECT_NE(designer.exitCode(), 0);
-    EXPECT_NE(err.find((dir / "KO3_32.INI").string() + " cannot be used: it is a directory"), std::string::npos) << err;
+    EXPECT_NE(
+        err.find((dir / "KO3_32.INI").string() + " cannot be used: it is a directory"), std::string::npos)
+        << err;
     EXPECT_EQ(err.find("does not exist"), std::string::npos) << err;
 }
 
@@ -174,12 +175,13 @@ TEST(PrintModeStart, AnAdaptedDataFileIsPutBackAtTheEnd)
     sk::test::writeFile(dir / "KO3_32.INI", "[PROGRAM]\r\nPdfOutput=" + (dir / "out.pdf").string() + "\r\n");
     // The sample's four importable fields, as a plain table of four columns.
     const fs::path data = dir / "data.dbf";
-    ASSERT_TRUE(dbf::DbfTable::create(data, {dbf::ColumnDef::character("NUM", 20), dbf::ColumnDef::character("NAME", 20),
-                                             dbf::ColumnDef::character("STREET", 20), dbf::ColumnDef::character("CITY", 20)}));
+    ASSERT_TRUE(dbf::DbfTable::create(data,
+        { dbf::ColumnDef::character("NUM", 20), dbf::ColumnDef::character("NAME", 20),
+            dbf::ColumnDef::character("STREET", 20), dbf::ColumnDef::character("CITY", 20) }));
     {
         dbf::DbfTable t;
         ASSERT_TRUE(t.open(data, dbf::OpenMode::Exclusive));
-        for (const char* number : {"C7001", "C7002"}) {
+        for (const char* number : { "C7001", "C7002" }) {
             t.append();
             t.setText(0, number);
             t.post();
@@ -196,7 +198,7 @@ TEST(PrintModeStart, AnAdaptedDataFileIsPutBackAtTheEnd)
     designer.setProcessEnvironment(env);
     designer.setWorkingDirectory(run.path());
     designer.start(run.filePath(QStringLiteral("kov3_32")),
-                   {QString::fromStdString((dir / "address-sheet.lbz").string() + "/" + data.string())});
+        { QString::fromStdString((dir / "address-sheet.lbz").string() + "/" + data.string()) });
     ASSERT_TRUE(designer.waitForFinished(120000));
     const std::string err = designer.readAllStandardError().toStdString();
     ASSERT_EQ(designer.exitCode(), 0) << err;

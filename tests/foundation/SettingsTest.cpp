@@ -18,18 +18,18 @@ namespace {
 struct SettingsFixture : ::testing::Test {
     QTemporaryDir dir;
     fs::path programDir = dir.path().toStdString();
-    Settings settings{programDir};
+    Settings settings { programDir };
     fs::path file = programDir / "KO3_32.INI";
 };
 
 // The 56 barcode option names, in member order.
-const char* const kOptionNames[] = {
-    "FASCII", "MOD43", "hriC39bot", "hriC39top", "hriC39lft", "hriC39ctr", "hriC39rit", "UPCA", "UPCE", "UPCE1",
-    "EAN8", "EAN13", "NOSUP", "SUP2", "SUP5", "hriUPC", "std128", "SCC14", "UCCtop", "UCCbot", "EAN128bot",
-    "EAN128top", "hri128bot", "hri128top", "hri128lft", "hri128ctr", "hri128rit", "SubSetABC", "SubSetA",
-    "SubSetB", "SubSetC", "stdI25", "UPS", "hriI25bot", "hriI25top", "hriI25lft", "hriI25ctr", "hriI25rit", "M0",
-    "M10", "M11", "hriMSIbot", "hriMSItop", "hriMSIlft", "hriMSIctr", "hriMSIrit", "hriCODbot", "hriCODtop",
-    "hriCODlft", "hriCODctr", "hriCODrit", "hriC93bot", "hriC93top", "hriC93lft", "hriC93ctr", "hriC93rit"};
+const char* const kOptionNames[] = { "FASCII", "MOD43", "hriC39bot", "hriC39top", "hriC39lft", "hriC39ctr",
+    "hriC39rit", "UPCA", "UPCE", "UPCE1", "EAN8", "EAN13", "NOSUP", "SUP2", "SUP5", "hriUPC", "std128",
+    "SCC14", "UCCtop", "UCCbot", "EAN128bot", "EAN128top", "hri128bot", "hri128top", "hri128lft", "hri128ctr",
+    "hri128rit", "SubSetABC", "SubSetA", "SubSetB", "SubSetC", "stdI25", "UPS", "hriI25bot", "hriI25top",
+    "hriI25lft", "hriI25ctr", "hriI25rit", "M0", "M10", "M11", "hriMSIbot", "hriMSItop", "hriMSIlft",
+    "hriMSIctr", "hriMSIrit", "hriCODbot", "hriCODtop", "hriCODlft", "hriCODctr", "hriCODrit", "hriC93bot",
+    "hriC93top", "hriC93lft", "hriC93ctr", "hriC93rit" };
 
 } // namespace
 
@@ -43,24 +43,42 @@ TEST_F(SettingsFixture, EveryKeyHasItsDefaultWithoutAFile)
     };
     // A sample of each section, read through the table (types and defaults as documented).
     const Expect expected[] = {
-        {"PROGRAM", "template", 0, ""},        {"PROGRAM", "initd", 0, nullptr},
-        {"PROGRAM", "FormErrCtl", 1, nullptr}, {"PROGRAM", "color", int(0x8000000F), nullptr},
-        {"PROGRAM", "koleft", 50, nullptr},    {"PROGRAM", "promptstop", 50, nullptr},
-        {"PROGRAM", "CrossHairVis", 0, nullptr}, {"PROGRAM", "StatusBarVis", 1, nullptr},
-        {"RULER", "color", 0x808080, nullptr}, {"RULER", "Numbers", 1, nullptr},
-        {"IMPORT", "scan", 1, nullptr},        {"TOOLBAR", "rows", 2, nullptr},
-        {"TOOLBAR", "float", 0, nullptr},      {"TOOLBAR", "EditImport", 1, nullptr},
-        {"ZOOMTOOL", "EnableNav", 0, nullptr}, {"EDITTOOL", "ReturnAfterNew", 1, nullptr},
-        {"SELECTTOOL", "SelectByClick", 1, nullptr}, {"DELETETOOL", "ConfirmDelete", 1, nullptr},
-        {"TEXTTOOL", "NotFixed", 1, nullptr},  {"TEXTTOOL", "StartStop", 0, nullptr},
-        {"TEXTTOOL", "ShadeColor", 0xFFFFFF, nullptr}, {"TEXTTOOL", "FontName", 0, "Arial"},
-        {"TEXTTOOL", "IncEvery", 1, nullptr},  {"BARCODETOOL", "FontName", 0, "Code 39 Medium Dens"},
-        {"BARCODETOOL", "TypeCode", 2, nullptr}, {"BARCODETOOL", "Density", 2, nullptr},
-        {"BARCODETOOL", "MasterSerial", 0, nullptr}, {"LINETOOL", "Constraint", 1, nullptr},
-        {"LINETOOL", "Width", 1, nullptr},     {"BOXTOOL", "RoundCorners", 0, nullptr},
-        {"FILLEDBOXTOOL", "FillColor", 0xFFFFFF, nullptr}, {"CIRCLETOOL", "Width", 1, nullptr},
-        {"FILLEDCIRCLETOOL", "FillColor", 0x00FFFF, nullptr}, {"IMAGETOOL", "NotFixed", 1, nullptr},
-        {"JOURNALTOOL", "FontName", 0, "Arial"}, {"JOURNALTOOL", "FillBrush", 0, nullptr},
+        { "PROGRAM", "template", 0, "" },
+        { "PROGRAM", "initd", 0, nullptr },
+        { "PROGRAM", "FormErrCtl", 1, nullptr },
+        { "PROGRAM", "color", int(0x8000000F), nullptr },
+        { "PROGRAM", "koleft", 50, nullptr },
+        { "PROGRAM", "promptstop", 50, nullptr },
+        { "PROGRAM", "CrossHairVis", 0, nullptr },
+        { "PROGRAM", "StatusBarVis", 1, nullptr },
+        { "RULER", "color", 0x808080, nullptr },
+        { "RULER", "Numbers", 1, nullptr },
+        { "IMPORT", "scan", 1, nullptr },
+        { "TOOLBAR", "rows", 2, nullptr },
+        { "TOOLBAR", "float", 0, nullptr },
+        { "TOOLBAR", "EditImport", 1, nullptr },
+        { "ZOOMTOOL", "EnableNav", 0, nullptr },
+        { "EDITTOOL", "ReturnAfterNew", 1, nullptr },
+        { "SELECTTOOL", "SelectByClick", 1, nullptr },
+        { "DELETETOOL", "ConfirmDelete", 1, nullptr },
+        { "TEXTTOOL", "NotFixed", 1, nullptr },
+        { "TEXTTOOL", "StartStop", 0, nullptr },
+        { "TEXTTOOL", "ShadeColor", 0xFFFFFF, nullptr },
+        { "TEXTTOOL", "FontName", 0, "Arial" },
+        { "TEXTTOOL", "IncEvery", 1, nullptr },
+        { "BARCODETOOL", "FontName", 0, "Code 39 Medium Dens" },
+        { "BARCODETOOL", "TypeCode", 2, nullptr },
+        { "BARCODETOOL", "Density", 2, nullptr },
+        { "BARCODETOOL", "MasterSerial", 0, nullptr },
+        { "LINETOOL", "Constraint", 1, nullptr },
+        { "LINETOOL", "Width", 1, nullptr },
+        { "BOXTOOL", "RoundCorners", 0, nullptr },
+        { "FILLEDBOXTOOL", "FillColor", 0xFFFFFF, nullptr },
+        { "CIRCLETOOL", "Width", 1, nullptr },
+        { "FILLEDCIRCLETOOL", "FillColor", 0x00FFFF, nullptr },
+        { "IMAGETOOL", "NotFixed", 1, nullptr },
+        { "JOURNALTOOL", "FontName", 0, "Arial" },
+        { "JOURNALTOOL", "FillBrush", 0, nullptr },
     };
     for (const Expect& e : expected) {
         const SettingSpec* spec = Settings::find(e.section, e.key);
@@ -124,16 +142,17 @@ TEST_F(SettingsFixture, BarcodeOptionsUseTheirStoredKeyNames)
     }
     EXPECT_EQ(keys.size(), 56u) << "every option has its own key";
     EXPECT_EQ(onByDefault, 7);
-    for (const char* name : {"UPCA", "NOSUP", "hriUPC", "std128", "SubSetABC", "stdI25", "M0"})
+    for (const char* name : { "UPCA", "NOSUP", "hriUPC", "std128", "SubSetABC", "stdI25", "M0" })
         EXPECT_TRUE(settings.barcodeOption(name)) << name;
 
     struct Case {
         const char* option;
         const char* key;
     };
-    for (const Case& c : {Case{"hriC39bot", "hriC39"}, Case{"hri128bot", "hri128"}, Case{"hriI25bot", "hriI25"},
-                          Case{"hriMSIbot", "hriMSI"}, Case{"hriCODbot", "hriCOD"}, Case{"hriC93bot", "hriC93"},
-                          Case{"hriC39top", "hriC39top"}, Case{"UCCbot", "UCCbot"}, Case{"EAN128bot", "EAN128bot"}}) {
+    for (const Case& c : { Case { "hriC39bot", "hriC39" }, Case { "hri128bot", "hri128" },
+             Case { "hriI25bot", "hriI25" }, Case { "hriMSIbot", "hriMSI" }, Case { "hriCODbot", "hriCOD" },
+             Case { "hriC93bot", "hriC93" }, Case { "hriC39top", "hriC39top" }, Case { "UCCbot", "UCCbot" },
+             Case { "EAN128bot", "EAN128bot" } }) {
         EXPECT_EQ(Settings::barcodeOptionKey(c.option), c.key);
         ASSERT_TRUE(settings.setBarcodeOption(c.option, true));
         EXPECT_TRUE(IniFile(file).readBool("BARCODE OPTIONS", c.key, false)) << c.key;
@@ -166,8 +185,9 @@ TEST_F(SettingsFixture, WindowSizeFollowsTheScreen)
         int width;
         int height;
     };
-    for (const Case& c : {Case{"width=5000\nheight=5000", 1919, 1079}, Case{"width=800\nheight=600", 800, 600},
-                          Case{"width=-40\nheight=0", 1, 1}, Case{"width=wide\nheight=", 1820, 980}}) {
+    for (const Case& c :
+        { Case { "width=5000\nheight=5000", 1919, 1079 }, Case { "width=800\nheight=600", 800, 600 },
+            Case { "width=-40\nheight=0", 1, 1 }, Case { "width=wide\nheight=", 1820, 980 } }) {
         writeFile(file, std::string("[PROGRAM]\n") + c.text + "\n");
         EXPECT_EQ(settings.windowWidth(), c.width) << c.text;
         EXPECT_EQ(settings.windowHeight(), c.height) << c.text;
@@ -197,8 +217,10 @@ TEST_F(SettingsFixture, TypedKeysPicklistAndPalette)
 
 TEST_F(SettingsFixture, GarbageFileGivesDefaultsAndSurvives)
 {
-    const std::string garbage = std::string(1, '\0') + "\x01[[[\n[PROGRAM]]\nkoleft\n=5\nkotop=fifty\n[TEXTTOOL]\nFontName=\n"
-                                "[BARCODE OPTIONS]\nUPCA=maybe\nhriC39=2\n" + std::string(5000, 'z') + "\n";
+    const std::string garbage = std::string(1, '\0')
+        + "\x01[[[\n[PROGRAM]]\nkoleft\n=5\nkotop=fifty\n[TEXTTOOL]\nFontName=\n"
+          "[BARCODE OPTIONS]\nUPCA=maybe\nhriC39=2\n"
+        + std::string(5000, 'z') + "\n";
     writeFile(file, garbage);
     EXPECT_EQ(settings.get(setting::program::koleft), 50);
     EXPECT_EQ(settings.get(setting::program::kotop), 50);

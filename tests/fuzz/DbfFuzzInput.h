@@ -12,7 +12,10 @@ struct TableFiles {
     std::string_view dbf, dbt, mdx;
 };
 
-inline uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+inline uint32_t le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 inline TableFiles splitInput(const uint8_t* data, size_t size)
 {

@@ -28,7 +28,8 @@ const fs::path& scratch()
 
 bool opensAsMember(const std::string& bare)
 {
-    for (const char* p : {"savelbl.db?", "saveovl.db?", "formdata.db?", "tab*.db?", "tmpldata.db?", "ledgras.dbf"})
+    for (const char* p :
+        { "savelbl.db?", "saveovl.db?", "formdata.db?", "tab*.db?", "tmpldata.db?", "ledgras.dbf" })
         if (sk::MatchesPattern(bare, p))
             return true;
     return false;

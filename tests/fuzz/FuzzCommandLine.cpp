@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pos = end + 1;
     }
     (void)sk::HasEmbeddingSwitch(args);
-    for (const auto& tokens : {args, sk::StoredCommandLineTokens(input)}) {
+    for (const auto& tokens : { args, sk::StoredCommandLineTokens(input) }) {
         sk::RunFlags flags;
         sk::ProcessCommandLine(tokens, sk::fuzz::scratchDir() / "prog", flags);
         if (flags.printMode) {

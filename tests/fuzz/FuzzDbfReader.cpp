@@ -2,8 +2,8 @@
 // and production index), walks it in record order and in every tag's key order, reads every
 // column of every record, seeks, and packs a copy. Any crash, hang or sanitizer report is a
 // fault; errors reported as messages are the expected outcome for damaged input.
-#include "platform/dbase/DbfTable.h"
 #include "DbfFuzzInput.h"
+#include "platform/dbase/DbfTable.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -42,7 +42,8 @@ void check(bool ok)
 std::string encode(FieldType type, std::initializer_list<Option> options, const std::string& data)
 {
     tOptsCtl opts;
-    for (Option o : options) opts.set(o);
+    for (Option o : options)
+        opts.set(o);
     return EncodePlainData(type, opts, data);
 }
 
@@ -56,18 +57,18 @@ QImage smallImage()
 }
 
 void measure(const DensityTable& table, FieldType type, int printerClass, int density, int adjust,
-             const std::string& encoded)
+    const std::string& encoded)
 {
-    for (bool printing : {true, false}) {
-        const CharacterMeasure m =
-            MeasureBitmapCharacters(table, type, printerClass, density, encoded, printing, kDpi, adjust);
+    for (bool printing : { true, false }) {
+        const CharacterMeasure m
+            = MeasureBitmapCharacters(table, type, printerClass, density, encoded, printing, kDpi, adjust);
         check(m.widths.size() == encoded.size());
         long sum = 0;
         for (int w : m.widths)
             sum += w;
         check(sum >= 0);
     }
-    for (double scale : {1.0, 0.16, 4.0}) {
+    for (double scale : { 1.0, 0.16, 4.0 }) {
         const ElementWidths e = MakeElementWidths(table, type, printerClass, density, scale, adjust);
         for (int i = 1; i <= 4; ++i)
             check(e.bar[size_t(i)] >= 1 && e.space[size_t(i)] >= 1);
@@ -75,7 +76,7 @@ void measure(const DensityTable& table, FieldType type, int printerClass, int de
 }
 
 void draw(const DensityTable& table, FieldType type, int printerClass, int density, int adjust,
-          const std::string& encoded, bool upc)
+    const std::string& encoded, bool upc)
 {
     BarcodeDrawSetup setup;
     setup.table = &table;
@@ -85,7 +86,8 @@ void draw(const DensityTable& table, FieldType type, int printerClass, int densi
     setup.barWidthAdjust = adjust;
     setup.sizePoints = 12;
     DigitPictureCache digitPictures;
-    for (const auto& [printing, rotation] : {std::pair{true, 0}, std::pair{false, 900}, std::pair{true, 2700}}) {
+    for (const auto& [printing, rotation] :
+        { std::pair { true, 0 }, std::pair { false, 900 }, std::pair { true, 2700 } }) {
         setup.zoom = printing ? 1.0 : 0.5;
         QImage img = smallImage();
         QPainter p(&img);
@@ -123,8 +125,8 @@ void drawWith(const std::filesystem::path& file, int density, int printerClass, 
 {
     DensityTable table;
     table.load(file);
-    static const std::string code128 = encode(FieldType::Code128, {std128, SubSetABC}, "AB12345678CD");
-    static const std::string ean13 = encode(FieldType::UpcEan, {EAN13, NOSUP}, "590123412345");
+    static const std::string code128 = encode(FieldType::Code128, { std128, SubSetABC }, "AB12345678CD");
+    static const std::string ean13 = encode(FieldType::UpcEan, { EAN13, NOSUP }, "590123412345");
     measure(table, FieldType::Code128, printerClass, density, adjust, code128);
     measure(table, FieldType::UpcEan, printerClass, density, adjust, ean13);
     draw(table, FieldType::Code128, printerClass, density, adjust, code128, false);

@@ -43,7 +43,7 @@ std::vector<ReadValue> readAllValues(const std::filesystem::path& file, ImportVa
         std::abort();
     std::string value;
     while (reader.readValue(value)) {
-        values.push_back({value, reader.lastValueBad(), reader.lastValueEndedLine(), reader.lineNumber()});
+        values.push_back({ value, reader.lastValueBad(), reader.lastValueEndedLine(), reader.lineNumber() });
         if (values.size() > limit)
             std::abort(); // more values than bytes: the reader does not advance
         const int percent = reader.percentRead();
@@ -59,11 +59,11 @@ std::vector<ReadValue> readAllValues(const std::filesystem::path& file, ImportVa
 }
 
 struct NullLog final : ImportLog {
-    void statusAdd(int, const std::string&, int) override {}
+    void statusAdd(int, const std::string&, int) override { }
 };
 
 void runImport(const std::filesystem::path& file, ImportValueMode mode, int fieldCount, bool scan,
-               bool withOverlay, size_t limit)
+    bool withOverlay, size_t limit)
 {
     MessageCatalogue catalogue;
     RecordingPresenter presenter;
@@ -75,9 +75,8 @@ void runImport(const std::filesystem::path& file, ImportValueMode mode, int fiel
     context.reporter = &reporter;
     NullLog log;
 
-    static constexpr FieldType kTypes[] = {FieldType::Text, FieldType::Code128, FieldType::Text,
-                                           FieldType::UpcEan, FieldType::Code39, FieldType::Text,
-                                           FieldType::I2of5, FieldType::Text};
+    static constexpr FieldType kTypes[] = { FieldType::Text, FieldType::Code128, FieldType::Text,
+        FieldType::UpcEan, FieldType::Code39, FieldType::Text, FieldType::I2of5, FieldType::Text };
     FieldList fields;
     for (int i = 0; i < fieldCount; ++i) {
         const int n = fields.addField(kTypes[i]);

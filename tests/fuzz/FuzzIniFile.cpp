@@ -61,7 +61,8 @@ bool usableNames(std::string_view section, std::string_view key)
 }
 
 // Values of the keys of a section other than `key` (the first of each name, as reads find them).
-std::map<std::string, std::string> otherKeys(const sk::IniFile& ini, std::string_view section, std::string_view key)
+std::map<std::string, std::string> otherKeys(
+    const sk::IniFile& ini, std::string_view section, std::string_view key)
 {
     std::map<std::string, std::string> out;
     for (const std::string& name : ini.readSection(section)) {

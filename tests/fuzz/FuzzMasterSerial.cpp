@@ -31,7 +31,7 @@ void check(bool ok)
 std::string fileBytes(const std::filesystem::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 } // namespace
@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(sk::isMasterSerialText(fileBytes(file)));
 
     const std::string shown = sk::masterSerialEditText(file.string());
-    const std::string entered(firstLine.substr(firstLine.rfind(' ') == std::string::npos ? 0 : firstLine.rfind(' ') + 1));
+    const std::string entered(
+        firstLine.substr(firstLine.rfind(' ') == std::string::npos ? 0 : firstLine.rfind(' ') + 1));
     const sk::MasterWrite saved = sk::saveMasterSerialEdit(file.string(), entered);
     if (!serialFile) {
         check(saved != sk::MasterWrite::Written && fileBytes(file) == bytes);

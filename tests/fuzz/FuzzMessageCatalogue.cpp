@@ -38,10 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string& text = catalogue.text(n);
         check(text.size() <= 255 && text.find('\n') == std::string::npos);
     }
-    for (int n : {-1, INT_MIN, catalogue.size(), catalogue.size() + 1, INT_MAX})
+    for (int n : { -1, INT_MIN, catalogue.size(), catalogue.size() + 1, INT_MAX })
         check(catalogue.text(n).empty());
 
-    for (int n : {0, 1, 26, 31, 118, 241, 500, 501, -5, catalogue.size() - 1, catalogue.size()}) {
+    for (int n : { 0, 1, 26, 31, 118, 241, 500, 501, -5, catalogue.size() - 1, catalogue.size() }) {
         reporter.ShowMessageBox(n, "detail", n & 1);
         reporter.ShowOkBox(n);
         reporter.ConfirmBox(n, "detail");

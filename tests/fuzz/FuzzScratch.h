@@ -22,8 +22,8 @@ inline const std::filesystem::path& scratchDir()
 }
 
 // Writes `prefix` then `bytes` to `name` in the scratch directory; returns the path.
-inline std::filesystem::path writeScratch(const std::string& name, std::string_view bytes,
-                                          std::string_view prefix = {})
+inline std::filesystem::path writeScratch(
+    const std::string& name, std::string_view bytes, std::string_view prefix = {})
 {
     const std::filesystem::path file = scratchDir() / name;
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -36,7 +36,7 @@ inline std::filesystem::path writeScratch(const std::string& name, std::string_v
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size)
 {
-    return {reinterpret_cast<const char*>(data), size};
+    return { reinterpret_cast<const char*>(data), size };
 }
 
 } // namespace sk::fuzz

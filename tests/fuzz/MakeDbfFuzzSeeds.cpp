@@ -2,8 +2,8 @@
 // dBASE III memo) as seed inputs for the table-reader fuzzer.
 //
 // Usage: make_dbf_fuzz_seeds <corpus directory>
-#include "platform/dbase/DbfTable.h"
 #include "DbfFuzzInput.h"
+#include "platform/dbase/DbfTable.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,20 +19,22 @@ namespace {
 std::string slurp(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void seed(const fs::path& corpus, const fs::path& dir, const std::string& name)
 {
-    const std::string input = sk::fuzz::joinInput(slurp(dir / "t.dbf"), slurp(dir / "t.dbt"), slurp(dir / "t.mdx"));
+    const std::string input
+        = sk::fuzz::joinInput(slurp(dir / "t.dbf"), slurp(dir / "t.dbt"), slurp(dir / "t.mdx"));
     std::ofstream(corpus / name, std::ios::binary).write(input.data(), std::streamsize(input.size()));
 }
 
 void table(const fs::path& dir, int rows, bool index)
 {
     DbfTable::remove(dir / "t.dbf");
-    DbfTable::create(dir / "t.dbf", {ColumnDef::character("NAME", 12), ColumnDef::numeric("QTY", 8, 2),
-                                     ColumnDef::logical("OK"), ColumnDef::date("WHEN"), ColumnDef::memo("NOTES")});
+    DbfTable::create(dir / "t.dbf",
+        { ColumnDef::character("NAME", 12), ColumnDef::numeric("QTY", 8, 2), ColumnDef::logical("OK"),
+            ColumnDef::date("WHEN"), ColumnDef::memo("NOTES") });
     DbfTable t;
     t.open(dir / "t.dbf", OpenMode::Exclusive);
     for (int i = 0; i < rows; ++i) {

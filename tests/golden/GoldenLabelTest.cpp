@@ -51,14 +51,14 @@ constexpr int kLeastInk = 40;
 
 pFastRec text(double left, double top, std::string data, int points, uint8_t style = 0)
 {
-    return MakeTextField(left, top, std::move(data), {"DejaVu Sans", points, style, kBlack, 0});
+    return MakeTextField(left, top, std::move(data), { "DejaVu Sans", points, style, kBlack, 0 });
 }
 
 pFastRec barcode(FieldType type, double left, double top, std::string data, int points,
-                 std::initializer_list<Option> options)
+    std::initializer_list<Option> options)
 {
     return MakeBarcodeField(type, Density::Medium, left, top, std::move(data), points, options,
-                            {"DejaVu Sans Mono", 8, 0, kBlack, 0});
+        { "DejaVu Sans Mono", 8, 0, kBlack, 0 });
 }
 
 pFastRec shape(FieldType type, double left, double top, double width, double height, int pen = 2)
@@ -88,22 +88,22 @@ FieldList everyFieldType(const QString& picturePath)
 {
     std::vector<pFastRec> fields = {
         text(0.2, 0.1, "Every field type at 300 dpi", 14, StyleBold),
-        barcode(FieldType::Code39, 0.2, 0.5, "GOLD-39", 24, {hriC39bot}),
-        barcode(FieldType::Code128, 2.2, 0.5, "Gold 128", 24, {std128, SubSetABC, hri128bot}),
-        barcode(FieldType::I2of5, 0.2, 1.2, "12345678", 24, {stdI25, hriI25bot}),
-        barcode(FieldType::Code93, 2.2, 1.2, "GOLD93", 24, {hriC93bot}),
-        barcode(FieldType::Msi, 0.2, 2.0, "123456", 24, {M10, hriMSIbot}),
-        barcode(FieldType::Codabar, 2.2, 2.0, "A40156B", 24, {hriCODbot}),
-        barcode(FieldType::UpcEan, 0.2, 2.65, "40063813339352495", 54, {EAN13, SUP5, hriUPC}),
+        barcode(FieldType::Code39, 0.2, 0.5, "GOLD-39", 24, { hriC39bot }),
+        barcode(FieldType::Code128, 2.2, 0.5, "Gold 128", 24, { std128, SubSetABC, hri128bot }),
+        barcode(FieldType::I2of5, 0.2, 1.2, "12345678", 24, { stdI25, hriI25bot }),
+        barcode(FieldType::Code93, 2.2, 1.2, "GOLD93", 24, { hriC93bot }),
+        barcode(FieldType::Msi, 0.2, 2.0, "123456", 24, { M10, hriMSIbot }),
+        barcode(FieldType::Codabar, 2.2, 2.0, "A40156B", 24, { hriCODbot }),
+        barcode(FieldType::UpcEan, 0.2, 2.65, "40063813339352495", 54, { EAN13, SUP5, hriUPC }),
         barcode(FieldType::Zip, 2.45, 2.85, "12345", 12, {}),
     };
     pFastRec pdf = shape(FieldType::Pdf417, 2.2, 3.65, 1.6, 0.6, 0);
     pdf.data = "Golden label PDF417: every field type";
-    pdf.length = 1002;        // error correction level 2
-    pdf.attr.width = 30;      // width/height ratio 3.0
+    pdf.length = 1002; // error correction level 2
+    pdf.attr.width = 30; // width/height ratio 3.0
     pdf.attr.fillColor = 1003;
-    pdf.attr.fillBrush = 4;   // data columns
-    pdf.attr.lineColor = 0;   // rows: automatic
+    pdf.attr.fillBrush = 4; // data columns
+    pdf.attr.lineColor = 0; // rows: automatic
     fields.push_back(pdf);
 
     pFastRec picture = shape(FieldType::Picture, 0.2, 3.65, 0.8, 0.8, 0);
@@ -113,7 +113,7 @@ FieldList everyFieldType(const QString& picturePath)
 
     pFastRec journal = shape(FieldType::Journal, 1.1, 3.65, 1.0, 0.9, 1);
     journal.data = "A journal box wraps its words at spaces and drops the lines that do not fit. ";
-    journal.mainFont = {"DejaVu Sans", 8, 0, kBlack, 0};
+    journal.mainFont = { "DejaVu Sans", 8, 0, kBlack, 0 };
     journal.attr.fillColor = kWhite;
     fields.push_back(journal);
 
@@ -147,7 +147,10 @@ QImage monochrome(const QImage& image)
         .convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither | Qt::AvoidDither);
 }
 
-bool dark(const QImage& grey, int x, int y) { return grey.constScanLine(y)[x] < 128; }
+bool dark(const QImage& grey, int x, int y)
+{
+    return grey.constScanLine(y)[x] < 128;
+}
 
 // Dark pixels of `image` (Format_Grayscale8) inside `r`; none in an empty or inverted box.
 int inkIn(const QImage& grey, QRect r)
@@ -163,9 +166,9 @@ int inkIn(const QImage& grey, QRect r)
 }
 
 struct Comparison {
-    long total = 0;                 // differing pixels
-    std::vector<QRect> badTiles;    // squares beyond kTileTolerance
-    QImage differences;             // differing pixels in red over the stored image
+    long total = 0; // differing pixels
+    std::vector<QRect> badTiles; // squares beyond kTileTolerance
+    QImage differences; // differing pixels in red over the stored image
 };
 
 Comparison compareTiles(const QImage& drawn, const QImage& stored)
@@ -210,7 +213,7 @@ QRect deviceRect(double left, double top, double right, double bottom)
 // The bottom human-readable option of each linear symbology the label uses.
 bool hasBottomHri(const pFastRec& f)
 {
-    for (const Option o : {hriC39bot, hri128bot, hriI25bot, hriC93bot, hriMSIbot, hriCODbot})
+    for (const Option o : { hriC39bot, hri128bot, hriI25bot, hriC93bot, hriMSIbot, hriCODbot })
         if (f.options.has(o))
             return true;
     return false;
@@ -228,17 +231,20 @@ std::vector<InkRegion> inkRegions(const FieldList& list)
 {
     std::vector<InkRegion> regions;
     for (const pFastRec& f : list.entries()) {
-        const std::string name = "field " + std::to_string(f.fieldNum) + " (" + std::string(fieldTypeName(f.type)) + ")";
+        const std::string name
+            = "field " + std::to_string(f.fieldNum) + " (" + std::string(fieldTypeName(f.type)) + ")";
         if (f.type == FieldType::Line) { // rising to the right
             const double angle = f.rotation * M_PI / 180.0;
-            regions.push_back({name, deviceRect(f.left, f.top - std::sin(angle) * f.length,
-                                                f.left + std::cos(angle) * f.length, f.top)
-                                         .adjusted(-3, -3, 3, 3)});
+            regions.push_back({ name,
+                deviceRect(
+                    f.left, f.top - std::sin(angle) * f.length, f.left + std::cos(angle) * f.length, f.top)
+                    .adjusted(-3, -3, 3, 3) });
             continue;
         }
-        regions.push_back({name, deviceRect(f.left, f.top, f.right, f.bottom)});
+        regions.push_back({ name, deviceRect(f.left, f.top, f.right, f.bottom) });
         if (hasBottomHri(f))
-            regions.push_back({"human-readable line of " + name, deviceRect(f.left, f.bottom, f.right, f.bottom + 0.12)});
+            regions.push_back(
+                { "human-readable line of " + name, deviceRect(f.left, f.bottom, f.right, f.bottom + 0.12) });
     }
     return regions;
 }
@@ -251,14 +257,18 @@ void registerBarcodeFonts()
             QFontDatabase::addApplicationFont(QString::fromStdString(e.path().string()));
 }
 
-QString goldenPath() { return QString::fromStdString(test::testData("all-field-types-300dpi.png").string()); }
+QString goldenPath()
+{
+    return QString::fromStdString(test::testData("all-field-types-300dpi.png").string());
+}
 
 } // namespace
 
 TEST(GoldenLabel, EveryFieldTypeAt300DpiMatchesTheStoredImage)
 {
     const QFontInfo font(QFont(QStringLiteral("DejaVu Sans")));
-    ASSERT_EQ(font.family(), QStringLiteral("DejaVu Sans")) << "fonts-dejavu-core is needed for a stable image";
+    ASSERT_EQ(font.family(), QStringLiteral("DejaVu Sans"))
+        << "fonts-dejavu-core is needed for a stable image";
 
     test::RecordingReporter rec;
     ProgramContext context;
@@ -333,8 +343,9 @@ TEST(GoldenLabel, EveryFieldTypeAt300DpiMatchesTheStoredImage)
         drawn.save(QStringLiteral("all-field-types-300dpi.actual.png"));
         c.differences.save(QStringLiteral("all-field-types-300dpi.diff.png"));
     }
-    EXPECT_TRUE(c.badTiles.empty()) << c.badTiles.size() << " squares of 0.1 in differ from the stored image in more than "
-                                    << kTileTolerance << " pixels, at" << where.str()
-                                    << " (all-field-types-300dpi.actual.png and .diff.png in the working directory)";
+    EXPECT_TRUE(c.badTiles.empty())
+        << c.badTiles.size() << " squares of 0.1 in differ from the stored image in more than "
+        << kTileTolerance << " pixels, at" << where.str()
+        << " (all-field-types-300dpi.actual.png and .diff.png in the working directory)";
     EXPECT_LE(c.total, kTotalTolerance) << "pixels differing from the stored image";
 }

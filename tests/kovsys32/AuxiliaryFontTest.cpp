@@ -34,27 +34,30 @@ namespace {
 struct AuxiliaryFont {
     const char* file;
     const char* face;
-    const char* sample;    // Windows-1252 bytes that draw in the face
+    const char* sample; // Windows-1252 bytes that draw in the face
     bool symbolsEveryByte; // a symbol font: every byte 0x21..0xFF typed draws
 };
 
 const AuxiliaryFont kAuxiliaryFonts[] = {
-    {"OCRBMARG", "OCRBMatrixA", "0123456789", false},
-    {"APPECNRG", "Stikora Symbols", "!%/CW\xe9\x80", true},
-    {"APPECSRG", "Stikora Symbols Small", "!%/CW\xe9\x80", true},
-    {"APPECWRG", "Stikora Symbols Wide", "!%/CW\xe9\x80", true},
-    {"ZIP4dpbc", "Zip4 Delivery Point", "0123456789", false},
-    {"THINGDNG", "Stikora Dingbats", "\"ABC\xfc\xff", true},
-    {"Apperg__", "Stikora Arrows", "!\"#\x90\xff", true},
-    {"Appezrg_", "Stikora Shapes", "!\"#\x81\xff", true},
-    {"Currency", "VidarovuCurrency", "$12.AB", false},
+    { "OCRBMARG", "OCRBMatrixA", "0123456789", false },
+    { "APPECNRG", "Stikora Symbols", "!%/CW\xe9\x80", true },
+    { "APPECSRG", "Stikora Symbols Small", "!%/CW\xe9\x80", true },
+    { "APPECWRG", "Stikora Symbols Wide", "!%/CW\xe9\x80", true },
+    { "ZIP4dpbc", "Zip4 Delivery Point", "0123456789", false },
+    { "THINGDNG", "Stikora Dingbats", "\"ABC\xfc\xff", true },
+    { "Apperg__", "Stikora Arrows", "!\"#\x90\xff", true },
+    { "Appezrg_", "Stikora Shapes", "!\"#\x81\xff", true },
+    { "Currency", "VidarovuCurrency", "$12.AB", false },
 };
 
 // The soft hyphen (0xAD) is hidden by the text layout whatever the font holds; its symbol is
 // reached only at U+F0AD.
 constexpr unsigned char kSoftHyphen = 0xAD;
 
-QString text1252(std::string_view bytes) { return sk::fromCp1252(bytes); }
+QString text1252(std::string_view bytes)
+{
+    return sk::fromCp1252(bytes);
+}
 
 int inkOf(const QString& family, std::string_view bytes)
 {
@@ -83,7 +86,7 @@ TEST(AuxiliaryFonts, AllNineShipRegisterByNameUnderTheirFacesDrawAndUnload)
         SCOPED_TRACE(f.file);
         ASSERT_TRUE(fonts.AddFontName(f.file)) << dirs.readLog();
         const std::string file = std::string(f.file) + ".ttf";
-        EXPECT_EQ(registry.families(file), std::vector<std::string>{f.face});
+        EXPECT_EQ(registry.families(file), std::vector<std::string> { f.face });
         EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(f.face)));
         EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(f.face))).family(), QString::fromLatin1(f.face));
         EXPECT_GT(inkOf(QString::fromLatin1(f.face), f.sample), 300);
@@ -124,19 +127,27 @@ const std::vector<SymbolFont>& symbolFonts()
     // Samples: the first and last byte, the handling symbols a label wants, and bytes whose
     // Windows-1252 character is not Latin-1 (0x80 is the euro sign, 0x81 and 0x90 undefined).
     static const std::vector<SymbolSample> handling = {
-        {0x21, U'\u21C8'}, {0x25, U'\u2602'}, {0x2F, U'\u26A0'}, {0x43, U'\u267B'}, {0x57, U'\u2702'},
-        {0x5B, U'\u2611'}, {0x80, U'\u270F'}, {0xE9, U'\u263A'}, {0xFF, U'\u2B22'},
+        { 0x21, U'\u21C8' },
+        { 0x25, U'\u2602' },
+        { 0x2F, U'\u26A0' },
+        { 0x43, U'\u267B' },
+        { 0x57, U'\u2702' },
+        { 0x5B, U'\u2611' },
+        { 0x80, U'\u270F' },
+        { 0xE9, U'\u263A' },
+        { 0xFF, U'\u2B22' },
     };
     static const std::vector<SymbolFont> fonts = {
-        {"APPECNRG", "Stikora Symbols", "DejaVuSans.ttf", 1.0, handling},
-        {"APPECSRG", "Stikora Symbols Small", "DejaVuSansCondensed.ttf", 1.0, handling},
-        {"APPECWRG", "Stikora Symbols Wide", "DejaVuSans.ttf", 1.25, handling},
-        {"THINGDNG", "Stikora Dingbats", "DejaVuSans.ttf", 1.0,
-         {{0x21, U'\u2701'}, {0x22, U'\u2702'}, {0x81, U'\u276D'}, {0xCE, U'\u27BE'}, {0xFF, U'\u2698'}}},
-        {"Apperg__", "Stikora Arrows", "DejaVuSans.ttf", 1.0,
-         {{0x21, U'\u2190'}, {0x90, U'\u21FF'}, {0x91, U'\u27F0'}, {0xFF, U'\u23CF'}}},
-        {"Appezrg_", "Stikora Shapes", "DejaVuSans.ttf", 1.0,
-         {{0x21, U'\u25A0'}, {0x80, U'\u25FF'}, {0x81, U'\u2500'}, {0xFF, U'\u2592'}}},
+        { "APPECNRG", "Stikora Symbols", "DejaVuSans.ttf", 1.0, handling },
+        { "APPECSRG", "Stikora Symbols Small", "DejaVuSansCondensed.ttf", 1.0, handling },
+        { "APPECWRG", "Stikora Symbols Wide", "DejaVuSans.ttf", 1.25, handling },
+        { "THINGDNG", "Stikora Dingbats", "DejaVuSans.ttf", 1.0,
+            { { 0x21, U'\u2701' }, { 0x22, U'\u2702' }, { 0x81, U'\u276D' }, { 0xCE, U'\u27BE' },
+                { 0xFF, U'\u2698' } } },
+        { "Apperg__", "Stikora Arrows", "DejaVuSans.ttf", 1.0,
+            { { 0x21, U'\u2190' }, { 0x90, U'\u21FF' }, { 0x91, U'\u27F0' }, { 0xFF, U'\u23CF' } } },
+        { "Appezrg_", "Stikora Shapes", "DejaVuSans.ttf", 1.0,
+            { { 0x21, U'\u25A0' }, { 0x80, U'\u25FF' }, { 0x81, U'\u2500' }, { 0xFF, U'\u2592' } } },
     };
     return fonts;
 }
@@ -183,8 +194,8 @@ TEST(SymbolFonts, EveryByteMapsAtItsCharacterAndAtF000PlusByteToTheDejaVuGlyph)
             EXPECT_NEAR(a.top(), b.top(), 0.5);
             EXPECT_NEAR(a.width(), b.width() * f.widthScale, 0.5);
             EXPECT_NEAR(a.left(), b.left() * f.widthScale, 0.5);
-            const qreal advanceOurs = font.advancesForGlyphIndexes(QList<quint32>{ours})[0].x();
-            const qreal advanceTheirs = source.advancesForGlyphIndexes(QList<quint32>{theirs})[0].x();
+            const qreal advanceOurs = font.advancesForGlyphIndexes(QList<quint32> { ours })[0].x();
+            const qreal advanceTheirs = source.advancesForGlyphIndexes(QList<quint32> { theirs })[0].x();
             EXPECT_NEAR(advanceOurs, advanceTheirs * f.widthScale, 0.5);
         }
     }
@@ -198,9 +209,9 @@ std::pair<int, std::string> runPython(const QStringList& args)
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"), args);
     if (!python.waitForFinished(120000))
-        return {-1, "python3 did not finish"};
-    return {python.exitStatus() == QProcess::NormalExit ? python.exitCode() : -1,
-            python.readAllStandardError().toStdString()};
+        return { -1, "python3 did not finish" };
+    return { python.exitStatus() == QProcess::NormalExit ? python.exitCode() : -1,
+        python.readAllStandardError().toStdString() };
 }
 
 } // namespace
@@ -225,27 +236,25 @@ font.save(target)
 )PY";
     const QString dejaVu = QString::fromLatin1(SK_DEJAVU_DIR);
     const QString script = QString::fromLatin1(SK_SOURCE_DIR "/tools/fonts/make_barcode_fonts.py");
-    for (const char* how : {"unmapped", "empty"}) {
+    for (const char* how : { "unmapped", "empty" }) {
         SCOPED_TRACE(how);
         TempFolders dirs;
         const fs::path root = dirs.folders().configDir;
         const fs::path fontDir = root / "dejavu";
         const fs::path out = root / "out";
         fs::create_directories(fontDir);
-        for (const char* kept : {"DejaVuSansMono.ttf", "DejaVuSansCondensed.ttf"})
+        for (const char* kept : { "DejaVuSansMono.ttf", "DejaVuSansCondensed.ttf" })
             fs::create_symlink(fs::path(dejaVu.toStdString()) / kept, fontDir / kept);
-        const auto [broke, brokeErr] = runPython({QStringLiteral("-c"), QString::fromLatin1(kBreak),
-                                                  dejaVu + QStringLiteral("/DejaVuSans.ttf"),
-                                                  QString::fromStdString((fontDir / "DejaVuSans.ttf").string()),
-                                                  QString::fromLatin1(how)});
+        const auto [broke, brokeErr] = runPython(
+            { QStringLiteral("-c"), QString::fromLatin1(kBreak), dejaVu + QStringLiteral("/DejaVuSans.ttf"),
+                QString::fromStdString((fontDir / "DejaVuSans.ttf").string()), QString::fromLatin1(how) });
         ASSERT_EQ(broke, 0) << brokeErr;
         sk::test::writeFile(root / "glyphs.txt", "");
 
         const fs::path stamp = root / "fonts.stamp";
-        const auto [code, err] = runPython({script, QString::fromStdString((root / "glyphs.txt").string()),
-                                            QString::fromStdString(out.string()),
-                                            QString::fromStdString(fontDir.string()),
-                                            QString::fromStdString(stamp.string())});
+        const auto [code, err] = runPython({ script, QString::fromStdString((root / "glyphs.txt").string()),
+            QString::fromStdString(out.string()), QString::fromStdString(fontDir.string()),
+            QString::fromStdString(stamp.string()) });
         EXPECT_NE(code, 0);
         EXPECT_NE(err.find("U+2602"), std::string::npos) << err;
         EXPECT_NE(err.find("APPECNRG.ttf"), std::string::npos) << err;

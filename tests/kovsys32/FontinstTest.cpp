@@ -23,13 +23,24 @@ TEST(FontFileTable, NamesFollowPrefixDensityAndClassWithTheExceptions)
         const char* name;
     };
     const Case cases[] = {
-        {kCode39, kHigh, 0, "C39hiLJ4"},   {kCode128, kMedium, 1, "128mdLJ2"}, {kUpcEan, kLow, 2, "UPCloINK"},
-        {kI2of5, kAlt1, 3, "i25b3D2"},      {kMsi, kAlt2, 4, "MSIb4D2"},        {kCodabar, kHigh, 2, "CODhiLJ2"},
-        {kCode93, kLow, 0, "C93loLJ4"},     {kUpcEan, kHigh, 1, "UPChiLJ2"},    {kCode39, kAlt2, 2, "C39mdLJ2"},
-        {kCode39, kAlt2, 1, "C39b4LJ2"},    {kZip, kHigh, 0, "ZIP"},            {kZip, kLow, 4, "ZIP"},
+        { kCode39, kHigh, 0, "C39hiLJ4" },
+        { kCode128, kMedium, 1, "128mdLJ2" },
+        { kUpcEan, kLow, 2, "UPCloINK" },
+        { kI2of5, kAlt1, 3, "i25b3D2" },
+        { kMsi, kAlt2, 4, "MSIb4D2" },
+        { kCodabar, kHigh, 2, "CODhiLJ2" },
+        { kCode93, kLow, 0, "C93loLJ4" },
+        { kUpcEan, kHigh, 1, "UPChiLJ2" },
+        { kCode39, kAlt2, 2, "C39mdLJ2" },
+        { kCode39, kAlt2, 1, "C39b4LJ2" },
+        { kZip, kHigh, 0, "ZIP" },
+        { kZip, kLow, 4, "ZIP" },
         // Out-of-range codes: symbology 10 (PDF417) -> Code 39, density 0/6 -> medium, class 5 -> 600 dpi.
-        {10, kHigh, 0, "C39hiLJ4"},         {kCode128, 0, 0, "128mdLJ4"},       {kCode128, 6, 1, "128mdLJ2"},
-        {kMsi, kHigh, 5, "MSIhiLJ4"},       {1, 9, -1, "C39mdLJ4"},
+        { 10, kHigh, 0, "C39hiLJ4" },
+        { kCode128, 0, 0, "128mdLJ4" },
+        { kCode128, 6, 1, "128mdLJ2" },
+        { kMsi, kHigh, 5, "MSIhiLJ4" },
+        { 1, 9, -1, "C39mdLJ4" },
     };
     for (const Case& c : cases)
         EXPECT_EQ(barcodeFontFileName(FontCode::normalised(c.symbology, c.density, c.printerClass)), c.name)
@@ -37,7 +48,7 @@ TEST(FontFileTable, NamesFollowPrefixDensityAndClassWithTheExceptions)
     for (int s = 2; s <= 9; ++s)
         for (int d = 1; d <= 5; ++d)
             for (int c = 0; c < 5; ++c)
-                EXPECT_LE(barcodeFontFileName({s, d, c}).size(), 8u);
+                EXPECT_LE(barcodeFontFileName({ s, d, c }).size(), 8u);
     EXPECT_EQ(dotMatrixBaseName("C39hiLJ4"), "C39hiD2");
     EXPECT_EQ(dotMatrixBaseName("ZIP"), "ZIPD2");
 }
@@ -59,9 +70,9 @@ struct Fixture {
             dirs.writeConfig(config);
         std::ofstream(dirs.folders().programDir / "KOCFG.MSG") << "{ comment\nFont failed: \n";
         log = std::make_unique<ErrorLog>(dirs.folders().documentsDir, dirs.folders().programDir, QLocale::c(),
-                                         [] { return QDate(2026, 3, 4); });
-        fonts = std::make_unique<FontInstaller>(dirs.folders(), registry, status, *log,
-                                                [this](const fs::path& p) { refreshed.push_back(p); });
+            [] { return QDate(2026, 3, 4); });
+        fonts = std::make_unique<FontInstaller>(
+            dirs.folders(), registry, status, *log, [this](const fs::path& p) { refreshed.push_back(p); });
         fonts->setFontsChanged([this] { ++changes; });
     }
 };
@@ -74,7 +85,8 @@ TEST(FontInstaller, FontSourceDirComesFromProgDirOfKo3_32IniOrTheProgramDirector
     RecordingRegistry registry;
     SilentFontStatus status;
     ErrorLog log(dirs.folders().documentsDir, dirs.folders().programDir);
-    EXPECT_EQ(FontInstaller(dirs.folders(), registry, status, log).fontSourceDir(), dirs.folders().programDir);
+    EXPECT_EQ(
+        FontInstaller(dirs.folders(), registry, status, log).fontSourceDir(), dirs.folders().programDir);
     std::ofstream(dirs.folders().programIniFile()) << "[Program]\nProgDir=/opt/fonts\n";
     EXPECT_EQ(FontInstaller(dirs.folders(), registry, status, log).fontSourceDir(), fs::path("/opt/fonts"));
 }
@@ -82,7 +94,7 @@ TEST(FontInstaller, FontSourceDirComesFromProgDirOfKo3_32IniOrTheProgramDirector
 TEST(FontInstaller, LoadFontIfNotAlreadyRegistersOnceAndNormalisesCodes)
 {
     Fixture f;
-    f.dirs.touchFonts({"C39mdLJ4.ttf", "128hiLJ2.ttf"});
+    f.dirs.touchFonts({ "C39mdLJ4.ttf", "128hiLJ2.ttf" });
     EXPECT_TRUE(f.fonts->LoadFontIfNotAlready(kCode128, kHigh, 1, false));
     EXPECT_TRUE(f.fonts->LoadFontIfNotAlready(kCode128, kHigh, 1, false));
     EXPECT_EQ(f.registry.count("128hiLJ2.ttf"), 1);
@@ -91,20 +103,20 @@ TEST(FontInstaller, LoadFontIfNotAlreadyRegistersOnceAndNormalisesCodes)
     // PDF417 (10), density 6 and class 5 address the medium 600 dpi Code 39 file.
     EXPECT_TRUE(f.fonts->LoadFontIfNotAlready(10, 6, 5, false));
     EXPECT_EQ(f.registry.count("C39mdLJ4.ttf"), 1);
-    EXPECT_TRUE((f.fonts->fontLoaded()[{kCode39, kMedium, 0}]));
+    EXPECT_TRUE((f.fonts->fontLoaded()[{ kCode39, kMedium, 0 }]));
     EXPECT_TRUE(f.fonts->LoadFontIfNotAlready(kCode39, 0, 0, false)) << "same cell after normalising";
     EXPECT_EQ(f.registry.count("C39mdLJ4.ttf"), 1);
 
     // A missing file fails, leaves the flag clear and puts the system's text in the log.
     EXPECT_FALSE(f.fonts->LoadFontIfNotAlready(kMsi, kHigh, 0, false));
-    EXPECT_FALSE((f.fonts->fontLoaded()[{kMsi, kHigh, 0}]));
+    EXPECT_FALSE((f.fonts->fontLoaded()[{ kMsi, kHigh, 0 }]));
     EXPECT_NE(f.dirs.readLog().find("No such file or directory"), std::string::npos);
 }
 
 TEST(FontInstaller, FileNamesMatchWithoutRegardToCase)
 {
     Fixture f;
-    f.dirs.touchFonts({"c39hilj4.TTF"});
+    f.dirs.touchFonts({ "c39hilj4.TTF" });
     EXPECT_TRUE(f.fonts->AddFontCode(kCode39, kHigh, 0, false));
     EXPECT_TRUE(f.registry.isRegistered("C39hiLJ4.ttf"));
 }
@@ -112,7 +124,7 @@ TEST(FontInstaller, FileNamesMatchWithoutRegardToCase)
 TEST(FontInstaller, UnloadAllFontsRemovesOnlyWhatThisProcessRegisteredAndSkipsZipDensities2To5)
 {
     Fixture f;
-    f.dirs.touchFonts({"C39hiLJ4.ttf", "128loLJ4.ttf", "ZIP.ttf", "UPChiLJ4.ttf"});
+    f.dirs.touchFonts({ "C39hiLJ4.ttf", "128loLJ4.ttf", "ZIP.ttf", "UPChiLJ4.ttf" });
     ASSERT_TRUE(f.fonts->LoadFontIfNotAlready(kCode39, kHigh, 0, false));
     ASSERT_TRUE(f.fonts->LoadFontIfNotAlready(kCode128, kLow, 0, false));
     ASSERT_TRUE(f.fonts->LoadFontIfNotAlready(kZip, kAlt1, 0, false)); // Zip through density 3
@@ -123,8 +135,8 @@ TEST(FontInstaller, UnloadAllFontsRemovesOnlyWhatThisProcessRegisteredAndSkipsZi
     EXPECT_FALSE(f.registry.isRegistered("C39hiLJ4.ttf"));
     EXPECT_FALSE(f.registry.isRegistered("128loLJ4.ttf"));
     EXPECT_TRUE(f.registry.isRegistered("ZIP.ttf")) << "Zip density 3 is not looked at";
-    EXPECT_TRUE((f.fonts->fontLoaded()[{kZip, kAlt1, 0}]));
-    EXPECT_FALSE((f.fonts->fontLoaded()[{kCode39, kHigh, 0}]));
+    EXPECT_TRUE((f.fonts->fontLoaded()[{ kZip, kAlt1, 0 }]));
+    EXPECT_FALSE((f.fonts->fontLoaded()[{ kCode39, kHigh, 0 }]));
     EXPECT_EQ(f.dirs.readLog().find("Not Removed"), std::string::npos);
 
     // Another class's unload touches nothing of class 0.
@@ -136,7 +148,7 @@ TEST(FontInstaller, UnloadAllFontsRemovesOnlyWhatThisProcessRegisteredAndSkipsZi
 TEST(FontInstaller, WithAutoLoadOffNothingIsRemovedButUnloadAllStillClearsFlags)
 {
     Fixture f("[StartUp]\nAutoLoad=0\n");
-    f.dirs.touchFonts({"C39hiLJ4.ttf", "OCRBMARG.ttf"});
+    f.dirs.touchFonts({ "C39hiLJ4.ttf", "OCRBMARG.ttf" });
     ASSERT_TRUE(f.fonts->LoadFontIfNotAlready(kCode39, kHigh, 0, false));
     ASSERT_TRUE(f.fonts->AddFontName("OCRBMARG"));
 
@@ -147,7 +159,7 @@ TEST(FontInstaller, WithAutoLoadOffNothingIsRemovedButUnloadAllStillClearsFlags)
     EXPECT_EQ(f.registry.removes, 0);
     EXPECT_TRUE(f.registry.isRegistered("OCRBMARG.ttf"));
     EXPECT_TRUE(f.registry.isRegistered("C39hiLJ4.ttf"));
-    EXPECT_FALSE((f.fonts->fontLoaded()[{kCode39, kHigh, 0}]));
+    EXPECT_FALSE((f.fonts->fontLoaded()[{ kCode39, kHigh, 0 }]));
 }
 
 TEST(FontInstaller, FailuresGoToTheErrorLogWithTheirMarks)
@@ -170,7 +182,7 @@ TEST(FontInstaller, FailuresGoToTheErrorLogWithTheirMarks)
 TEST(FontInstaller, DotMatrixFlagUsesTheD2FileAndAnOptionalBitmapCompanion)
 {
     Fixture f;
-    f.dirs.touchFonts({"C39hiD2.ttf", "128hiD2.ttf", "128hiD2.fon"});
+    f.dirs.touchFonts({ "C39hiD2.ttf", "128hiD2.ttf", "128hiD2.fon" });
     // No "C39hiD2.fon": the TrueType face alone serves.
     EXPECT_TRUE(f.fonts->AddFontCode(kCode39, kHigh, 3, true));
     EXPECT_TRUE(f.registry.isRegistered("C39hiD2.ttf"));
@@ -185,7 +197,7 @@ TEST(FontInstaller, DotMatrixFlagUsesTheD2FileAndAnOptionalBitmapCompanion)
 TEST(FontInstaller, InstallForClass1RemovesEveryBarcodeFontThenInstallsOnlyTheTickedFiles)
 {
     Fixture f;
-    f.dirs.touchFonts({"C39hiLJ4.ttf", "128hiLJ2.ttf", "128mdLJ2.ttf", "ZIP.ttf"});
+    f.dirs.touchFonts({ "C39hiLJ4.ttf", "128hiLJ2.ttf", "128mdLJ2.ttf", "ZIP.ttf" });
     ASSERT_TRUE(f.fonts->AddFontCode(kCode39, kHigh, 0, false));
     fs::create_directories(f.dirs.folders().userFontDir);
     std::ofstream(f.dirs.folders().userFontDir / "C39hiLJ4.ttf") << "old copy";
@@ -195,31 +207,31 @@ TEST(FontInstaller, InstallForClass1RemovesEveryBarcodeFontThenInstallsOnlyTheTi
     ch.printerClass = 1;
     for (int s = 2; s <= 9; ++s)
         for (int d = 1; d <= 5; ++d)
-            ch.wanted.set({s, d, 1}, false);
-    ch.wanted.set({kCode128, kHigh, 1}, true);
-    ch.wanted.set({kCode128, kMedium, 1}, true);
+            ch.wanted.set({ s, d, 1 }, false);
+    ch.wanted.set({ kCode128, kHigh, 1 }, true);
+    ch.wanted.set({ kCode128, kMedium, 1 }, true);
     f.fonts->Install();
 
     auto registered = f.registry.registered();
     std::sort(registered.begin(), registered.end());
-    EXPECT_EQ(registered, (std::vector<std::string>{"128hilj2.ttf", "128mdlj2.ttf"}));
+    EXPECT_EQ(registered, (std::vector<std::string> { "128hilj2.ttf", "128mdlj2.ttf" }));
     std::vector<std::string> installed;
     for (const auto& e : fs::directory_iterator(f.dirs.folders().userFontDir))
         installed.push_back(e.path().filename().string());
     std::sort(installed.begin(), installed.end());
-    EXPECT_EQ(installed, (std::vector<std::string>{"128hiLJ2.ttf", "128mdLJ2.ttf", "unrelated.ttf"}));
-    EXPECT_EQ(f.refreshed, std::vector<fs::path>{f.dirs.folders().userFontDir});
+    EXPECT_EQ(installed, (std::vector<std::string> { "128hiLJ2.ttf", "128mdLJ2.ttf", "unrelated.ttf" }));
+    EXPECT_EQ(f.refreshed, std::vector<fs::path> { f.dirs.folders().userFontDir });
     EXPECT_FALSE(f.fonts->installing());
 
     // The choices were stored: a new installer reads them back.
     const InstallChoices stored = InstallChoices::read(f.dirs.folders().configFile());
     EXPECT_EQ(stored.printerClass, 1);
-    EXPECT_TRUE((stored.wanted[{kCode128, kMedium, 1}]));
-    EXPECT_FALSE((stored.wanted[{kCode128, kLow, 1}]));
+    EXPECT_TRUE((stored.wanted[{ kCode128, kMedium, 1 }]));
+    EXPECT_FALSE((stored.wanted[{ kCode128, kLow, 1 }]));
 
     // Nothing ticked: no barcode font stays registered or installed.
-    ch.wanted.set({kCode128, kHigh, 1}, false);
-    ch.wanted.set({kCode128, kMedium, 1}, false);
+    ch.wanted.set({ kCode128, kHigh, 1 }, false);
+    ch.wanted.set({ kCode128, kMedium, 1 }, false);
     f.fonts->Install();
     EXPECT_TRUE(f.registry.registered().empty());
     EXPECT_FALSE(fs::exists(f.dirs.folders().userFontDir / "128hiLJ2.ttf"));
@@ -235,21 +247,22 @@ TEST(InstallChoices, FreshFileTicksTheFour300dpiCode128BoxesOnly)
         for (int s = 2; s <= 9; ++s)
             for (int d = 1; d <= 5; ++d) {
                 const bool expected = c == 1 && s == kCode128 && d != kAlt2;
-                EXPECT_EQ((ch.wanted[{s, d, c}]), expected) << c << "/" << s << "/" << d;
+                EXPECT_EQ((ch.wanted[{ s, d, c }]), expected) << c << "/" << s << "/" << d;
             }
     EXPECT_EQ(installSectionName(1, kCode128), "300dpi C128");
     EXPECT_EQ(installSectionName(4, kCode93), "Dot Matrix 24 C93");
     EXPECT_EQ(installSectionName(2, kZip), "600dpi ZIP");
 
     // Keys as the file holds them.
-    dirs.writeConfig("[Class]\nprinter=2\n[300dpiDJ UPC]\nalt-2=1\n[300dpi C128]\nhigh=0\n[600dpi ZIP]\nhigh=1\n");
+    dirs.writeConfig(
+        "[Class]\nprinter=2\n[300dpiDJ UPC]\nalt-2=1\n[300dpi C128]\nhigh=0\n[600dpi ZIP]\nhigh=1\n");
     const InstallChoices edited = InstallChoices::read(dirs.folders().configFile());
     EXPECT_EQ(edited.printerClass, 2);
-    EXPECT_TRUE((edited.wanted[{kUpcEan, kAlt2, 2}]));
-    EXPECT_FALSE((edited.wanted[{kCode128, kHigh, 1}]));
-    EXPECT_TRUE((edited.wanted[{kCode128, kMedium, 1}]));
-    EXPECT_TRUE((edited.wanted[{kZip, kHigh, 0}]));
-    EXPECT_TRUE((edited.wanted[{kZip, kHigh, 3}]));
+    EXPECT_TRUE((edited.wanted[{ kUpcEan, kAlt2, 2 }]));
+    EXPECT_FALSE((edited.wanted[{ kCode128, kHigh, 1 }]));
+    EXPECT_TRUE((edited.wanted[{ kCode128, kMedium, 1 }]));
+    EXPECT_TRUE((edited.wanted[{ kZip, kHigh, 0 }]));
+    EXPECT_TRUE((edited.wanted[{ kZip, kHigh, 3 }]));
 }
 
 TEST(FontCacheRefresh, RunsFcCacheWithTheFolderAsOneArgument)
@@ -259,7 +272,8 @@ TEST(FontCacheRefresh, RunsFcCacheWithTheFolderAsOneArgument)
     const fs::path bin = dirs.folders().configDir / "bin";
     fs::create_directories(bin);
     const fs::path record = dirs.folders().configDir / "args.txt";
-    std::ofstream(bin / "fc-cache") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << record.string() << "'; done\n";
+    std::ofstream(bin / "fc-cache") << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '"
+                                    << record.string() << "'; done\n";
     fs::permissions(bin / "fc-cache", fs::perms::owner_all);
     const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);

@@ -31,10 +31,13 @@ void TempFolders::writeConfig(const std::string& text) const
 std::string readText(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-std::string TempFolders::readLog() const { return readText(folders_.documentsDir / "KOCFG.LOG"); }
+std::string TempFolders::readLog() const
+{
+    return readText(folders_.documentsDir / "KOCFG.LOG");
+}
 
 void TempFolders::touchFonts(const std::vector<std::string>& fileNames) const
 {
@@ -46,7 +49,7 @@ FontRegistration RecordingRegistry::add(const fs::path& file)
 {
     ++adds;
     if (!fs::exists(file))
-        return {2, "No such file or directory: " + file.string()};
+        return { 2, "No such file or directory: " + file.string() };
     ++counts_[fontRegistryKey(file.filename().string())];
     return {};
 }
@@ -62,7 +65,10 @@ bool RecordingRegistry::remove(const std::string& fileName)
     return true;
 }
 
-bool RecordingRegistry::isRegistered(const std::string& fileName) const { return count(fileName) > 0; }
+bool RecordingRegistry::isRegistered(const std::string& fileName) const
+{
+    return count(fileName) > 0;
+}
 
 int RecordingRegistry::count(const std::string& fileName) const
 {
@@ -101,7 +107,8 @@ fb.setupPost()
 fb.save(out)
 )PY";
     QProcess python;
-    python.start("/usr/bin/python3", {"-c", kScript, QString::fromStdString(file.string()), QString::fromStdString(family)});
+    python.start("/usr/bin/python3",
+        { "-c", kScript, QString::fromStdString(file.string()), QString::fromStdString(family) });
     if (!python.waitForStarted(10000) || !python.waitForFinished(60000))
         return false;
     return python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0 && fs::exists(file);

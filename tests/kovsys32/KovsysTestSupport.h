@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the system-support library's tests: a set of temporary folders, a font registry
 // that records instead of registering, and a generated TrueType fixture.
-#include "kovsys32/FontRegistry.h"
 #include "kovsys32/Folders.h"
+#include "kovsys32/FontRegistry.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -67,8 +67,9 @@ TEST(RegisteredBarcodeFont, IsFoundByItsFaceNameDrawsAndIsGoneAfterRemoval)
         fs::copy_file(built, dirs.fontSource() / (name + ".ttf"));
         text = "*0123456789*";
     } else if (!writeBarFontFixture(dirs.fontSource() / (name + ".ttf"), "Stikora Test Bars")) {
-        return sk::test::missingDependency("a generated barcode font in the program directory, or /usr/bin/python3 "
-                                           "with fontTools (python3-fonttools) to make a fixture,");
+        return sk::test::missingDependency(
+            "a generated barcode font in the program directory, or /usr/bin/python3 "
+            "with fontTools (python3-fonttools) to make a fixture,");
     }
 
     KovsysLibrary::Hooks hooks;

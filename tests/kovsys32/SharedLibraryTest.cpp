@@ -53,8 +53,7 @@ std::vector<unsigned char> shortString(const std::string& text)
     return b;
 }
 
-template <typename Fn>
-Fn bind(void* handle, ExportOrdinal ordinal)
+template <typename Fn> Fn bind(void* handle, ExportOrdinal ordinal)
 {
     return reinterpret_cast<Fn>(dlsym(handle, exportName(ordinal)));
 }
@@ -78,7 +77,8 @@ TEST(SharedLibrary, ExportsEveryOrdinalByNameAndTakesLengthPrefixedTexts)
     ASSERT_NE(handle, nullptr) << dlerror();
     for (int ord = 1; ord <= 25; ++ord)
         EXPECT_NE(dlsym(handle, exportName(ExportOrdinal(ord))), nullptr) << ord;
-    EXPECT_EQ(dlsym(handle, "_ZN2sk6kovsys13KovsysLibrary8instanceEv"), nullptr) << "only the exports are visible";
+    EXPECT_EQ(dlsym(handle, "_ZN2sk6kovsys13KovsysLibrary8instanceEv"), nullptr)
+        << "only the exports are visible";
 
     EXPECT_TRUE(bind<KovsysBoolFn>(handle, ExportOrdinal::DataFileCROnly)());
     EXPECT_TRUE(bind<KovsysBoolFn>(handle, ExportOrdinal::AutoLoadBarCodeFonts)());
@@ -94,7 +94,8 @@ TEST(SharedLibrary, ExportsEveryOrdinalByNameAndTakesLengthPrefixedTexts)
     EXPECT_FALSE(bind<KovsysFontNameFn>(handle, ExportOrdinal::AddFontName)(name.data()));
     EXPECT_NE(dirs.readLog().find("No font: [3]NoSuchFont"), std::string::npos) << dirs.readLog();
     EXPECT_TRUE(bind<KovsysFontClassFn>(handle, ExportOrdinal::UnloadAllFonts)(7, 0));
-    EXPECT_FALSE(bind<KovsysFontNameFn>(handle, ExportOrdinal::AddFontName)(nullptr)) << "null reads as empty";
+    EXPECT_FALSE(bind<KovsysFontNameFn>(handle, ExportOrdinal::AddFontName)(nullptr))
+        << "null reads as empty";
 
     // The import status window: a 255-byte line arrives whole.
     bind<KovsysVoidFn>(handle, ExportOrdinal::OpenImportStatus)();
@@ -130,7 +131,7 @@ TEST(KovsysBridge, StartupReadsAndStatusWrappersHonourTheRunMode)
     EXPECT_TRUE(flags.respool);
     EXPECT_EQ(sk::StoredCommandLine(kovsys), "/W");
 
-    sk::MessageCatalogue catalogue(std::vector<std::string>{"zero", "Bad date: "});
+    sk::MessageCatalogue catalogue(std::vector<std::string> { "zero", "Bad date: " });
     sk::RecordingPresenter presenter;
     sk::Reporter reporter(catalogue, presenter);
     sk::ProgramContext context;
@@ -207,8 +208,9 @@ TEST(KovsysBridge, AuxiliaryFontsComeByNameAndGoAtTheEnd)
     }
     sk::KovsysBinding kovsys(sk::test::builtProgramDir());
     ASSERT_TRUE(kovsys.loaded()) << kovsys.errorString().toStdString();
-    const QStringList faces = {"OCRBMatrixA", "VidarovuCurrency", "Stikora Symbols", "Stikora Shapes"};
-    for (const QString& face : faces) ASSERT_FALSE(QFontDatabase::families().contains(face)) << face.toStdString();
+    const QStringList faces = { "OCRBMatrixA", "VidarovuCurrency", "Stikora Symbols", "Stikora Shapes" };
+    for (const QString& face : faces)
+        ASSERT_FALSE(QFontDatabase::families().contains(face)) << face.toStdString();
 
     sk::AddAuxiliaryFonts(kovsys);
     for (const QString& face : faces) {
@@ -216,6 +218,7 @@ TEST(KovsysBridge, AuxiliaryFontsComeByNameAndGoAtTheEnd)
         EXPECT_EQ(QFontInfo(QFont(face)).family(), face);
     }
     sk::UnloadAuxiliaryFonts(kovsys);
-    for (const QString& face : faces) EXPECT_FALSE(QFontDatabase::families().contains(face)) << face.toStdString();
+    for (const QString& face : faces)
+        EXPECT_FALSE(QFontDatabase::families().contains(face)) << face.toStdString();
     EXPECT_EQ(dirs.readLog(), "");
 }

@@ -4,21 +4,21 @@
 #include "KovsysTestSupport.h"
 
 #include "kovsys32/Errmsg.h"
-#include "model/MessageCatalogue.h"
 #include "kovsys32/ui/FontInstallerForm.h"
 #include "kovsys32/ui/ImportDataStatusDlg.h"
 #include "kovsys32/ui/KovsysLibrary.h"
 #include "kovsys32/ui/ProcessForm.h"
 #include "kovsys32/ui/StatusForm.h"
 #include "kovsys32/ui/WysScaleForm.h"
+#include "model/MessageCatalogue.h"
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QProgressBar>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
@@ -50,7 +50,7 @@ struct LibraryFixture {
         KovsysLibrary::Hooks hooks;
         hooks.refreshFontFolder = [](const fs::path&) {};
         hooks.launch = [this](const QString& p, const QStringList& a) {
-            launches.push_back({p, a});
+            launches.push_back({ p, a });
             return true;
         };
         hooks.locale = QLocale::c();
@@ -75,8 +75,9 @@ TEST(StartupOptions, FreshFileGivesTheDefaultsAndGettersReReadTheFile)
     EXPECT_EQ(lib.PrintTextScaleFactor(0), 85);
     EXPECT_EQ(lib.PrintTextScaleFactor(1), 100);
 
-    f.dirs.writeConfig("[StartUp]\nAutoLoad=0\nCRDelimited=1\nFileValidation=0\nSplash=0\nSmartFontLoading=1\n"
-                       "ReSpool=1\nCommandLine= /NL  c:\\kov\\a.lbz \n[PrintScale]\nLJ4=90\nLJ3=110\nDJ=120\nDM=130\n");
+    f.dirs.writeConfig(
+        "[StartUp]\nAutoLoad=0\nCRDelimited=1\nFileValidation=0\nSplash=0\nSmartFontLoading=1\n"
+        "ReSpool=1\nCommandLine= /NL  c:\\kov\\a.lbz \n[PrintScale]\nLJ4=90\nLJ3=110\nDJ=120\nDM=130\n");
     EXPECT_FALSE(lib.AutoLoadBarCodeFonts());
     EXPECT_TRUE(lib.DataFileCROnly());
     EXPECT_FALSE(lib.FileValidation());
@@ -84,7 +85,8 @@ TEST(StartupOptions, FreshFileGivesTheDefaultsAndGettersReReadTheFile)
     EXPECT_TRUE(lib.SmartFontLoading());
     EXPECT_TRUE(lib.ReSpool());
     EXPECT_EQ(lib.CommandLineString(), "/NL  c:\\kov\\a.lbz");
-    const std::pair<int, int> scales[] = {{0, 90}, {1, 110}, {2, 120}, {3, 130}, {4, 130}, {5, 90}, {-1, 90}};
+    const std::pair<int, int> scales[]
+        = { { 0, 90 }, { 1, 110 }, { 2, 120 }, { 3, 130 }, { 4, 130 }, { 5, 90 }, { -1, 90 } };
     for (auto [cls, percent] : scales)
         EXPECT_EQ(lib.PrintTextScaleFactor(cls), percent) << cls;
 
@@ -110,7 +112,7 @@ TEST(ScaleFactorDialog, DefaultsThenOkMakesLJ4Hundred_CancelRereadsTheFile)
 
     form->LJ3SpinEdit()->setValue(120);
     form->DefaultsClick();
-    for (QSpinBox* s : {form->LJ4SpinEdit(), form->LJ3SpinEdit(), form->DJSpinEdit(), form->DMSpinEdit()})
+    for (QSpinBox* s : { form->LJ4SpinEdit(), form->LJ3SpinEdit(), form->DJSpinEdit(), form->DMSpinEdit() })
         EXPECT_EQ(s->value(), 100);
     form->OKClick();
     EXPECT_EQ(f.lib->PrintTextScaleFactor(0), 100);
@@ -143,8 +145,8 @@ TEST(ConfigurationDialog, ControlsFollowTheFileAndDoneWritesAllEightOptions)
     form->DoneButtonClick();
     EXPECT_EQ(form->result(), 2);
     const std::string ini = readText(f.dirs.folders().configFile());
-    for (const char* line : {"AutoLoad=0", "CRDelimited=0", "FileValidation=1", "Splash=1", "FontLoadDialogs=1",
-                             "SmartFontLoading=0", "ReSpool=1", "CommandLine=/NL"})
+    for (const char* line : { "AutoLoad=0", "CRDelimited=0", "FileValidation=1", "Splash=1",
+             "FontLoadDialogs=1", "SmartFontLoading=0", "ReSpool=1", "CommandLine=/NL" })
         EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
     EXPECT_FALSE(f.lib->AutoLoadBarCodeFonts());
 }
@@ -164,8 +166,9 @@ TEST(ConfigurationDialog, ViewErrorLogOpensTheLogFileInTheDesktopViewer)
     ASSERT_EQ(f.launches.size(), 1u);
     EXPECT_EQ(f.launches[0].program, "xdg-open");
     EXPECT_EQ(f.launches[0].arguments,
-              QStringList{QString::fromStdString((f.dirs.folders().documentsDir / "KOCFG.LOG").string())});
-    EXPECT_TRUE(fs::exists(f.dirs.folders().documentsDir / "KOCFG.LOG")) << "an empty log opens, not an error";
+        QStringList { QString::fromStdString((f.dirs.folders().documentsDir / "KOCFG.LOG").string()) });
+    EXPECT_TRUE(fs::exists(f.dirs.folders().documentsDir / "KOCFG.LOG"))
+        << "an empty log opens, not an error";
 }
 
 TEST(FontInstallerDialog, ShowsTheStoredClassAndKeepsBoxesPerClass)
@@ -188,7 +191,7 @@ TEST(FontInstallerDialog, ShowsTheStoredClassAndKeepsBoxesPerClass)
     EXPECT_FALSE(form->box(kMsi, kLow)->isChecked());
     form->ClassRadioGroupClick(1);
     EXPECT_TRUE(form->box(kMsi, kLow)->isChecked());
-    EXPECT_TRUE((f.lib->fonts().choices().wanted[{kMsi, kLow, 1}]));
+    EXPECT_TRUE((f.lib->fonts().choices().wanted[{ kMsi, kLow, 1 }]));
 }
 
 TEST(ImportStatusWindow, OpenClearsTheOldLogAndTheButtonFollowsTheMode)
@@ -203,7 +206,8 @@ TEST(ImportStatusWindow, OpenClearsTheOldLogAndTheButtonFollowsTheMode)
     EXPECT_FALSE(dlg->button()->isVisible());
     lib.AddImportStatusMessage("Data file not found: a.txt");
     lib.AddImportStatusMessage("Field too long::Line#4");
-    EXPECT_EQ(dlg->lines(), (std::vector<std::string>{"Data file not found: a.txt", "Field too long::Line#4"}));
+    EXPECT_EQ(
+        dlg->lines(), (std::vector<std::string> { "Data file not found: a.txt", "Field too long::Line#4" }));
 
     lib.CloseImportStatus();
     EXPECT_FALSE(dlg->isVisible());
@@ -274,7 +278,7 @@ TEST(FontStatusWindow, OffNeverShowsAndOnWaitsUntilOkOrNonStop)
 {
     {
         LibraryFixture off;
-        off.dirs.touchFonts({"C39hiLJ4.ttf"});
+        off.dirs.touchFonts({ "C39hiLJ4.ttf" });
         TStatusForm* status = off.lib->statusForm();
         ASSERT_NE(status, nullptr);
         off.lib->fonts().AddFontCode(kCode39, kHigh, 0, false); // would block if it waited
@@ -307,7 +311,7 @@ TEST(FontStatusWindow, OffNeverShowsAndOnWaitsUntilOkOrNonStop)
     on.lib->fonts().AddFontName("NOFILE");
     EXPECT_EQ(status->messageLabel()->text(), "Loading Fonts...");
     EXPECT_EQ(status->progressLabel()->text().toStdString(),
-              "Adding " + on.dirs.folders().programDir.string() + ": NOFILE");
+        "Adding " + on.dirs.folders().programDir.string() + ": NOFILE");
     status->ShowStatusMessage(kUnloadingFontsMessage, true);
     EXPECT_FALSE(status->okButton()->isEnabled());
     EXPECT_FALSE(status->nonStopButton()->isEnabled());
@@ -331,8 +335,8 @@ TEST(ErrorLog, CatalogueSkipsCommentLinesAndPrefersTheLocalisedFile)
     const QLocale german(QLocale::German, QLocale::Germany);
     EXPECT_EQ(abbreviatedLanguageName(german), "DEU");
     // The same names as the designer's catalogue KOV3.<lang>.
-    for (const QLocale& l : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Spanish, QLocale::Spain),
-                             QLocale(QLocale::Portuguese, QLocale::Brazil)})
+    for (const QLocale& l : { QLocale(QLocale::English, QLocale::UnitedStates),
+             QLocale(QLocale::Spanish, QLocale::Spain), QLocale(QLocale::Portuguese, QLocale::Brazil) })
         EXPECT_EQ(abbreviatedLanguageName(l), sk::LanguageAbbreviation(l)) << l.name().toStdString();
     cat.load(prog, german);
     EXPECT_EQ(cat.text(1), "First") << "no KOCFG.DEU: the plain catalogue";
@@ -355,11 +359,13 @@ TEST(ErrorLog, LinesAreDatePrefixedAndTheLogHoldsThisProcessOnly)
     std::ofstream(dirs.folders().programDir / "KOCFG.MSG") << "{c\nFont: \n";
     fs::create_directories(dirs.folders().documentsDir);
     std::ofstream(dirs.folders().documentsDir / "KOCFG.TMP") << "an earlier run\n";
-    ErrorLog log(dirs.folders().documentsDir, dirs.folders().programDir, QLocale::c(), [] { return QDate(2026, 1, 2); });
+    ErrorLog log(dirs.folders().documentsDir, dirs.folders().programDir, QLocale::c(),
+        [] { return QDate(2026, 1, 2); });
     const std::string date = QLocale::c().toString(QDate(2026, 1, 2), QLocale::ShortFormat).toStdString();
     log.LogError(1, "[2]C39hiLJ4");
     log.LogError(0, "Bar Code Font Resource Not Removed! ZIP.ttf");
-    const std::string expected = date + ": Font: [2]C39hiLJ4\n" + date + ": Bar Code Font Resource Not Removed! ZIP.ttf\n";
+    const std::string expected
+        = date + ": Font: [2]C39hiLJ4\n" + date + ": Bar Code Font Resource Not Removed! ZIP.ttf\n";
     EXPECT_EQ(dirs.readLog(), expected);
     EXPECT_EQ(readText(dirs.folders().documentsDir / "KOCFG.TMP"), expected);
 

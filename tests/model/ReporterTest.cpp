@@ -79,9 +79,10 @@ TEST(Reporter, QuestionsAskedWhileABoxIsUpAreAnsweredCancelUnseen)
         std::function<bool(Reporter&)> agreed; // what the nested caller takes as a yes
     };
     const std::vector<Case> cases = {
-        {"information box with Cancel", [](Reporter& r) { return r.ShowMessageBox(2, " start the converter?", true) == BoxResult::Ok; }},
-        {"confirmation box", [](Reporter& r) { return r.ConfirmBox(2, " replace the file?"); }},
-        {"three-way box", [](Reporter& r) { return r.ThreeWayBox(2) != BoxResult::Cancel; }},
+        { "information box with Cancel",
+            [](Reporter& r) { return r.ShowMessageBox(2, " start the converter?", true) == BoxResult::Ok; } },
+        { "confirmation box", [](Reporter& r) { return r.ConfirmBox(2, " replace the file?"); } },
+        { "three-way box", [](Reporter& r) { return r.ThreeWayBox(2) != BoxResult::Cancel; } },
     };
     const MessageCatalogue c = sampleCatalogue();
     for (const auto& k : cases) {

@@ -23,14 +23,16 @@ struct SpooledDocument {
 struct Spool {
     std::vector<SpooledDocument> documents;
     std::function<void()> onFinish; // called as each document is handed over
-    int refuseDocument = -1;        // the document of this number (0-based) cannot begin
+    int refuseDocument = -1; // the document of this number (0-based) cannot begin
 };
 
 class RecordingSurface final : public PrintSurface {
 public:
-    RecordingSurface(Spool& spool, const DeviceMode& mode, PageGeometry g) : spool_(spool), geometry_(g)
+    RecordingSurface(Spool& spool, const DeviceMode& mode, PageGeometry g)
+        : spool_(spool)
+        , geometry_(g)
     {
-        spool_.documents.push_back({1, mode.copies, false, false});
+        spool_.documents.push_back({ 1, mode.copies, false, false });
         page_ = QImage(g.physicalWidth / 4, g.physicalHeight / 4, QImage::Format_RGB32);
         page_.fill(Qt::white);
         painter_.begin(&page_);
@@ -63,11 +65,14 @@ private:
 // One 300 dpi laser queue, "Label Laser", on Letter paper with a quarter-inch unprintable edge.
 class RecordingQueue final : public PrinterBackend {
 public:
-    explicit RecordingQueue(Spool& spool) : spool_(spool) {}
+    explicit RecordingQueue(Spool& spool)
+        : spool_(spool)
+    {
+    }
     QList<PrinterDevice> printers() const override
     {
-        return {{QStringLiteral("Label Laser"), QStringLiteral("Generic Laser 300"), QStringLiteral("CUPS"),
-                 QStringLiteral("Label Laser")}};
+        return { { QStringLiteral("Label Laser"), QStringLiteral("Generic Laser 300"), QStringLiteral("CUPS"),
+            QStringLiteral("Label Laser") } };
     }
     QString defaultPrinter() const override { return QStringLiteral("Label Laser"); }
     bool owns(const PrinterDevice& p) const override { return p.device == QStringLiteral("Label Laser"); }
@@ -87,8 +92,8 @@ public:
         g.offsetX = g.offsetY = 75;
         return g;
     }
-    std::unique_ptr<PrintSurface> begin(const PrinterDevice& p, const DeviceMode& m, const QString&,
-                                        QString* error) override
+    std::unique_ptr<PrintSurface> begin(
+        const PrinterDevice& p, const DeviceMode& m, const QString&, QString* error) override
     {
         if (spool_.refuseDocument == int(spool_.documents.size())) {
             *error = QStringLiteral("The queue refused the document");

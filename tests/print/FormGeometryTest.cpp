@@ -66,8 +66,14 @@ TEST(FormLayout, PaperCodesAndLandscape)
         bool landscape;
         double w, h;
     } cases[] = {
-        {1, false, 8.5, 11},   {1, true, 11, 8.5},  {4, false, 17, 11}, {9, false, 8.27, 11.69},
-        {20, true, 9.5, 4.125}, {256, false, 3.8, 5.6}, {256, true, 3.8, 5.6}, {25, true, 5.6, 3.8},
+        { 1, false, 8.5, 11 },
+        { 1, true, 11, 8.5 },
+        { 4, false, 17, 11 },
+        { 9, false, 8.27, 11.69 },
+        { 20, true, 9.5, 4.125 },
+        { 256, false, 3.8, 5.6 },
+        { 256, true, 3.8, 5.6 },
+        { 25, true, 5.6, 3.8 },
     };
     for (const Case& c : cases) {
         const QSizeF s = PageSizeFromPaperCode(c.code, c.landscape, g);
@@ -88,13 +94,14 @@ TEST(FormLayout, LabelPositionsAndStartLabel)
     sheet.rowOffset = 1.0;
     sheet.leftMargin = 0.25;
     sheet.topMargin = 0.5;
-    const QPointF p = LabelPosition(sheet, {0.25, 0.125}, 1, 2);
+    const QPointF p = LabelPosition(sheet, { 0.25, 0.125 }, 1, 2);
     EXPECT_DOUBLE_EQ(p.x(), 5.5);
     EXPECT_DOUBLE_EQ(p.y(), 1.375);
 
     struct Case {
         int start, row, column;
-    } cases[] = {{1, 0, 0}, {2, 0, 1}, {3, 0, 2}, {4, 1, 0}, {5, 1, 1}, {6, 1, 2}, {7, 1, 0}, {99, 1, 2}};
+    } cases[] = { { 1, 0, 0 }, { 2, 0, 1 }, { 3, 0, 2 }, { 4, 1, 0 }, { 5, 1, 1 }, { 6, 1, 2 }, { 7, 1, 0 },
+        { 99, 1, 2 } };
     for (const Case& c : cases) {
         const GridCell cell = StartCell(sheet, c.start);
         EXPECT_EQ(cell.row, c.row) << "start " << c.start;

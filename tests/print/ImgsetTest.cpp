@@ -11,9 +11,9 @@ namespace {
 
 class PlainPreparer final : public FieldPreparer {
 public:
-    void startRun(FieldList&) override {}
-    void refresh(FieldList&) override {}
-    void advance(FieldList&) override {}
+    void startRun(FieldList&) override { }
+    void refresh(FieldList&) override { }
+    void advance(FieldList&) override { }
 };
 
 FieldList oneBox()
@@ -44,7 +44,7 @@ TEST(Imagesetting, DrawsAtThePrinterResolutionCappedAt1200AndSavesATiff)
         ++asked;
         return true;
     };
-    const QImage image = RenderImagesetLabel({2400, 5, 0}, list, renderer, preparer, ask);
+    const QImage image = RenderImagesetLabel({ 2400, 5, 0 }, list, renderer, preparer, ask);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(2400, 1200));
     EXPECT_EQ(asked, 0) << "1200 dpi matches class 5";
@@ -68,24 +68,25 @@ TEST(Imagesetting, ClassMismatchAsksFirstAndNoStopsIt)
     PlainPreparer preparer;
     FieldList list = oneBox();
     std::string question;
-    const QImage image = RenderImagesetLabel({600, 1, 0}, list, renderer, preparer, [&](const std::string& q) {
-        question = q;
-        return false;
-    });
+    const QImage image
+        = RenderImagesetLabel({ 600, 1, 0 }, list, renderer, preparer, [&](const std::string& q) {
+              question = q;
+              return false;
+          });
     EXPECT_TRUE(image.isNull());
     EXPECT_EQ(question, kImagesetMismatchQuestion);
 }
 
 TEST(Imagesetting, CenterAndJustPlaceAgainstTheFormsLabelWidth)
 {
-    for (const auto& [attribute, expectedLeft] : {std::pair{Center, 300}, std::pair{Just, 600}}) {
+    for (const auto& [attribute, expectedLeft] : { std::pair { Center, 300 }, std::pair { Just, 600 } }) {
         SCOPED_TRACE(int(attribute));
         DrawState state;
         LabelRenderer renderer(state, nullptr, nullptr);
         PlainPreparer preparer;
         FieldList list = oneBox();
         list.at(1).attr.set(attribute);
-        ImagesetRequest request{1200, 5, 0};
+        ImagesetRequest request { 1200, 5, 0 };
         request.labelWidth = 1.5; // the 1 in box centred: from 0.25 in; right-justified: from 0.5 in
         const QImage image = RenderImagesetLabel(request, list, renderer, preparer, {});
         ASSERT_FALSE(image.isNull());

@@ -18,11 +18,14 @@ namespace sk::test {
 
 class MasterSerialTemplate final : public PrintTemplate {
 public:
-    explicit MasterSerialTemplate(std::string masterFile) : file_(std::move(masterFile)) {}
+    explicit MasterSerialTemplate(std::string masterFile)
+        : file_(std::move(masterFile))
+    {
+    }
 
     SheetLayout sheet() override { return threeByTwoSheet(); }
     int printerClass() override { return 1; }
-    void prepareWorkTables() override {}
+    void prepareWorkTables() override { }
     // The field as an earlier run kept it in the template.
     FieldList loadLabelFields() override
     {
@@ -42,8 +45,8 @@ public:
         return list;
     }
     FieldList loadOverlayFields() override { return {}; }
-    void storeWorkFields(const FieldList&, const FieldList&) override {}
-    void keepSerials(const FieldList&, const FieldList&) override {}
+    void storeWorkFields(const FieldList&, const FieldList&) override { }
+    void keepSerials(const FieldList&, const FieldList&) override { }
     bool setAutoFitting(bool) override { return true; }
 
 private:
@@ -53,7 +56,10 @@ private:
 // The program's field preparation, keeping the text of field 1 each time a label is prepared.
 class RecordingPreparer final : public FieldPreparer {
 public:
-    explicit RecordingPreparer(const VarDataContext& context) : inner_(context) {}
+    explicit RecordingPreparer(const VarDataContext& context)
+        : inner_(context)
+    {
+    }
     void startRun(FieldList& fields) override { inner_.startRun(fields); }
     std::optional<std::string> takeSerials(FieldList& fields) override { return inner_.takeSerials(fields); }
     void refresh(FieldList& fields) override
@@ -82,7 +88,10 @@ struct LabelHook final : PrintMonitor {
 
 struct MasterSerialRun {
     MasterSerialRun(const std::string& masterFile, Reporter* reporter)
-        : vars(reporting(reporter)), tmpl(masterFile), preparer(vars), engine(tmpl, preparer, renderer, reporter)
+        : vars(reporting(reporter))
+        , tmpl(masterFile)
+        , preparer(vars)
+        , engine(tmpl, preparer, renderer, reporter)
     {
         engine.setMonitor(&monitor);
         EngineOptions o;
@@ -98,11 +107,11 @@ struct MasterSerialRun {
 
     VarDataContext vars;
     Spool spool;
-    TSysPrinter printer{std::make_unique<RecordingQueue>(spool)};
+    TSysPrinter printer { std::make_unique<RecordingQueue>(spool) };
     MasterSerialTemplate tmpl;
     RecordingPreparer preparer;
     DrawState state;
-    LabelRenderer renderer{state, nullptr, nullptr};
+    LabelRenderer renderer { state, nullptr, nullptr };
     LabelHook monitor;
     PrintEngine engine;
 

@@ -50,7 +50,7 @@ TEST(MasterSerialRun, NumbersAreTakenOncePerLabelAndTheFileKeepsTheNext)
     test::MasterSerialRun run(ser, &rec.reporter);
     const RunResult r = run.print(4);
     EXPECT_EQ(r.labelsPrinted, 4);
-    EXPECT_EQ(run.preparer.printed, (Texts{"0041", "0042", "0043", "0044"}));
+    EXPECT_EQ(run.preparer.printed, (Texts { "0041", "0042", "0043", "0044" }));
     EXPECT_EQ(test::readFile(ser), "0045");
     EXPECT_TRUE(rec.presenter.shown.empty());
 }
@@ -58,11 +58,11 @@ TEST(MasterSerialRun, NumbersAreTakenOncePerLabelAndTheFileKeepsTheNext)
 TEST(MasterSerialRun, FileThatGivesNoNumberStopsTheRunBeforeAnyLabel)
 {
     const std::vector<BadFileCase> cases = {
-        {"missing", std::nullopt, kMsgMasterSerialBad},
-        {"not a number", "12x", kMsgMasterSerialBad},
-        {"empty", "", kMsgMasterSerialBad},
-        {"ten digits", "1234567890", kMsgMasterSerialTooLong},
-        {"a note", "meeting at ten\n", kMsgMasterSerialBad},
+        { "missing", std::nullopt, kMsgMasterSerialBad },
+        { "not a number", "12x", kMsgMasterSerialBad },
+        { "empty", "", kMsgMasterSerialBad },
+        { "ten digits", "1234567890", kMsgMasterSerialTooLong },
+        { "a note", "meeting at ten\n", kMsgMasterSerialBad },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +99,7 @@ TEST(MasterSerialRun, FileThatCannotBeWrittenStopsTheRunAfterTheLabelsPrinted)
     };
     const RunResult r = run.print(5);
     diskFull.reset();
-    EXPECT_EQ(run.preparer.printed, (Texts{"0041", "0042"})) << "no number is printed twice";
+    EXPECT_EQ(run.preparer.printed, (Texts { "0041", "0042" })) << "no number is printed twice";
     EXPECT_EQ(r.labelsPrinted, 2);
     EXPECT_TRUE(rec.presenter.showed(kMsgMasterSerialBad));
     EXPECT_EQ(test::readFile(ser), "0043") << "the file holds the next number to print";
@@ -122,7 +122,8 @@ TEST(MasterSerialProcesses, TwoRunsSharingOneFileNeverPrintTheSameNumber)
     for (int i = 0; i < 2; ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(env);
-        p->start(QStringLiteral(SK_MASTER_SERIAL_LABELS), {QString::fromStdString(ser), QString::number(kLabels)});
+        p->start(QStringLiteral(SK_MASTER_SERIAL_LABELS),
+            { QString::fromStdString(ser), QString::number(kLabels) });
         ASSERT_TRUE(p->waitForStarted(30000));
         runs.push_back(std::move(p));
     }

@@ -12,11 +12,19 @@ using namespace sk;
 TEST(PaperSource, EveryBinCodeMapsToTheTrayOfItsName)
 {
     const std::map<int, QPrinter::PaperSource> named = {
-        {1, QPrinter::Upper},          {2, QPrinter::Lower},          {3, QPrinter::Middle},
-        {4, QPrinter::Manual},         {5, QPrinter::Envelope},       {6, QPrinter::EnvelopeManual},
-        {7, QPrinter::Auto},           {8, QPrinter::Tractor},        {9, QPrinter::SmallFormat},
-        {10, QPrinter::LargeFormat},   {11, QPrinter::LargeCapacity}, {14, QPrinter::Cassette},
-        {15, QPrinter::FormSource},
+        { 1, QPrinter::Upper },
+        { 2, QPrinter::Lower },
+        { 3, QPrinter::Middle },
+        { 4, QPrinter::Manual },
+        { 5, QPrinter::Envelope },
+        { 6, QPrinter::EnvelopeManual },
+        { 7, QPrinter::Auto },
+        { 8, QPrinter::Tractor },
+        { 9, QPrinter::SmallFormat },
+        { 10, QPrinter::LargeFormat },
+        { 11, QPrinter::LargeCapacity },
+        { 14, QPrinter::Cassette },
+        { 15, QPrinter::FormSource },
     };
     for (int bin = -1; bin <= 300; ++bin) {
         SCOPED_TRACE(bin);

@@ -22,8 +22,9 @@ protected:
     {
         const fs::path samples = test::builtProgramDir() / "samples";
         fs::create_directories(dir.path() / "samples");
-        for (const char* name : {"address-sheet.lbz", "addresses.txt"})
-            fs::copy_file(samples / name, dir.path() / "samples" / name, fs::copy_options::overwrite_existing);
+        for (const char* name : { "address-sheet.lbz", "addresses.txt" })
+            fs::copy_file(
+                samples / name, dir.path() / "samples" / name, fs::copy_options::overwrite_existing);
         settings.set(setting::program::templatePath, (dir.path() / "samples" / "address-sheet.lbz").string());
         settings.ini().writeString("PROGRAM", "PdfOutput", pdf.string());
         ProgramContext context;
@@ -38,7 +39,7 @@ protected:
     std::string pdfText() const
     {
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
+        p.start(QStringLiteral("pdftotext"), { QString::fromStdString(pdf.string()), QStringLiteral("-") });
         if (!p.waitForFinished(60000))
             return {};
         return p.readAllStandardOutput().toStdString();
@@ -46,7 +47,7 @@ protected:
 
     test::TempProgramDir dir;
     test::RecordingReporter rec;
-    Settings settings{dir.path()};
+    Settings settings { dir.path() };
     fs::path pdf = dir.path() / "address-sheet.pdf";
 };
 
@@ -67,8 +68,8 @@ TEST_F(AddressSheetImport, PrintsEveryImportedAddressOnceInOrder)
     ASSERT_EQ(r.exitStatus, 0) << r.message;
     EXPECT_EQ(r.labelsPrinted, 6);
     const std::string text = pdfText();
-    const std::vector<std::string> names = {"Ada Lovelace", "Grace Hopper", "Alan Turing", "Katherine Johnson",
-                                            "Edsger Dijkstra", "Barbara Liskov"};
+    const std::vector<std::string> names = { "Ada Lovelace", "Grace Hopper", "Alan Turing",
+        "Katherine Johnson", "Edsger Dijkstra", "Barbara Liskov" };
     const std::vector<size_t> at = positions(text, names);
     for (size_t i = 0; i < names.size(); ++i)
         ASSERT_NE(at[i], std::string::npos) << names[i] << " missing from:\n" << text;
@@ -81,8 +82,9 @@ TEST_F(AddressSheetImport, PrintsEveryImportedAddressOnceInOrder)
 TEST_F(AddressSheetImport, DataFileNamedOnTheCommandLineWins)
 {
     const fs::path data = dir.path() / "other.txt";
-    test::writeFile(data, "\"Niklaus Wirth\",\"1 Pascal Street\",\"Zurich\",\"C2001\"\r\n"
-                          "\"Frances Allen\",\"2 Optimizer Road\",\"Yorktown\",\"C2002\"\r\n");
+    test::writeFile(data,
+        "\"Niklaus Wirth\",\"1 Pascal Street\",\"Zurich\",\"C2001\"\r\n"
+        "\"Frances Allen\",\"2 Optimizer Road\",\"Yorktown\",\"C2002\"\r\n");
     const PrintModeResult r = print(data.string());
     ASSERT_EQ(r.exitStatus, 0) << r.message;
     EXPECT_EQ(r.labelsPrinted, 2);
@@ -95,7 +97,8 @@ TEST_F(AddressSheetImport, DataFileNamedOnTheCommandLineWins)
 TEST_F(AddressSheetImport, BadDataFailsWithTheImportMessageAndPrintsNothing)
 {
     const fs::path data = dir.path() / "short.txt";
-    test::writeFile(data, "\"Niklaus Wirth\",\"1 Pascal Street\",\"Zurich\",\"C2001\"\r\n\"Frances Allen\"\r\n");
+    test::writeFile(
+        data, "\"Niklaus Wirth\",\"1 Pascal Street\",\"Zurich\",\"C2001\"\r\n\"Frances Allen\"\r\n");
     const PrintModeResult r = print(data.string());
     EXPECT_NE(r.exitStatus, 0);
     EXPECT_FALSE(r.message.empty());

@@ -49,10 +49,10 @@ public:
 
     SheetLayout sheet() override { return layout; }
     int printerClass() override { return 1; }
-    void prepareWorkTables() override {}
+    void prepareWorkTables() override { }
     FieldList loadLabelFields() override { return fields; }
     FieldList loadOverlayFields() override { return {}; }
-    void storeWorkFields(const FieldList&, const FieldList&) override {}
+    void storeWorkFields(const FieldList&, const FieldList&) override { }
     void keepSerials(const FieldList& labels, const FieldList&) override
     {
         ++keptCalls;
@@ -65,7 +65,10 @@ public:
 // each field, in field order, joined by "|".
 class WatchingPreparer final : public FieldPreparer {
 public:
-    explicit WatchingPreparer(const VarDataContext& vars) : inner_(vars) {}
+    explicit WatchingPreparer(const VarDataContext& vars)
+        : inner_(vars)
+    {
+    }
     void startRun(FieldList& fields) override { inner_.startRun(fields); }
     std::optional<std::string> takeSerials(FieldList& fields) override { return inner_.takeSerials(fields); }
     void refresh(FieldList& fields) override
@@ -119,20 +122,20 @@ struct ImportRig {
     QTemporaryDir dir;
     test::RecordingReporter rec;
     Spool spool;
-    TSysPrinter printer{std::make_unique<RecordingQueue>(spool)};
+    TSysPrinter printer { std::make_unique<RecordingQueue>(spool) };
     MemoryTemplate tmpl;
     VarDataContext vars;
-    WatchingPreparer preparer{vars};
+    WatchingPreparer preparer { vars };
     DrawState state;
-    LabelRenderer renderer{state, nullptr, nullptr};
+    LabelRenderer renderer { state, nullptr, nullptr };
     test::CellMonitor cells;
     RecordingStatusLog log;
     ImportConnection connection;
-    PrintEngine engine{tmpl, preparer, renderer, &rec.reporter};
+    PrintEngine engine { tmpl, preparer, renderer, &rec.reporter };
 };
 
-const std::vector<std::string> kThreeRecords = {"\"Ada\",\"London\"", "\"Grace\",\"Arlington\"",
-                                                "\"Alan\",\"Wilmslow\""};
+const std::vector<std::string> kThreeRecords
+    = { "\"Ada\",\"London\"", "\"Grace\",\"Arlington\"", "\"Alan\",\"Wilmslow\"" };
 
 } // namespace
 
@@ -146,7 +149,7 @@ struct ImportCase {
     std::vector<std::string> drawn; // print data of each drawn label
 };
 
-class PrintEngineImportCases : public ::testing::TestWithParam<ImportCase> {};
+class PrintEngineImportCases : public ::testing::TestWithParam<ImportCase> { };
 
 TEST_P(PrintEngineImportCases, RecordsLandOnTheLabelsInOrder)
 {
@@ -169,29 +172,27 @@ TEST_P(PrintEngineImportCases, RecordsLandOnTheLabelsInOrder)
     EXPECT_EQ(rig.tmpl.fields.at(3).data, "!" + formatSerial(int64_t(c.drawn.size()) + 1, 3) + "!");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByJob, PrintEngineImportCases,
-    ::testing::Values(
-        ImportCase{"OneLabelPerRecord", 1, 0, 1, true, kThreeRecords,
-                   {"Ada|London|001", "Grace|Arlington|002", "Alan|Wilmslow|003"}},
-        ImportCase{"TwoLabelsPerRecordSerialsAdvancePerLabel", 2, 0, 1, true, kThreeRecords,
-                   {"Ada|London|001", "Ada|London|002", "Grace|Arlington|003", "Grace|Arlington|004",
-                    "Alan|Wilmslow|005", "Alan|Wilmslow|006"}},
-        ImportCase{"UseTwoRecordsOfThreeLabelsStopsAfterSix", 3, 2, 1, true, kThreeRecords,
-                   {"Ada|London|001", "Ada|London|002", "Ada|London|003", "Grace|Arlington|004",
-                    "Grace|Arlington|005", "Grace|Arlington|006"}},
-        ImportCase{"StartRecordSkipsTheRecordsBefore", 1, 0, 2, false, kThreeRecords,
-                   {"Grace|Arlington|001", "Alan|Wilmslow|002"}},
-        ImportCase{"LabelCountMarksChangeTheFollowingRecords", 1, 0, 1, true,
-                   {"\"Ada\",\"London\"", "##2##", "\"Grace\",\"Arlington\"", "\"Alan\",\"Wilmslow\""},
-                   {"Ada|London|001", "Grace|Arlington|002", "Grace|Arlington|003", "Alan|Wilmslow|004",
-                    "Alan|Wilmslow|005"}},
-        ImportCase{"CopiesCommandChangesLabelsPerRecord", 1, 0, 1, false,
-                   {"\"Ada\",\"London\"", ":COPIES:3", "\"Grace\",\"Arlington\""},
-                   {"Ada|London|001", "Grace|Arlington|002", "Grace|Arlington|003", "Grace|Arlington|004"}},
-        ImportCase{"CommentsAndUnquotedValues", 1, 0, 1, true,
-                   {":????: the addresses", "Ada,London", "??note??", "Grace,Arlington"},
-                   {"Ada|London|001", "Grace|Arlington|002"}}),
+INSTANTIATE_TEST_SUITE_P(ByJob, PrintEngineImportCases,
+    ::testing::Values(ImportCase { "OneLabelPerRecord", 1, 0, 1, true, kThreeRecords,
+                          { "Ada|London|001", "Grace|Arlington|002", "Alan|Wilmslow|003" } },
+        ImportCase { "TwoLabelsPerRecordSerialsAdvancePerLabel", 2, 0, 1, true, kThreeRecords,
+            { "Ada|London|001", "Ada|London|002", "Grace|Arlington|003", "Grace|Arlington|004",
+                "Alan|Wilmslow|005", "Alan|Wilmslow|006" } },
+        ImportCase { "UseTwoRecordsOfThreeLabelsStopsAfterSix", 3, 2, 1, true, kThreeRecords,
+            { "Ada|London|001", "Ada|London|002", "Ada|London|003", "Grace|Arlington|004",
+                "Grace|Arlington|005", "Grace|Arlington|006" } },
+        ImportCase { "StartRecordSkipsTheRecordsBefore", 1, 0, 2, false, kThreeRecords,
+            { "Grace|Arlington|001", "Alan|Wilmslow|002" } },
+        ImportCase { "LabelCountMarksChangeTheFollowingRecords", 1, 0, 1, true,
+            { "\"Ada\",\"London\"", "##2##", "\"Grace\",\"Arlington\"", "\"Alan\",\"Wilmslow\"" },
+            { "Ada|London|001", "Grace|Arlington|002", "Grace|Arlington|003", "Alan|Wilmslow|004",
+                "Alan|Wilmslow|005" } },
+        ImportCase { "CopiesCommandChangesLabelsPerRecord", 1, 0, 1, false,
+            { "\"Ada\",\"London\"", ":COPIES:3", "\"Grace\",\"Arlington\"" },
+            { "Ada|London|001", "Grace|Arlington|002", "Grace|Arlington|003", "Grace|Arlington|004" } },
+        ImportCase { "CommentsAndUnquotedValues", 1, 0, 1, true,
+            { ":????: the addresses", "Ada,London", "??note??", "Grace,Arlington" },
+            { "Ada|London|001", "Grace|Arlington|002" } }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrintEngineImport, ScannedRunLogsScanPrintAndDoneAndPrintsOneDocument)
@@ -201,7 +202,7 @@ TEST(PrintEngineImport, ScannedRunLogsScanPrintAndDoneAndPrintsOneDocument)
     PrintJob job;
     const RunResult r = rig.print(job);
     EXPECT_EQ(r.labelsPrinted, 3);
-    EXPECT_EQ(rig.log.numbers(), (std::vector<int>{kScanning, kPrinting, kDone}));
+    EXPECT_EQ(rig.log.numbers(), (std::vector<int> { kScanning, kPrinting, kDone }));
     EXPECT_EQ(rig.log.opened, 1);
     EXPECT_EQ(rig.log.closed, 1);
     EXPECT_EQ(rig.log.gaugeStarts, 1);
@@ -211,14 +212,14 @@ TEST(PrintEngineImport, ScannedRunLogsScanPrintAndDoneAndPrintsOneDocument)
     ASSERT_EQ(rig.spool.documents.size(), 1u);
     EXPECT_EQ(rig.spool.documents[0].pages, 1);
     EXPECT_TRUE(rig.spool.documents[0].finished);
-    EXPECT_EQ(rig.cells.cells, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 2}}));
+    EXPECT_EQ(rig.cells.cells, (std::vector<std::pair<int, int>> { { 0, 0 }, { 0, 1 }, { 0, 2 } }));
 }
 
 TEST(PrintEngineImport, ScanWithADataErrorPrintsNothing)
 {
     ImportRig rig;
     // The last record stops one value short.
-    rig.data({"\"Ada\",\"London\"", "\"Grace\",\"Arlington\"", "\"Alan\""});
+    rig.data({ "\"Ada\",\"London\"", "\"Grace\",\"Arlington\"", "\"Alan\"" });
     PrintJob job;
     const RunResult r = rig.print(job);
     EXPECT_TRUE(r.dataError);
@@ -237,7 +238,7 @@ TEST(PrintEngineImport, ScanWithADataErrorPrintsNothing)
 TEST(PrintEngineImport, UnscannedRunPrintsTheGoodRecordsAndAsksAboutTheBadOne)
 {
     ImportRig rig;
-    rig.data({"\"Ada\",\"London\"", "\"Grace\",\"Arlington\"", "\"Alan\""});
+    rig.data({ "\"Ada\",\"London\"", "\"Grace\",\"Arlington\"", "\"Alan\"" });
     PrintJob job;
     job.scanFirst = false;
     const RunResult r = rig.print(job);
@@ -253,13 +254,14 @@ TEST(PrintEngineImport, CancelInTheRecordBoxStopsTheRun)
 {
     ImportRig rig;
     // A bad character after a closing quote spoils the second record.
-    rig.data({"\"Ada\",\"London\"", "\"Grace\"x,\"Arlington\"", "\"Alan\",\"Wilmslow\"", "\"Edsger\",\"Austin\""});
+    rig.data({ "\"Ada\",\"London\"", "\"Grace\"x,\"Arlington\"", "\"Alan\",\"Wilmslow\"",
+        "\"Edsger\",\"Austin\"" });
     rig.rec.presenter.script(BoxResult::Cancel);
     PrintJob job;
     job.scanFirst = false;
     const RunResult r = rig.print(job);
     EXPECT_TRUE(r.cancelled);
-    EXPECT_EQ(rig.preparer.drawn, (std::vector<std::string>{"Ada|London|001"}));
+    EXPECT_EQ(rig.preparer.drawn, (std::vector<std::string> { "Ada|London|001" }));
     EXPECT_TRUE(rig.rec.presenter.showed(kCancelled));
 }
 
@@ -267,15 +269,15 @@ TEST(PrintEngineImport, CancelInAnyBoxStopsAfterTheCurrentLabelAndLogs29)
 {
     ImportRig rig;
     // A bad serial increment asks with Cancel while the second record is read.
-    rig.data({"\"Ada\",\"London\"", ":INCSTEP:abc", "\"Grace\",\"Arlington\"", "\"Alan\",\"Wilmslow\""});
+    rig.data({ "\"Ada\",\"London\"", ":INCSTEP:abc", "\"Grace\",\"Arlington\"", "\"Alan\",\"Wilmslow\"" });
     rig.rec.presenter.script(BoxResult::Cancel);
     PrintJob job;
     job.scanFirst = false;
     const RunResult r = rig.print(job);
     EXPECT_TRUE(r.cancelled);
     EXPECT_FALSE(r.dataError);
-    EXPECT_EQ(rig.preparer.drawn, (std::vector<std::string>{"Ada|London|001", "Grace|Arlington|002"}));
-    EXPECT_EQ(rig.log.numbers(), (std::vector<int>{kPrinting, kCancelled}));
+    EXPECT_EQ(rig.preparer.drawn, (std::vector<std::string> { "Ada|London|001", "Grace|Arlington|002" }));
+    EXPECT_EQ(rig.log.numbers(), (std::vector<int> { kPrinting, kCancelled }));
     ASSERT_EQ(rig.spool.documents.size(), 1u);
     EXPECT_TRUE(rig.spool.documents[0].finished);
     EXPECT_EQ(rig.tmpl.fields.at(3).data, "!003!");
@@ -298,12 +300,12 @@ TEST(PrintEngineImport, StopButtonAbortsButKeepsTheSerialsPrinted)
 TEST(PrintEngineImport, PageBreakEndsTheSheet)
 {
     ImportRig rig;
-    rig.data({"\"Ada\",\"London\"", "\"Grace\",\"Arlington\"", "||", "\"Alan\",\"Wilmslow\"", ":FORM:",
-              "\"Edsger\",\"Austin\""});
+    rig.data({ "\"Ada\",\"London\"", "\"Grace\",\"Arlington\"", "||", "\"Alan\",\"Wilmslow\"",
+        ":FORM:", "\"Edsger\",\"Austin\"" });
     PrintJob job;
     const RunResult r = rig.print(job);
     EXPECT_EQ(r.labelsPrinted, 4);
-    EXPECT_EQ(rig.cells.cells, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(rig.cells.cells, (std::vector<std::pair<int, int>> { { 0, 0 }, { 0, 1 }, { 0, 0 }, { 0, 0 } }));
     ASSERT_EQ(rig.spool.documents.size(), 1u);
     EXPECT_EQ(rig.spool.documents[0].pages, 3);
     EXPECT_EQ(rig.preparer.drawn.back(), "Edsger|Austin|004");
@@ -320,7 +322,8 @@ TEST(PrintEngineImport, LabelsFillTheSheetsFromTheStartLabel)
     job.startLabel = 5;
     const RunResult r = rig.print(job);
     EXPECT_EQ(r.labelsPrinted, 5);
-    EXPECT_EQ(rig.cells.cells, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {0, 0}, {0, 1}, {0, 2}}));
+    EXPECT_EQ(rig.cells.cells,
+        (std::vector<std::pair<int, int>> { { 1, 1 }, { 1, 2 }, { 0, 0 }, { 0, 1 }, { 0, 2 } }));
     ASSERT_EQ(rig.spool.documents.size(), 1u);
     EXPECT_EQ(rig.spool.documents[0].pages, 2);
 }
@@ -330,8 +333,8 @@ TEST(PrintEngineImport, PageCopiesFromTheDataBeginANewDocument)
     ImportRig rig;
     rig.tmpl.layout.columns = 1;
     rig.tmpl.layout.rows = 1;
-    rig.data({"\"Ada\",\"London\"", ":DUPES:3", "\"Grace\",\"Arlington\"", "\"Alan\",\"Wilmslow\"", "@@2@@",
-              "\"Edsger\",\"Austin\""});
+    rig.data({ "\"Ada\",\"London\"", ":DUPES:3", "\"Grace\",\"Arlington\"", "\"Alan\",\"Wilmslow\"", "@@2@@",
+        "\"Edsger\",\"Austin\"" });
     PrintJob job;
     job.pageCopies = 1;
     const RunResult r = rig.print(job);
@@ -373,14 +376,14 @@ TEST(PrintEngineImport, NoImportableFieldShowsMessage22)
     PrintJob job;
     const RunResult r = rig.print(job);
     EXPECT_TRUE(r.failed);
-    EXPECT_EQ(rig.rec.presenter.numbers(), (std::vector<int>{kMsgNoImportableField}));
+    EXPECT_EQ(rig.rec.presenter.numbers(), (std::vector<int> { kMsgNoImportableField }));
     EXPECT_TRUE(rig.spool.documents.empty());
     EXPECT_EQ(rig.log.opened, 0);
 }
 
 TEST(PrintEngineImport, MissingOrUnreadableFileShowsMessage31WithTheName)
 {
-    for (const bool exists : {false, true}) {
+    for (const bool exists : { false, true }) {
         ImportRig rig;
         rig.data(kThreeRecords);
         if (exists)
@@ -392,7 +395,7 @@ TEST(PrintEngineImport, MissingOrUnreadableFileShowsMessage31WithTheName)
         PrintJob job;
         const RunResult r = rig.print(job);
         EXPECT_TRUE(r.failed);
-        ASSERT_EQ(rig.rec.presenter.numbers(), (std::vector<int>{kMsgImportFileMissing})) << exists;
+        ASSERT_EQ(rig.rec.presenter.numbers(), (std::vector<int> { kMsgImportFileMissing })) << exists;
         EXPECT_EQ(rig.rec.presenter.shown[0].detail, rig.connection.fileName);
         EXPECT_TRUE(rig.spool.documents.empty());
     }
@@ -405,7 +408,7 @@ TEST(PrintEngineImport, SilencedLogStillReportsProblems)
     o.sendNotice = false;
     o.statusLog = false; // print mode
     rig.engine.setOptions(o);
-    rig.data({"\"Ada\",\"London\"", ":BOGUS:", "\"Alan\""});
+    rig.data({ "\"Ada\",\"London\"", ":BOGUS:", "\"Alan\"" });
     PrintJob job;
     const RunResult r = rig.print(job);
     EXPECT_TRUE(r.dataError);
@@ -434,8 +437,9 @@ TEST(PrintEngineImport, CancelledGaugeEndsWithoutPrinting)
 // message 242 and the file's name, not a run that quietly printed nothing.
 TEST(PrintEngineImport, EmptyFilePrintsNothing)
 {
-    for (const std::vector<std::string>& lines : {std::vector<std::string>{}, std::vector<std::string>{"", "  "}}) {
-        for (const bool scanFirst : {true, false}) {
+    for (const std::vector<std::string>& lines :
+        { std::vector<std::string> {}, std::vector<std::string> { "", "  " } }) {
+        for (const bool scanFirst : { true, false }) {
             ImportRig rig;
             rig.data(lines);
             PrintJob job;
@@ -444,7 +448,7 @@ TEST(PrintEngineImport, EmptyFilePrintsNothing)
             EXPECT_EQ(r.labelsPrinted, 0);
             EXPECT_TRUE(rig.spool.documents.empty());
             EXPECT_TRUE(r.noRecords && r.dataError); // an import error, not a printer failure
-            EXPECT_EQ(rig.rec.presenter.numbers(), std::vector<int>{kMsgNoRecords});
+            EXPECT_EQ(rig.rec.presenter.numbers(), std::vector<int> { kMsgNoRecords });
             EXPECT_EQ(r.error, rig.rec.reporter.GetMessageText(kMsgNoRecords) + rig.connection.fileName);
             EXPECT_NE(r.error.find("data.txt"), std::string::npos) << r.error;
         }
@@ -457,14 +461,16 @@ TEST(PrintEngineImport, UnixDataFilePrintsLikeItsWindowsForm)
 {
     ImportRig rig;
     const std::string path = rig.dir.filePath(QStringLiteral("unix.txt")).toStdString();
-    std::ofstream(path, std::ios::binary) << "Ada,London\nGrace,Arlington\n\"Alan\",\"Wilmslow\"\n\n:????: end\n\n";
+    std::ofstream(path, std::ios::binary)
+        << "Ada,London\nGrace,Arlington\n\"Alan\",\"Wilmslow\"\n\n:????: end\n\n";
     rig.connection.fileName = path;
     PrintJob job;
     const RunResult r = rig.print(job);
     EXPECT_FALSE(r.failed) << r.error;
     EXPECT_FALSE(r.dataError) << ::testing::PrintToString(rig.log.numbers());
-    EXPECT_EQ(rig.preparer.drawn, (std::vector<std::string>{"Ada|London|001", "Grace|Arlington|002", "Alan|Wilmslow|003"}));
-    EXPECT_EQ(rig.log.numbers(), (std::vector<int>{kScanning, kPrinting, kDone}));
+    EXPECT_EQ(rig.preparer.drawn,
+        (std::vector<std::string> { "Ada|London|001", "Grace|Arlington|002", "Alan|Wilmslow|003" }));
+    EXPECT_EQ(rig.log.numbers(), (std::vector<int> { kScanning, kPrinting, kDone }));
 }
 
 TEST(PrintEngineImport, PreviewDrawsOneSheetOfDataAndKeepsNothing)
@@ -520,7 +526,7 @@ TEST(PrintEngineImport, LabelBaseRecordsCarryTheirCopiesAndPageCopies)
     rig.tmpl.layout.columns = 1;
     rig.tmpl.layout.rows = 1;
     MemoryLabelBase base;
-    base.rows = {{"", "2", "", "", "", "Ada", "London"}, {"", "-3", "", "", "", "Grace", "Arlington"}};
+    base.rows = { { "", "2", "", "", "", "Ada", "London" }, { "", "-3", "", "", "", "Grace", "Arlington" } };
     const std::string table = rig.dir.filePath(QStringLiteral("labels.dbf")).toStdString();
     std::ofstream(table) << "";
     rig.connection.fileName = table;
@@ -529,8 +535,9 @@ TEST(PrintEngineImport, LabelBaseRecordsCarryTheirCopiesAndPageCopies)
     const RunResult r = rig.print(job);
     EXPECT_FALSE(r.dataError) << ::testing::PrintToString(rig.log.numbers());
     // The second record keeps two labels per record and asks for three copies of its pages.
-    EXPECT_EQ(rig.preparer.drawn, (std::vector<std::string>{"Ada|London|001", "Ada|London|002",
-                                                             "Grace|Arlington|003", "Grace|Arlington|004"}));
+    EXPECT_EQ(rig.preparer.drawn,
+        (std::vector<std::string> {
+            "Ada|London|001", "Ada|London|002", "Grace|Arlington|003", "Grace|Arlington|004" }));
     ASSERT_EQ(rig.spool.documents.size(), 2u);
     EXPECT_EQ(rig.spool.documents[0].copies, 1);
     EXPECT_EQ(rig.spool.documents[1].copies, 3);
@@ -539,7 +546,7 @@ TEST(PrintEngineImport, LabelBaseRecordsCarryTheirCopiesAndPageCopies)
     std::ofstream(without.dir.filePath(QStringLiteral("labels.dbf")).toStdString()) << "";
     without.connection.fileName = without.dir.filePath(QStringLiteral("labels.dbf")).toStdString();
     EXPECT_TRUE(without.print(job).failed) << "a label base needs the data-access library";
-    EXPECT_EQ(without.rec.presenter.numbers(), (std::vector<int>{kMsgImportFileMissing}));
+    EXPECT_EQ(without.rec.presenter.numbers(), (std::vector<int> { kMsgImportFileMissing }));
 }
 
 // Page copies changed by the data end one document and begin another: the first leaves only
@@ -561,7 +568,7 @@ TEST(PrintEngineImport, CopiesRestartHandsOverADocumentOnlyWithItsSerialsKept)
     EXPECT_FALSE(r.failed) << r.error;
     ASSERT_EQ(rig.spool.documents.size(), 2u);
     EXPECT_EQ(rig.spool.documents[1].copies, 2);
-    EXPECT_EQ(keptAtHandOver, (std::vector<std::string>{"!007!", "!008!"}));
+    EXPECT_EQ(keptAtHandOver, (std::vector<std::string> { "!007!", "!008!" }));
 }
 
 // A data file without a byte prints nothing, and says so: an unattended run would otherwise
@@ -577,6 +584,6 @@ TEST(PrintEngineImport, AnEmptyDataFileReportsThatItHoldsNoRecords)
     EXPECT_TRUE(rig.spool.documents.empty());
     EXPECT_EQ(rig.tmpl.keptCalls, 0);
     EXPECT_NE(ImportProblemText(r, &rig.rec.reporter).find(rig.rec.catalogue.text(kMsgNoRecords)),
-              std::string::npos);
+        std::string::npos);
     EXPECT_NE(ImportProblemText(r, &rig.rec.reporter).find("data.txt"), std::string::npos);
 }

@@ -18,15 +18,15 @@ public:
     SheetLayout layout;
     int cls = 1;
     FieldList saved;
-    int serial = 1;       // the template's serial, as kept after a run
+    int serial = 1; // the template's serial, as kept after a run
     int keptCalls = 0;
     bool autoFit = true;
-    std::string keepError;      // what keepSerials reports (the template file could not be saved)
-    std::string cannotKeep;     // what the check before a run reports
+    std::string keepError; // what keepSerials reports (the template file could not be saved)
+    std::string cannotKeep; // what the check before a run reports
 
     SheetLayout sheet() override { return layout; }
     int printerClass() override { return cls; }
-    void prepareWorkTables() override {}
+    void prepareWorkTables() override { }
     FieldList loadLabelFields() override
     {
         FieldList list;
@@ -58,7 +58,7 @@ public:
 class CountingPreparer final : public FieldPreparer {
 public:
     std::vector<int> drawnSerials;
-    void startRun(FieldList&) override {}
+    void startRun(FieldList&) override { }
     void refresh(FieldList& fields) override
     {
         for (pFastRec& f : fields.entries())
@@ -88,13 +88,13 @@ struct Rig {
         engine.setOptions(o);
     }
     Spool spool;
-    TSysPrinter printer{std::make_unique<RecordingQueue>(spool)};
+    TSysPrinter printer { std::make_unique<RecordingQueue>(spool) };
     MemoryTemplate tmpl;
     CountingPreparer preparer;
     DrawState state;
-    LabelRenderer renderer{state, nullptr, nullptr};
+    LabelRenderer renderer { state, nullptr, nullptr };
     test::CellMonitor monitor;
-    PrintEngine engine{tmpl, preparer, renderer, nullptr};
+    PrintEngine engine { tmpl, preparer, renderer, nullptr };
 };
 
 } // namespace
@@ -107,11 +107,11 @@ TEST(PrintEngine, StartLabelFiveOnAThreeByTwoSheet)
     job.startLabel = 5;
     const RunResult r = rig.engine.Print(rig.printer, job);
     EXPECT_EQ(r.labelsPrinted, 4);
-    const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {0, 0}, {0, 1}};
+    const std::vector<std::pair<int, int>> expected = { { 1, 1 }, { 1, 2 }, { 0, 0 }, { 0, 1 } };
     EXPECT_EQ(rig.monitor.cells, expected);
     ASSERT_EQ(rig.spool.documents.size(), 1u);
     EXPECT_EQ(rig.spool.documents[0].pages, 2);
-    EXPECT_EQ(rig.preparer.drawnSerials, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(rig.preparer.drawnSerials, (std::vector<int> { 1, 2, 3, 4 }));
     EXPECT_EQ(rig.tmpl.serial, 5) << "serials advanced once per label and kept";
     EXPECT_TRUE(rig.tmpl.autoFit) << "auto fitting restored";
 }
@@ -123,7 +123,7 @@ TEST(PrintEngine, StartBeyondTheSheetUsesTheLastRow)
     job.labelsToPrint = 1;
     job.startLabel = 40;
     rig.engine.Print(rig.printer, job);
-    EXPECT_EQ(rig.monitor.cells, (std::vector<std::pair<int, int>>{{1, 0}}));
+    EXPECT_EQ(rig.monitor.cells, (std::vector<std::pair<int, int>> { { 1, 0 } }));
 }
 
 TEST(PrintEngine, RespoolingEveryThirdPageGivesThreeDocumentsForSevenSheets)
@@ -227,13 +227,13 @@ TEST(PrintEngine, SerialsAreKeptBeforeEachDocumentIsHandedOver)
         const char* name;
         int refuseDocument; // -1: none
     };
-    for (const Case c : {Case{"seven sheets respooled", -1}, Case{"the third document refused", 2}}) {
+    for (const Case c : { Case { "seven sheets respooled", -1 }, Case { "the third document refused", 2 } }) {
         SCOPED_TRACE(c.name);
         Rig rig;
         rig.setRespool(true);
         rig.spool.refuseDocument = c.refuseDocument;
         std::vector<int> keptAtHandOver; // the template's serial as each document leaves
-        std::vector<int> nextToDraw;     // the serial the next label would get, at that moment
+        std::vector<int> nextToDraw; // the serial the next label would get, at that moment
         rig.spool.onFinish = [&] {
             keptAtHandOver.push_back(rig.tmpl.serial);
             nextToDraw.push_back(rig.preparer.drawnSerials.back() + 1);
@@ -279,7 +279,8 @@ TEST(PrintEngine, SerialsThatCannotBeSavedStopTheRunBeforeTheirDocumentLeaves)
         EXPECT_TRUE(r.failed);
         EXPECT_TRUE(r.serialsNotKept);
         ASSERT_EQ(rig.spool.documents.size(), 1u);
-        EXPECT_FALSE(rig.spool.documents[0].finished) << "a document whose serials were not saved never leaves";
+        EXPECT_FALSE(rig.spool.documents[0].finished)
+            << "a document whose serials were not saved never leaves";
         EXPECT_TRUE(rig.spool.documents[0].aborted);
     }
 }

@@ -22,7 +22,8 @@ public:
     bool owns(const PrinterDevice&) const override { return false; }
     std::optional<DeviceMode> defaultDeviceMode(const PrinterDevice&) const override { return std::nullopt; }
     PageGeometry geometry(const PrinterDevice&, const DeviceMode&) const override { return {}; }
-    std::unique_ptr<PrintSurface> begin(const PrinterDevice&, const DeviceMode&, const QString&, QString*) override
+    std::unique_ptr<PrintSurface> begin(
+        const PrinterDevice&, const DeviceMode&, const QString&, QString*) override
     {
         return nullptr;
     }
@@ -31,7 +32,7 @@ public:
 int pdfPages(const QString& file)
 {
     QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {file});
+    p.start(QStringLiteral("pdfinfo"), { file });
     p.waitForFinished();
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
         if (line.startsWith(QLatin1String("Pages:")))
@@ -48,9 +49,14 @@ TEST(PrinterClass, DetectedFromDriverName)
         int resolution;
         int cls;
     } cases[] = {
-        {"HP LaserJet 4", 600, 0}, {"HP LaserJet II", 300, 1}, {"Generic laser", 0, 1},
-        {"Epson Stylus Color", 720, 2}, {"Canon Bubble Jet", 360, 2}, {"Zebra ZPL Label Printer", 203, 4},
-        {"Stikora PDF Laser 600", 600, 0}, {"Brother HL-2270DW", 600, 0},
+        { "HP LaserJet 4", 600, 0 },
+        { "HP LaserJet II", 300, 1 },
+        { "Generic laser", 0, 1 },
+        { "Epson Stylus Color", 720, 2 },
+        { "Canon Bubble Jet", 360, 2 },
+        { "Zebra ZPL Label Printer", 203, 4 },
+        { "Stikora PDF Laser 600", 600, 0 },
+        { "Brother HL-2270DW", 600, 0 },
     };
     for (const Case& c : cases)
         EXPECT_EQ(DetectPrinterClass(QString::fromLatin1(c.driver), c.resolution), c.cls) << c.driver;
@@ -70,8 +76,9 @@ TEST(SysPrinter, UnknownTemplatePrinterFallsBackWithMessage79)
 {
     test::RecordingReporter rec;
     TSysPrinter printer(std::make_unique<NoQueues>(), &rec.reporter);
-    EXPECT_FALSE(printer.setPrinter(QStringLiteral("Shipping Zebra"), QStringLiteral("ZPL"), QStringLiteral("usb")));
-    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{79});
+    EXPECT_FALSE(
+        printer.setPrinter(QStringLiteral("Shipping Zebra"), QStringLiteral("ZPL"), QStringLiteral("usb")));
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { 79 });
     EXPECT_EQ(rec.presenter.shown[0].detail, "Shipping Zebra");
     EXPECT_EQ(printer.device(), QStringLiteral("PDF"));
 }

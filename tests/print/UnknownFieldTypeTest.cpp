@@ -17,8 +17,8 @@ using namespace sk;
 namespace {
 
 // The bundled product label saved as `name` with the type of its first label field renamed.
-fs::path withFieldType(const test::TempProgramDir& dir, test::RecordingReporter& rec, const std::string& typeName,
-                       const std::string& name)
+fs::path withFieldType(const test::TempProgramDir& dir, test::RecordingReporter& rec,
+    const std::string& typeName, const std::string& name)
 {
     const fs::path saved = dir.path() / name;
     test::SaveSampleVariant(dir, rec.reporter, "product-label.lbz", saved, [&](const fs::path& work) {
@@ -31,10 +31,10 @@ fs::path withFieldType(const test::TempProgramDir& dir, test::RecordingReporter&
     return saved;
 }
 
-PrintModeResult printUnattended(const test::TempProgramDir& dir, test::RecordingReporter& rec,
-                                const fs::path& templ, const fs::path& pdf)
+PrintModeResult printUnattended(
+    const test::TempProgramDir& dir, test::RecordingReporter& rec, const fs::path& templ, const fs::path& pdf)
 {
-    return test::PrintUnattended(dir.path(), rec.reporter, {templ, pdf, {}, {}});
+    return test::PrintUnattended(dir.path(), rec.reporter, { templ, pdf, {}, {} });
 }
 
 } // namespace

@@ -24,10 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <unistd.h>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace sk;
@@ -39,7 +39,7 @@ using test::RunDirectory;
 std::string pdfText(const fs::path& pdf)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), { QString::fromStdString(pdf.string()), QStringLiteral("-") });
     if (!p.waitForFinished(60000))
         return {};
     return p.readAllStandardOutput().toStdString();
@@ -85,19 +85,23 @@ std::string keptCartonSerial(const fs::path& templateFile)
 // immutable flag); undone when it goes out of scope.
 class Unwritable {
 public:
-    explicit Unwritable(fs::path path) : path_(std::move(path))
+    explicit Unwritable(fs::path path)
+        : path_(std::move(path))
     {
         fs::permissions(path_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
+            fs::perm_options::remove);
         if (::geteuid() == 0)
-            immutable_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), QString::fromStdString(path_.string())}) == 0;
+            immutable_ = QProcess::execute(QStringLiteral("chattr"),
+                             { QStringLiteral("+i"), QString::fromStdString(path_.string()) })
+                == 0;
         else
             immutable_ = true;
     }
     ~Unwritable()
     {
         if (::geteuid() == 0)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), QString::fromStdString(path_.string())});
+            QProcess::execute(
+                QStringLiteral("chattr"), { QStringLiteral("-i"), QString::fromStdString(path_.string()) });
         fs::permissions(path_, fs::perms::owner_write, fs::perm_options::add);
     }
     bool works() const { return immutable_; }
@@ -120,7 +124,7 @@ TEST(PrintModeRun, KilledRunsNeverReissueASerial)
     const fs::path pdf = dir.path() / "shipping-label.pdf";
     const fs::path published = dir.path() / "published";
     fs::create_directory(published);
-    const QStringList args = {QString::fromStdString(tmpl.string()), QStringLiteral("##12##")};
+    const QStringList args = { QString::fromStdString(tmpl.string()), QStringLiteral("##12##") };
 
     // How long a whole run takes here, to spread the kills over it.
     QElapsedTimer timer;
@@ -137,7 +141,8 @@ TEST(PrintModeRun, KilledRunsNeverReissueASerial)
         ASSERT_TRUE(p.waitForStarted());
         // Kill moments from the start to past the end of a whole run, denser near the end
         // (where the template is saved and the PDF goes into place).
-        const double share = trial % 2 ? double(trial) / kTrials : 0.7 + 0.35 * QRandomGenerator::global()->generateDouble();
+        const double share
+            = trial % 2 ? double(trial) / kTrials : 0.7 + 0.35 * QRandomGenerator::global()->generateDouble();
         QThread::msleep(static_cast<unsigned long>(share * double(wholeRun)));
         ::kill(pid_t(p.processId()), SIGKILL);
         p.waitForFinished();
@@ -188,8 +193,8 @@ TEST(PrintModeRun, TwoRunsAtOnceNeverMixTheirTemplates)
         SCOPED_TRACE("two templates");
         QProcess a;
         QProcess b;
-        dir.start(a, {QString::fromStdString(shipping.string()), QStringLiteral("##8##")});
-        dir.start(b, {QString::fromStdString(assets.string()), QStringLiteral("##30##")});
+        dir.start(a, { QString::fromStdString(shipping.string()), QStringLiteral("##8##") });
+        dir.start(b, { QString::fromStdString(assets.string()), QStringLiteral("##30##") });
         ASSERT_TRUE(a.waitForFinished(120000));
         ASSERT_TRUE(b.waitForFinished(120000));
         EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
@@ -197,9 +202,11 @@ TEST(PrintModeRun, TwoRunsAtOnceNeverMixTheirTemplates)
         const std::string shippingText = pdfText(dir.path() / "shipping-label.pdf");
         const std::string assetText = pdfText(dir.path() / "asset-tags.pdf");
         EXPECT_NE(shippingText.find("SHIP FROM"), std::string::npos);
-        EXPECT_EQ(shippingText.find("ASSET"), std::string::npos) << "the asset tags went into the shipping labels";
+        EXPECT_EQ(shippingText.find("ASSET"), std::string::npos)
+            << "the asset tags went into the shipping labels";
         EXPECT_NE(assetText.find("ASSET"), std::string::npos);
-        EXPECT_EQ(assetText.find("SHIP FROM"), std::string::npos) << "the shipping labels went into the asset tags";
+        EXPECT_EQ(assetText.find("SHIP FROM"), std::string::npos)
+            << "the shipping labels went into the asset tags";
         EXPECT_EQ(keptCartonSerial(shipping), "000009") << "the shipping template keeps its own serials";
     }
     {
@@ -211,14 +218,14 @@ TEST(PrintModeRun, TwoRunsAtOnceNeverMixTheirTemplates)
         test::writeFile(dir.path() / "KO3_32.INI", "[PROGRAM]\r\n");
         QProcess a;
         QProcess b;
-        dir.start(a, {QString::fromStdString(cartons.string()), QStringLiteral("##10##")}, one);
-        dir.start(b, {QString::fromStdString(cartons.string()), QStringLiteral("##10##")}, two);
+        dir.start(a, { QString::fromStdString(cartons.string()), QStringLiteral("##10##") }, one);
+        dir.start(b, { QString::fromStdString(cartons.string()), QStringLiteral("##10##") }, two);
         ASSERT_TRUE(a.waitForFinished(120000));
         ASSERT_TRUE(b.waitForFinished(120000));
         EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
         EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
         std::set<int> serials;
-        for (const fs::path& pdf : {one / "cartons.pdf", two / "cartons.pdf"})
+        for (const fs::path& pdf : { one / "cartons.pdf", two / "cartons.pdf" })
             for (int s : cartonSerials(pdf))
                 EXPECT_TRUE(serials.insert(s).second) << "carton " << s << " printed by both runs";
         EXPECT_EQ(serials.size(), 20u);
@@ -234,7 +241,7 @@ TEST(WorkingSetLock, ASecondHolderWaitsSaysSoAndGivesUpAtItsLimit)
     test::TempProgramDir dir;
     const QString lockFile = QString::fromStdString((dir.path() / kWorkingSetLockFile).string());
     QProcess holder; // another run: holds the lock for two seconds
-    holder.start(QStringLiteral("flock"), {lockFile, QStringLiteral("sleep"), QStringLiteral("2")});
+    holder.start(QStringLiteral("flock"), { lockFile, QStringLiteral("sleep"), QStringLiteral("2") });
     ASSERT_TRUE(holder.waitForStarted());
     QThread::msleep(300);
 
@@ -269,7 +276,7 @@ TEST(WorkingSetLock, ASecondHolderWaitsSaysSoAndGivesUpAtItsLimit)
 // nothing and ends with its own status and the file named on standard error.
 TEST(PrintModeRun, ATemplateThatCannotBeSavedPrintsNothing)
 {
-    for (const bool folder : {false, true}) {
+    for (const bool folder : { false, true }) {
         SCOPED_TRACE(folder ? "read-only folder" : "read-only file");
         RunDirectory dir;
         const fs::path shelf = dir.path() / "shelf";
@@ -279,10 +286,11 @@ TEST(PrintModeRun, ATemplateThatCannotBeSavedPrintsNothing)
         const Unwritable locked(folder ? shelf : tmpl);
         if (!locked.works())
             GTEST_SKIP() << "cannot make a file unwritable here";
-        const auto ended = dir.run({QString::fromStdString(tmpl.string())});
+        const auto ended = dir.run({ QString::fromStdString(tmpl.string()) });
         EXPECT_EQ(ended.exitCode, kExitSerialsNotKept) << ended.err;
         EXPECT_NE(ended.err.find(tmpl.string()), std::string::npos) << ended.err;
-        EXPECT_FALSE(fs::exists(dir.path() / "cartons.pdf")) << "labels printed whose serials cannot be saved";
+        EXPECT_FALSE(fs::exists(dir.path() / "cartons.pdf"))
+            << "labels printed whose serials cannot be saved";
     }
 }
 
@@ -297,13 +305,13 @@ TEST(PrintModeRun, FailuresEndWithTheirStatusAndTheirMessage)
         fs::copy_file(dir.path() / "samples" / "address-sheet.lbz", dir.path() / "address.lbz");
         test::writeFile(dir.path() / "empty.txt", "");
         test::writeFile(dir.path() / "address.pdf", "the previous run's labels");
-        const auto ended = dir.run({QStringLiteral("address.lbz/empty.txt")});
+        const auto ended = dir.run({ QStringLiteral("address.lbz/empty.txt") });
         EXPECT_EQ(ended.exitCode, 5) << ended.err;
         EXPECT_NE(ended.err.find("holds no records"), std::string::npos) << ended.err;
         EXPECT_NE(ended.err.find("empty.txt"), std::string::npos) << ended.err;
         EXPECT_EQ(test::readFile(dir.path() / "address.pdf"), "the previous run's labels");
     }
-    for (const bool missing : {true, false}) {
+    for (const bool missing : { true, false }) {
         SCOPED_TRACE(missing ? "PDF folder missing" : "PDF folder read-only");
         RunDirectory dir;
         const fs::path folder = dir.path() / "out";
@@ -317,7 +325,7 @@ TEST(PrintModeRun, FailuresEndWithTheirStatusAndTheirMessage)
             if (!locked->works())
                 GTEST_SKIP() << "cannot make a folder unwritable here";
         }
-        const auto ended = dir.run({dir.file("samples/shipping-label.lbz")});
+        const auto ended = dir.run({ dir.file("samples/shipping-label.lbz") });
         EXPECT_EQ(ended.exitCode, 4) << ended.err;
         EXPECT_NE(ended.err.find(pdf.string()), std::string::npos) << ended.err;
         EXPECT_EQ(ended.err.find("Printer selected is not valid"), std::string::npos) << ended.err;
@@ -337,9 +345,9 @@ TEST(PrintModeQueueWait, OnlyAnEmptyListMeansTheQueueIsEmpty)
         bool empty;
     };
     const Case cases[] = {
-        {"no job left", "exit 0", true},
-        {"print server unreachable", "echo 'lpstat: Unable to connect to server.' >&2; exit 1", false},
-        {"a job stays queued", "echo 'office-laser-7 root 1024 Sun 13 Dec 2026'; exit 0", false},
+        { "no job left", "exit 0", true },
+        { "print server unreachable", "echo 'lpstat: Unable to connect to server.' >&2; exit 1", false },
+        { "a job stays queued", "echo 'office-laser-7 root 1024 Sun 13 Dec 2026'; exit 0", false },
     };
     const QByteArray path = qgetenv("PATH");
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 #include "barcode/PDF32.h"
-#include "render/FontMetrics.h"
 #include "render/Fldsbox.h"
+#include "render/FontMetrics.h"
 #include "render/HriPlacement.h"
 
 #include "support/TestSupport.h"
@@ -18,7 +18,8 @@ namespace {
 
 // 100 pixels per inch keeps the arithmetic readable.
 struct Canvas {
-    explicit Canvas(bool printing = false) : image(400, 300, QImage::Format_RGB32)
+    explicit Canvas(bool printing = false)
+        : image(400, 300, QImage::Format_RGB32)
     {
         image.fill(Qt::white);
         painter.begin(&image);
@@ -46,7 +47,7 @@ struct Canvas {
     QPainter painter;
     RenderContext ctx;
     DrawState state;
-    LabelRenderer renderer{state, nullptr, nullptr};
+    LabelRenderer renderer { state, nullptr, nullptr };
 };
 
 pFastRec textField(const std::string& text)
@@ -86,14 +87,14 @@ TEST(FontMetrics, ZoomChangesScreenSizesButNotPrintedOnes)
 
 TEST(HriPlacement, AnchorsForEveryRotation)
 {
-    HriFlags right{true, false, HriAlign::Right};
+    HriFlags right { true, false, HriAlign::Right };
     // A right-aligned bottom HRI ends at the barcode's right edge at 0 degrees, and at top - W
     // at 90 degrees.
     EXPECT_EQ(HriAnchor(right, 0, 1.0, 2.0, 3.0, 0.5), QPointF(4.0, 2.5));
     EXPECT_EQ(HriAnchor(right, 90, 1.0, 2.0, 3.0, 0.5), QPointF(1.5, -1.0));
     EXPECT_EQ(HriShift(right, 0, QPoint(400, 250), 120, 20), QPoint(280, 251));
     EXPECT_EQ(HriShift(right, 90, QPoint(150, -100), 120, 20), QPoint(151, 20));
-    HriFlags topCentre{true, true, HriAlign::Center};
+    HriFlags topCentre { true, true, HriAlign::Center };
     EXPECT_EQ(HriAnchor(topCentre, 180, 1.0, 2.0, 3.0, 0.5), QPointF(-0.5, 2.0));
     EXPECT_EQ(HriAnchor(topCentre, 270, 1.0, 2.0, 3.0, 0.5), QPointF(1.0, 3.5));
     EXPECT_EQ(HriShift(topCentre, 270, QPoint(100, 350), 120, 20), QPoint(120, 290));
@@ -114,21 +115,21 @@ TEST(Journal, LinesBreakAtSpacesAndStopAtTheBoxHeight)
 {
     auto measure = [](const std::string& s) { return int(s.size()) * 10; };
     // Fits: one line.
-    EXPECT_EQ(JournalLines("ab cd ", 100, 10, 20, measure), std::vector<std::string>{"ab cd "});
+    EXPECT_EQ(JournalLines("ab cd ", 100, 10, 20, measure), std::vector<std::string> { "ab cd " });
     // Too small for one line: the first line still shows, the rest is dropped.
-    EXPECT_EQ(JournalLines("aaa bbb ccc ", 60, 5, 20, measure), std::vector<std::string>{"aaa "});
+    EXPECT_EQ(JournalLines("aaa bbb ccc ", 60, 5, 20, measure), std::vector<std::string> { "aaa " });
     EXPECT_EQ(JournalLines("aaa bbb ccc ddd ", 90, 60, 20, measure),
-              (std::vector<std::string>{"aaa bbb ", "ccc ddd "}));
+        (std::vector<std::string> { "aaa bbb ", "ccc ddd " }));
     // A second line needs two line heights of room.
-    EXPECT_EQ(JournalLines("aaa bbb ccc ddd ", 90, 39, 20, measure), std::vector<std::string>{"aaa bbb "});
+    EXPECT_EQ(JournalLines("aaa bbb ccc ddd ", 90, 39, 20, measure), std::vector<std::string> { "aaa bbb " });
     // A word wider than the box still makes progress.
     EXPECT_EQ(JournalLines("aaaaaaaaaaaa b ", 50, 100, 20, measure),
-              (std::vector<std::string>{"aaaaaaaaaaaa ", "b "}));
+        (std::vector<std::string> { "aaaaaaaaaaaa ", "b " }));
 }
 
 TEST(DrawLabelFields, DummyAndNoteFieldsNeverPrint)
 {
-    for (Attribute a : {Dummy, Note}) {
+    for (Attribute a : { Dummy, Note }) {
         Canvas c(true);
         FieldList list;
         pFastRec f = textField("HIDDEN");
@@ -148,7 +149,7 @@ TEST(DrawLabelFields, DummyAndNoteFieldsNeverPrint)
 
 TEST(DrawLabelFields, WhiteFillIsTransparentOtherFillsAreOpaque)
 {
-    for (Rgb fill : {kWhite, Rgb(0xFF0000)}) { // white, then blue (red in the low byte)
+    for (Rgb fill : { kWhite, Rgb(0xFF0000) }) { // white, then blue (red in the low byte)
         Canvas c(true);
         c.image.fill(QColor(0, 200, 0));
         FieldList list;
@@ -190,7 +191,7 @@ TEST(DrawLabelFields, ProportionalPicturesComeOutSquare)
 TEST(DrawLabelFields, MissingPictureMessageOnceOnScreenEveryTimeWhenPrinting)
 {
     test::RecordingReporter rec;
-    for (bool printing : {false, true}) {
+    for (bool printing : { false, true }) {
         rec.presenter.shown.clear();
         DrawState state;
         state.reporter = &rec.reporter;
@@ -260,14 +261,14 @@ TEST(DrawLabelFields, WidthZeroDrawsOneDevicePixelNotNothing)
         FieldType type;
         bool printing;
         int acrossColumn; // dark pixels down column 100
-        int acrossRow;    // dark pixels along row 125 (inside the shape, below a line)
+        int acrossRow; // dark pixels along row 125 (inside the shape, below a line)
     };
     const Case cases[] = {
-        {"line on screen", FieldType::Line, false, 1, 0},
-        {"line printed", FieldType::Line, true, 1, 0},
-        {"box on screen", FieldType::Box, false, 2, 2},
-        {"box printed", FieldType::Box, true, 2, 2},
-        {"ellipse printed", FieldType::Circle, true, 2, 2},
+        { "line on screen", FieldType::Line, false, 1, 0 },
+        { "line printed", FieldType::Line, true, 1, 0 },
+        { "box on screen", FieldType::Box, false, 2, 2 },
+        { "box printed", FieldType::Box, true, 2, 2 },
+        { "ellipse printed", FieldType::Circle, true, 2, 2 },
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -300,7 +301,7 @@ TEST(DrawLabelFields, PrintedPdf417IsMeasuredAsDrawn)
         const char* name;
         const char* templateVersion;
     };
-    const Case cases[] = {{"current template", "3.41"}, {"template older than 3.41", "3.40"}};
+    const Case cases[] = { { "current template", "3.41" }, { "template older than 3.41", "3.40" } };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         QImage image(5 * kDpi, 2 * kDpi, QImage::Format_RGB32);
@@ -321,11 +322,11 @@ TEST(DrawLabelFields, PrintedPdf417IsMeasuredAsDrawn)
         f.left = 0.5;
         f.top = 0.3;
         f.density = Density::Medium;
-        f.length = 1002;        // error correction level 2
-        f.attr.width = 20;      // overall ratio 2.0
-        f.attr.fillColor = 4;   // fixed dimensions...
-        f.attr.fillBrush = 6;   // ...6 columns
-        f.attr.lineColor = 12;  // ...12 rows
+        f.length = 1002; // error correction level 2
+        f.attr.width = 20; // overall ratio 2.0
+        f.attr.fillColor = 4; // fixed dimensions...
+        f.attr.fillBrush = 6; // ...6 columns
+        f.attr.lineColor = 12; // ...12 rows
         f.attr.set(Just);
         list.appendEntry(f);
         {
@@ -344,7 +345,7 @@ TEST(DrawLabelFields, PrintedPdf417IsMeasuredAsDrawn)
         ASSERT_FALSE(ink.isEmpty());
         const pFastRec& m = list.at(1);
         const QRect measured(QPoint(int(std::lround(m.left * kDpi)), int(std::lround(m.top * kDpi))),
-                             QPoint(int(std::lround(m.right * kDpi)) - 1, int(std::lround(m.bottom * kDpi)) - 1));
+            QPoint(int(std::lround(m.right * kDpi)) - 1, int(std::lround(m.bottom * kDpi)) - 1));
         EXPECT_NEAR(m.right, state.labelWidth, 1e-9);
         EXPECT_TRUE(measured.adjusted(-1, -1, 1, 1).contains(ink)) << "ink outside the measured box";
         EXPECT_NEAR(measured.width(), ink.width() + 2 * kQuietZone, 2);
@@ -357,7 +358,7 @@ TEST(DrawLabelFields, ABadPdf417ImageIsReportedOncePerField)
 {
     // Data the fixed 1 x 3 symbol cannot hold: no image. Just measures the field more than once
     // while placing it; the user hears of it once, when printing only.
-    for (bool printing : {false, true}) {
+    for (bool printing : { false, true }) {
         SCOPED_TRACE(printing ? "printing" : "screen");
         test::RecordingReporter rec;
         DrawState state;

@@ -33,7 +33,7 @@ public:
     DiskFullAt& operator=(const DiskFullAt&) = delete;
 
 private:
-    rlimit saved_{};
+    rlimit saved_ {};
     void (*previous_)(int) = SIG_DFL;
 };
 

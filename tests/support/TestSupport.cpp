@@ -21,7 +21,10 @@ fs::path builtProgramDir()
     return SK_PROGRAM_DIR;
 }
 
-fs::path testData(const std::string& name) { return fs::path(SK_TEST_DATA_DIR) / name; }
+fs::path testData(const std::string& name)
+{
+    return fs::path(SK_TEST_DATA_DIR) / name;
+}
 
 bool underCi()
 {
@@ -29,7 +32,8 @@ bool underCi()
     if (!env)
         return false;
     std::string value(env);
-    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(
+        value.begin(), value.end(), value.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return !value.empty() && value != "0" && value != "false";
 }
 
@@ -47,7 +51,7 @@ std::string readFile(const fs::path& file)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + file.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void writeFile(const fs::path& file, std::string_view bytes)
@@ -56,7 +60,8 @@ void writeFile(const fs::path& file, std::string_view bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-TempProgramDir::TempProgramDir() : path_(dir_.path().toStdString())
+TempProgramDir::TempProgramDir()
+    : path_(dir_.path().toStdString())
 {
     const fs::path from = builtProgramDir();
     if (!fs::is_directory(from))
@@ -73,9 +78,18 @@ TempProgramDir::TempProgramDir() : path_(dir_.path().toStdString())
     }
 }
 
-void TempProgramDir::write(const std::string& name, std::string_view bytes) const { writeFile(file(name), bytes); }
-std::string TempProgramDir::read(const std::string& name) const { return readFile(file(name)); }
+void TempProgramDir::write(const std::string& name, std::string_view bytes) const
+{
+    writeFile(file(name), bytes);
+}
+std::string TempProgramDir::read(const std::string& name) const
+{
+    return readFile(file(name));
+}
 
-RecordingReporter::RecordingReporter() { catalogue.loadFile(builtProgramDir() / "KOV3.MSG"); }
+RecordingReporter::RecordingReporter()
+{
+    catalogue.loadFile(builtProgramDir() / "KOV3.MSG");
+}
 
 } // namespace sk::test

@@ -37,7 +37,7 @@ struct RecordingReporter {
     RecordingReporter();
     MessageCatalogue catalogue;
     RecordingPresenter presenter;
-    Reporter reporter{catalogue, presenter};
+    Reporter reporter { catalogue, presenter };
 };
 
 // True when the tests run under continuous integration: CI set to anything but "", "0" or

@@ -35,10 +35,10 @@ struct DbaseFixture {
     ProgramContext program;
     VarDataContext context;
     NullLog log;
-    tddb::Library lib{dir.path()};
+    tddb::Library lib { dir.path() };
     tddb::test::RecordingUi ui;
-    tddb::test::LibraryImportApi api{lib};
-    Datactl datactl{program, log};
+    tddb::test::LibraryImportApi api { lib };
+    Datactl datactl { program, log };
     ImportJob job;
     FieldList fields;
 
@@ -49,7 +49,7 @@ struct DbaseFixture {
         context.reporter = &rec.reporter;
         lib.setUi(&ui);
         lib.UseDLL();
-        add(FieldType::Text, "", true);     // 1: imported
+        add(FieldType::Text, "", true); // 1: imported
         add(FieldType::Text, "!001!", false); // 2: a serial, imported in increment-value mode
     }
     void add(FieldType type, std::string_view data, bool importAllowed)
@@ -58,7 +58,7 @@ struct DbaseFixture {
         fields.at(n).attr.set(NotFixed, importAllowed);
         setFieldData(fields.at(n), data, context);
     }
-    fs::path labelBase(const std::vector<Row>& rows, std::vector<std::string> dataColumns = {"F1", "F2"})
+    fs::path labelBase(const std::vector<Row>& rows, std::vector<std::string> dataColumns = { "F1", "F2" })
     {
         return tddb::test::makeTable(dir.file("labels.dbf"), dataColumns, rows, tddb::test::controls(false));
     }
@@ -76,8 +76,8 @@ struct DbaseFixture {
 TEST(DbaseImport, IncValLabelBaseAppliesItsIncrementColumnsToEverySerial)
 {
     DbaseFixture fx;
-    ASSERT_TRUE(fx.open(fx.labelBase({{"T", "2", "3", "5", "INCVAL", "abc", "!010!"},
-                                      {"T", "-4", "1", "1", "INCVAL", "def", "!020!"}})));
+    ASSERT_TRUE(fx.open(fx.labelBase({ { "T", "2", "3", "5", "INCVAL", "abc", "!010!" },
+        { "T", "-4", "1", "1", "INCVAL", "def", "!020!" } })));
     EXPECT_TRUE(fx.datactl.incValMode());
     EXPECT_EQ(fx.datactl.fieldCount(fx.fields), 2);
     ASSERT_TRUE(fx.read());
@@ -85,7 +85,7 @@ TEST(DbaseImport, IncValLabelBaseAppliesItsIncrementColumnsToEverySerial)
     EXPECT_EQ(fx.fields.at(2).data, "!010!");
     EXPECT_EQ(fx.fields.at(2).attr.autoInc.serialValue, 10);
     EXPECT_EQ(fx.job.labelsToPrint, 2);
-    for (int n : {1, 2}) {
+    for (int n : { 1, 2 }) {
         EXPECT_EQ(fx.fields.at(n).attr.autoInc.incEvery, 3);
         EXPECT_EQ(fx.fields.at(n).attr.autoInc.incBy, 5);
     }
@@ -103,7 +103,7 @@ TEST(DbaseImport, IncValLabelBaseAppliesItsIncrementColumnsToEverySerial)
 TEST(DbaseImport, WithoutIncValTheIncrementColumnsAreComments)
 {
     DbaseFixture fx;
-    ASSERT_TRUE(fx.open(fx.labelBase({{"T", "1", "3", "5", "", "abc"}}, {"F1"})));
+    ASSERT_TRUE(fx.open(fx.labelBase({ { "T", "1", "3", "5", "", "abc" } }, { "F1" })));
     EXPECT_FALSE(fx.datactl.incValMode());
     ASSERT_TRUE(fx.read());
     EXPECT_EQ(fx.fields.at(1).data, "abc");
@@ -114,15 +114,15 @@ TEST(DbaseImport, WithoutIncValTheIncrementColumnsAreComments)
 TEST(DbaseImport, EmptyTableShowsMessage242)
 {
     DbaseFixture fx;
-    EXPECT_FALSE(fx.open(fx.labelBase({}, {"F1"})));
-    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgNoRecords});
+    EXPECT_FALSE(fx.open(fx.labelBase({}, { "F1" })));
+    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int> { kMsgNoRecords });
 }
 
 TEST(DbaseImport, FewerColumnsThanFieldsCancelledOrPadded)
 {
     {
         DbaseFixture fx; // the dialog is cancelled
-        const fs::path file = tddb::test::makeTable(fx.dir.file("few.dbf"), {"A"}, {{"x"}});
+        const fs::path file = tddb::test::makeTable(fx.dir.file("few.dbf"), { "A" }, { { "x" } });
         fx.fields.at(2).attr.set(NotFixed);
         EXPECT_FALSE(fx.open(file, true));
         EXPECT_TRUE(fx.rec.presenter.showedText("Print Cancelled"));
@@ -130,7 +130,7 @@ TEST(DbaseImport, FewerColumnsThanFieldsCancelledOrPadded)
     {
         DbaseFixture fx; // "Go!": the missing column stays blank
         fx.ui.answer = 1;
-        const fs::path file = tddb::test::makeTable(fx.dir.file("few.dbf"), {"A"}, {{"x"}});
+        const fs::path file = tddb::test::makeTable(fx.dir.file("few.dbf"), { "A" }, { { "x" } });
         fx.fields.at(2).attr.set(NotFixed);
         ASSERT_TRUE(fx.open(file, true));
         ASSERT_TRUE(fx.read());
@@ -148,11 +148,11 @@ TEST(DbaseImport, EditShowsTheTableOrMessage66)
     EXPECT_TRUE(fx.rec.presenter.shown.empty());
     fx.ui.viewFailure = "Cannot open labels.dbf"; // the window cannot show the table
     EXPECT_TRUE(fx.datactl.editDbase(fx.api));
-    ASSERT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgTableViewFailed});
+    ASSERT_EQ(fx.rec.presenter.numbers(), std::vector<int> { kMsgTableViewFailed });
     EXPECT_EQ(fx.rec.presenter.shown[0].detail, "The table could not be viewed: Cannot open labels.dbf");
     fx.lib.setUi(nullptr); // no window can be shown
     EXPECT_TRUE(fx.datactl.editDbase(fx.api));
-    EXPECT_EQ(fx.rec.presenter.numbers(), (std::vector<int>{kMsgTableViewFailed, kMsgTableViewFailed}));
+    EXPECT_EQ(fx.rec.presenter.numbers(), (std::vector<int> { kMsgTableViewFailed, kMsgTableViewFailed }));
     fx.datactl.connect(fx.dir.file("data.dat").string());
     EXPECT_FALSE(fx.datactl.editDbase(fx.api));
 }
@@ -161,7 +161,7 @@ TEST(DbaseImport, MissingFileShowsMessage31)
 {
     DbaseFixture fx;
     EXPECT_FALSE(fx.open(fx.dir.file("nowhere/none.dbf")));
-    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgImportFileMissing});
+    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int> { kMsgImportFileMissing });
 }
 
 TEST(TddbSharedLibrary, ExportsOnlyTheCFunctions)
@@ -195,7 +195,8 @@ TEST(TddbSharedLibrary, ExportsByOrdinalJustRightAndRestoreAtExit)
     EXPECT_EQ(t.columns()[6].length, 25);
     t.close();
 
-    const fs::path data = tddb::test::makeTable(root / "cust.dbf", {"N1", "N2"}, {{"Ann", std::string(30, 'z')}});
+    const fs::path data
+        = tddb::test::makeTable(root / "cust.dbf", { "N1", "N2" }, { { "Ann", std::string(30, 'z') } });
     const std::string original = sk::test::readFile(data);
     bound.CloseDataBases();
     EXPECT_EQ(bound.InitImport(data.string(), 2, true), "");
@@ -249,18 +250,19 @@ TEST(TddbSharedLibrary, ViewTableShowsTheMaintenanceWindowOrSaysWhyNot)
     ASSERT_TRUE(bound.load(sk::test::builtProgramDir() / "libTddb32.so")) << bound.error();
     QTemporaryDir tmp;
     const fs::path root = tmp.path().toStdString();
-    const fs::path table = tddb::test::makeTable(root / "labels.dbf", {"F1"}, {{"Ann"}, {"Bob"}, {"Cy"}},
-                                                 tddb::test::controls(false));
+    const fs::path table = tddb::test::makeTable(
+        root / "labels.dbf", { "F1" }, { { "Ann" }, { "Bob" }, { "Cy" } }, tddb::test::controls(false));
     {
         ModalWindowWatch watch;
         EXPECT_EQ(bound.ViewTable(table.string()), "");
         EXPECT_EQ(watch.windows, 1);
         EXPECT_EQ(watch.title, QStringLiteral("Ledgra Maintenance"));
-        EXPECT_TRUE(watch.labels.contains(QString::fromStdString(table.string()))) << watch.labels.join('|').toStdString();
+        EXPECT_TRUE(watch.labels.contains(QString::fromStdString(table.string())))
+            << watch.labels.join('|').toStdString();
         EXPECT_EQ(watch.rows, 3);
     }
     sk::test::writeFile(root / "text.dbf", "Name,Town\r\nAnn,Lee\r\n");
-    const std::vector<fs::path> unviewable = {root / "none.dbf", root / "text.dbf"};
+    const std::vector<fs::path> unviewable = { root / "none.dbf", root / "text.dbf" };
     for (const fs::path& file : unviewable) {
         ModalWindowWatch watch;
         const std::string error = bound.ViewTable(file.string());

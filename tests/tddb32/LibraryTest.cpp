@@ -19,8 +19,8 @@ using test::Row;
 
 struct LibFixture {
     QTemporaryDir dir;
-    fs::path root{dir.path().toStdString()};
-    Library lib{root};
+    fs::path root { dir.path().toStdString() };
+    Library lib { root };
     test::RecordingUi ui;
     LibFixture()
     {
@@ -111,7 +111,7 @@ TEST(TddbLibrary, InitLedgraWidthsAndAppendedRecords)
     t.close();
     fx.lib.AppendLBLData("INCVAL");
     EXPECT_EQ(rows(fx.file("labels.dbf")),
-              (std::vector<Row>{{"F", "1", "1", "1", "INCVAL", std::string(10, 'A'), std::string(25, 'B')}}));
+        (std::vector<Row> { { "F", "1", "1", "1", "INCVAL", std::string(10, 'A'), std::string(25, 'B') } }));
     EXPECT_EQ(fx.lib.RecordCount(), 1);
     EXPECT_EQ(fx.lib.FieldCount(), 7);
 
@@ -139,7 +139,7 @@ TEST(TddbLibrary, RecordCountAndTableNamesTooLong)
     fs::create_directories(sub);
     const std::string tooLong = (sub / std::string(30, 'n')).string();
     ASSERT_GT(tooLong.size(), 79u);
-    for (const bool init : {true, false}) {
+    for (const bool init : { true, false }) {
         fx.ui.messages.clear();
         if (init)
             fx.lib.InitLedgra(tooLong);
@@ -163,7 +163,8 @@ TEST(TddbLibrary, PromptBaseColumnsAndRecord)
     EXPECT_EQ(names[7], "F1");
     EXPECT_EQ(names[107], "M1");
     EXPECT_EQ(names[206], "M100");
-    const std::vector<std::string> entries = {"t.lbz", "t.dbf", "x", "y", "o1", "o2", "o3", "Part?", "Lot?"};
+    const std::vector<std::string> entries
+        = { "t.lbz", "t.dbf", "x", "y", "o1", "o2", "o3", "Part?", "Lot?" };
     for (const auto& e : entries)
         fx.lib.AddFldData(e, "m" + e);
     EXPECT_EQ(fx.lib.SetIndex(), 2);
@@ -192,26 +193,28 @@ TEST(TddbLibrary, CreateIndexF0DoesNothing)
     fx.lib.CreateIndex("F2", fx.name("lb"));
     DbfTable t;
     ASSERT_TRUE(t.open(fx.file("lb.dbf"), OpenMode::Shared));
-    EXPECT_EQ(t.tags(), std::vector<std::string>{"F2"});
+    EXPECT_EQ(t.tags(), std::vector<std::string> { "F2" });
 }
 
 TEST(TddbLibrary, GetFieldOutsideTheColumns)
 {
     LibFixture fx;
-    test::makeTable(fx.file("d.dbf"), {"A", "B"}, {{"x", "y"}});
+    test::makeTable(fx.file("d.dbf"), { "A", "B" }, { { "x", "y" } });
     EXPECT_EQ(fx.lib.GetField(fx.name("d.dbf"), 2), "y");
     EXPECT_FALSE(fx.lib.EOFxBASE());
     EXPECT_EQ(fx.lib.GetField("", 0), "GetFieldErrorTDS");
     EXPECT_TRUE(fx.lib.EOFxBASE());
     EXPECT_EQ(fx.lib.GetField("", 3), "GetFieldErrorTDS");
-    EXPECT_EQ(fx.ui.messages, (std::vector<std::string>{"GetField beyond list range!", "List range error detected"}));
+    EXPECT_EQ(fx.ui.messages,
+        (std::vector<std::string> { "GetField beyond list range!", "List range error detected" }));
 }
 
 TEST(TddbLibrary, PrintableTableUsedAsIsInEitherSpelling)
 {
-    for (const bool mixed : {true, false}) {
+    for (const bool mixed : { true, false }) {
         LibFixture fx;
-        test::makeTable(fx.file("lb.dbf"), {"F1", "F2"}, {{"T", "2", "1", "1", "", "a", "b"}}, test::controls(mixed));
+        test::makeTable(fx.file("lb.dbf"), { "F1", "F2" }, { { "T", "2", "1", "1", "", "a", "b" } },
+            test::controls(mixed));
         EXPECT_EQ(fx.lib.InitImport(fx.name("lb.dbf"), 2, false), "");
         EXPECT_TRUE(fx.ui.requests.empty());
         EXPECT_FALSE(fx.lib.adapted());
@@ -223,13 +226,16 @@ TEST(TddbLibrary, PrintableTableUsedAsIsInEitherSpelling)
 TEST(TddbLibrary, JustRightUnattendedIsAdaptedAndRestoredAtExit)
 {
     LibFixture fx;
-    const fs::path data = test::makeTable(fx.file("cust.dbf"), {"NAME", "CITY"}, {{"Ann", "Oslo"}, {"Bob", "Rome"}});
+    const fs::path data
+        = test::makeTable(fx.file("cust.dbf"), { "NAME", "CITY" }, { { "Ann", "Oslo" }, { "Bob", "Rome" } });
     const std::string original = sk::test::readFile(data);
     EXPECT_EQ(fx.lib.InitImport(fx.name("cust.dbf"), 2, true), "");
     EXPECT_TRUE(fx.ui.requests.empty()); // no dialog
     EXPECT_TRUE(fx.lib.adapted());
     EXPECT_TRUE(fs::exists(fx.file("kov_save.dbf")));
-    EXPECT_EQ(rows(data), (std::vector<Row>{{"T", "1", "1", "1", "", "Ann", "Oslo"}, {"T", "1", "1", "1", "", "Bob", "Rome"}}));
+    EXPECT_EQ(rows(data),
+        (std::vector<Row> {
+            { "T", "1", "1", "1", "", "Ann", "Oslo" }, { "T", "1", "1", "1", "", "Bob", "Rome" } }));
     ASSERT_TRUE(fx.lib.SeekFirst());
     EXPECT_EQ(fx.lib.GetField("", 7), "Oslo");
     fx.lib.ExitDLL();
@@ -247,16 +253,18 @@ TEST(TddbLibrary, AdaptModesThroughTheDialog)
         Row firstRow;
     };
     const std::vector<Case> cases = {
-        {"JustRight attended asks", 3, 1, AdaptMode::JustRight, "", {"T", "1", "1", "1", "", "a", "b", "c"}},
-        {"NotEnuf pads blanks", 4, 1, AdaptMode::NotEnuf, "", {"T", "1", "1", "1", "", "a", "b", "c", ""}},
-        {"TooMany from column 2", 2, 2, AdaptMode::TooMany, "", {"T", "1", "1", "1", "", "b", "c"}},
-        {"Cancel", 4, std::nullopt, AdaptMode::NotEnuf, "Print Cancelled", {"a", "b", "c"}},
+        { "JustRight attended asks", 3, 1, AdaptMode::JustRight, "",
+            { "T", "1", "1", "1", "", "a", "b", "c" } },
+        { "NotEnuf pads blanks", 4, 1, AdaptMode::NotEnuf, "",
+            { "T", "1", "1", "1", "", "a", "b", "c", "" } },
+        { "TooMany from column 2", 2, 2, AdaptMode::TooMany, "", { "T", "1", "1", "1", "", "b", "c" } },
+        { "Cancel", 4, std::nullopt, AdaptMode::NotEnuf, "Print Cancelled", { "a", "b", "c" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LibFixture fx;
         fx.ui.answer = c.answer;
-        test::makeTable(fx.file("src.dbf"), {"A", "B", "C"}, {{"a", "b", "c"}});
+        test::makeTable(fx.file("src.dbf"), { "A", "B", "C" }, { { "a", "b", "c" } });
         EXPECT_EQ(fx.lib.InitImport(fx.name("src.dbf"), c.expected, false), c.error);
         ASSERT_EQ(fx.ui.requests.size(), 1u);
         EXPECT_EQ(fx.ui.requests[0].mode, c.mode);
@@ -264,20 +272,20 @@ TEST(TddbLibrary, AdaptModesThroughTheDialog)
         EXPECT_EQ(fx.lib.adapted(), c.answer.has_value());
         EXPECT_EQ(rows(fx.file("src.dbf")).at(0), c.firstRow);
         fx.lib.ExitDLL();
-        EXPECT_EQ(rows(fx.file("src.dbf")).at(0), (Row{"a", "b", "c"}));
+        EXPECT_EQ(rows(fx.file("src.dbf")).at(0), (Row { "a", "b", "c" }));
     }
 }
 
 TEST(TddbLibrary, SecondAdaptationNeverOverwritesTheFirstBackup)
 {
     LibFixture fx;
-    test::makeTable(fx.file("one.dbf"), {"A"}, {{"1"}});
-    test::makeTable(fx.file("two.dbf"), {"A"}, {{"2"}});
+    test::makeTable(fx.file("one.dbf"), { "A" }, { { "1" } });
+    test::makeTable(fx.file("two.dbf"), { "A" }, { { "2" } });
     EXPECT_EQ(fx.lib.InitImport(fx.name("one.dbf"), 1, true), "");
     EXPECT_EQ(fx.lib.InitImport(fx.name("two.dbf"), 1, true), "");
-    EXPECT_EQ(rows(fx.file("one.dbf")), (std::vector<Row>{{"1"}})); // restored before the second
+    EXPECT_EQ(rows(fx.file("one.dbf")), (std::vector<Row> { { "1" } })); // restored before the second
     fx.lib.ExitDLL();
-    EXPECT_EQ(rows(fx.file("two.dbf")), (std::vector<Row>{{"2"}}));
+    EXPECT_EQ(rows(fx.file("two.dbf")), (std::vector<Row> { { "2" } }));
 }
 
 // A cancelled "Adapt DBF" in between leaves the earlier conversion on record: its original
@@ -286,20 +294,20 @@ TEST(TddbLibrary, SecondAdaptationNeverOverwritesTheFirstBackup)
 TEST(TddbLibrary, CancelledAdaptationKeepsEveryOriginalForRestoring)
 {
     LibFixture fx;
-    test::makeTable(fx.file("one.dbf"), {"A"}, {{"1"}});
-    test::makeTable(fx.file("two.dbf"), {"A", "B"}, {{"2", "2"}});
-    test::makeTable(fx.file("three.dbf"), {"A"}, {{"3"}});
+    test::makeTable(fx.file("one.dbf"), { "A" }, { { "1" } });
+    test::makeTable(fx.file("two.dbf"), { "A", "B" }, { { "2", "2" } });
+    test::makeTable(fx.file("three.dbf"), { "A" }, { { "3" } });
     const std::string two = sk::test::readFile(fx.file("two.dbf"));
     EXPECT_EQ(fx.lib.InitImport(fx.name("one.dbf"), 1, true), "");
     fx.ui.answer = std::nullopt;
     EXPECT_EQ(fx.lib.InitImport(fx.name("two.dbf"), 3, false), "Print Cancelled");
     EXPECT_TRUE(fx.lib.adapted());
     EXPECT_EQ(fx.lib.InitImport(fx.name("three.dbf"), 1, true), "");
-    EXPECT_EQ(rows(fx.file("one.dbf")), (std::vector<Row>{{"1"}}));
+    EXPECT_EQ(rows(fx.file("one.dbf")), (std::vector<Row> { { "1" } }));
     fx.lib.ExitDLL();
-    EXPECT_EQ(rows(fx.file("one.dbf")), (std::vector<Row>{{"1"}}));
+    EXPECT_EQ(rows(fx.file("one.dbf")), (std::vector<Row> { { "1" } }));
     EXPECT_EQ(sk::test::readFile(fx.file("two.dbf")), two);
-    EXPECT_EQ(rows(fx.file("three.dbf")), (std::vector<Row>{{"3"}}));
+    EXPECT_EQ(rows(fx.file("three.dbf")), (std::vector<Row> { { "3" } }));
 }
 
 // Converting a file again for a template with another field count starts from the user's data,
@@ -307,15 +315,15 @@ TEST(TddbLibrary, CancelledAdaptationKeepsEveryOriginalForRestoring)
 TEST(TddbLibrary, AdaptingAnAdaptedFileAgainStartsFromTheOriginal)
 {
     LibFixture fx;
-    test::makeTable(fx.file("src.dbf"), {"A", "B", "C"}, {{"a", "b", "c"}});
+    test::makeTable(fx.file("src.dbf"), { "A", "B", "C" }, { { "a", "b", "c" } });
     EXPECT_EQ(fx.lib.InitImport(fx.name("src.dbf"), 3, true), "");
     fx.ui.answer = 2;
     EXPECT_EQ(fx.lib.InitImport(fx.name("src.dbf"), 2, false), "");
     ASSERT_EQ(fx.ui.requests.size(), 1u);
     EXPECT_EQ(fx.ui.requests[0].actual, 3);
-    EXPECT_EQ(rows(fx.file("src.dbf")).at(0), (Row{"T", "1", "1", "1", "", "b", "c"}));
+    EXPECT_EQ(rows(fx.file("src.dbf")).at(0), (Row { "T", "1", "1", "1", "", "b", "c" }));
     fx.lib.ExitDLL();
-    EXPECT_EQ(rows(fx.file("src.dbf")).at(0), (Row{"a", "b", "c"}));
+    EXPECT_EQ(rows(fx.file("src.dbf")).at(0), (Row { "a", "b", "c" }));
 }
 
 // In an unattended run, or with no window to show, nothing waits for an answer: messages go to
@@ -324,7 +332,7 @@ TEST(TddbLibrary, AdaptingAnAdaptedFileAgainStartsFromTheOriginal)
 TEST(TddbLibrary, UnattendedRunsAndRunsWithoutWindowsNeverAsk)
 {
     LibFixture fx;
-    test::makeTable(fx.file("cust.dbf"), {"A", "B"}, {{"a", "b"}});
+    test::makeTable(fx.file("cust.dbf"), { "A", "B" }, { { "a", "b" } });
     EXPECT_EQ(fx.lib.InitImport(fx.name("cust.dbf"), 2, true), "");
     testing::internal::CaptureStderr();
     EXPECT_EQ(fx.lib.GetField("", 99), "GetFieldErrorTDS");
@@ -334,7 +342,7 @@ TEST(TddbLibrary, UnattendedRunsAndRunsWithoutWindowsNeverAsk)
 
     LibFixture bare;
     bare.lib.setUi(nullptr);
-    const fs::path data = test::makeTable(bare.file("few.dbf"), {"A"}, {{"a"}});
+    const fs::path data = test::makeTable(bare.file("few.dbf"), { "A" }, { { "a" } });
     const std::string original = sk::test::readFile(data);
     const std::string error = bare.lib.InitImport(bare.name("few.dbf"), 3, true);
     EXPECT_EQ(error.rfind("Print Cancelled: few.dbf has 1 fields, the template needs 3", 0), 0u) << error;

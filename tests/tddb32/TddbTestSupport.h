@@ -1,9 +1,9 @@
 #pragma once
 // Small dBASE fixtures built by code, and the import calls of the designer over a library.
 #include "platform/dbase/DbfTable.h"
+#include "support/TestSupport.h"
 #include "tddb32/TddbLibrary.h"
 #include "vardata/ImportSource.h"
-#include "support/TestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -16,9 +16,9 @@ namespace sk::tddb::test {
 using Row = std::vector<std::string>;
 
 // A table of character columns named `names` (width 30) holding `rows`.
-inline std::filesystem::path makeTable(const std::filesystem::path& path, const std::vector<std::string>& names,
-                                       const std::vector<Row>& rows,
-                                       std::vector<dbf::ColumnDef> leading = {})
+inline std::filesystem::path makeTable(const std::filesystem::path& path,
+    const std::vector<std::string>& names, const std::vector<Row>& rows,
+    std::vector<dbf::ColumnDef> leading = {})
 {
     std::vector<dbf::ColumnDef> columns = std::move(leading);
     for (const auto& n : names)
@@ -39,9 +39,11 @@ inline std::filesystem::path makeTable(const std::filesystem::path& path, const 
 // The record-table control columns in the given spelling.
 inline std::vector<dbf::ColumnDef> controls(bool mixedCase)
 {
-    return {dbf::ColumnDef::logical(mixedCase ? "Print" : "PRINT"), dbf::ColumnDef::numeric(mixedCase ? "Copies" : "COPIES", 9),
-            dbf::ColumnDef::numeric(mixedCase ? "IncStep" : "INCSTEP", 9),
-            dbf::ColumnDef::numeric(mixedCase ? "IncVal" : "INCVAL", 9), dbf::ColumnDef::character("COMMAND", 100)};
+    return { dbf::ColumnDef::logical(mixedCase ? "Print" : "PRINT"),
+        dbf::ColumnDef::numeric(mixedCase ? "Copies" : "COPIES", 9),
+        dbf::ColumnDef::numeric(mixedCase ? "IncStep" : "INCSTEP", 9),
+        dbf::ColumnDef::numeric(mixedCase ? "IncVal" : "INCVAL", 9),
+        dbf::ColumnDef::character("COMMAND", 100) };
 }
 
 // Records what the library would show.
@@ -63,13 +65,16 @@ struct RecordingUi final : LibraryUi {
     std::vector<std::string> messages;
     std::vector<AdaptRequest> requests;
     std::vector<std::filesystem::path> viewed;
-    std::optional<int> answer;               // nothing: "Cancel"
-    std::optional<std::string> viewFailure;  // the window cannot show the table, for this reason
+    std::optional<int> answer; // nothing: "Cancel"
+    std::optional<std::string> viewFailure; // the window cannot show the table, for this reason
 };
 
 // The designer's import calls over a library object.
 struct LibraryImportApi final : TddbImportApi {
-    explicit LibraryImportApi(Library& l) : lib(l) {}
+    explicit LibraryImportApi(Library& l)
+        : lib(l)
+    {
+    }
     void CloseDataBases() override { lib.CloseDataBases(); }
     std::string GetField(const std::string& name, int column) override { return lib.GetField(name, column); }
     std::string InitImport(const std::string& name, int n, bool unattended) override

@@ -54,7 +54,7 @@ TEST(TddbUnattended, NoWindowWaitsWithoutADisplay)
     ASSERT_TRUE(bound.load(sk::test::builtProgramDir() / "libTddb32.so")) << bound.error();
     QTemporaryDir tmp;
     const fs::path root = tmp.path().toStdString();
-    const fs::path data = test::makeTable(root / "few.dbf", {"A", "B"}, {{"a", "b"}});
+    const fs::path data = test::makeTable(root / "few.dbf", { "A", "B" }, { { "a", "b" } });
     const std::string original = sk::test::readFile(data);
 
     ModalWatch watch;

@@ -25,7 +25,7 @@ TEST(TddbWindows, PromptsButtonShowsThePromptBase)
     Library lib(root);
     lib.InitPromptBase();
     ASSERT_TRUE(fs::exists(root / "ledgras.dbf"));
-    test::makeTable(root / "lb.dbf", {"F1"}, {{"T", "1", "1", "1", "", "x"}}, test::controls(false));
+    test::makeTable(root / "lb.dbf", { "F1" }, { { "T", "1", "1", "1", "", "x" } }, test::controls(false));
 
     const MessageCatalogue catalogue;
     MaintenanceWindow window(catalogue, lib.promptBasePath());
@@ -47,10 +47,9 @@ TEST(TddbWindows, PromptsButtonShowsThePromptBase)
 // with KOV3.DEU and LEDGRA.DEU speaks German in both.
 TEST(TddbCatalogue, LocalisedCatalogueUsesTheDesignersLanguageNames)
 {
-    const std::vector<QLocale> locales = {QLocale(QLocale::German, QLocale::Germany),
-                                          QLocale(QLocale::English, QLocale::UnitedStates),
-                                          QLocale(QLocale::French, QLocale::Canada),
-                                          QLocale(QLocale::Spanish, QLocale::Spain)};
+    const std::vector<QLocale> locales
+        = { QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates),
+              QLocale(QLocale::French, QLocale::Canada), QLocale(QLocale::Spanish, QLocale::Spain) };
     for (const QLocale& locale : locales) {
         SCOPED_TRACE(locale.name().toStdString());
         QTemporaryDir tmp;

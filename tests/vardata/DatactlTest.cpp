@@ -21,7 +21,10 @@ struct LogEntry {
 };
 
 struct RecordingLog final : ImportLog {
-    void statusAdd(int n, const std::string& detail, int line) override { entries.push_back({n, detail, line}); }
+    void statusAdd(int n, const std::string& detail, int line) override
+    {
+        entries.push_back({ n, detail, line });
+    }
     void beep() override { ++beeps; }
     std::vector<int> numbers() const
     {
@@ -44,7 +47,7 @@ struct ImportFixture {
     ProgramContext program;
     VarDataContext context;
     RecordingLog log;
-    Datactl datactl{program, log};
+    Datactl datactl { program, log };
     ImportJob job;
     FieldList fields;
 
@@ -54,7 +57,7 @@ struct ImportFixture {
         program.reporter = &rec.reporter;
         context.reporter = &rec.reporter;
     }
-    int add(FieldType type, std::string_view data, std::initializer_list<Attribute> attrs = {NotFixed})
+    int add(FieldType type, std::string_view data, std::initializer_list<Attribute> attrs = { NotFixed })
     {
         const int n = fields.addField(type);
         for (Attribute a : attrs)
@@ -85,14 +88,14 @@ using Texts = std::vector<std::string>;
 TEST(Import, ImportableFieldRule)
 {
     ImportFixture fx;
-    fx.add(FieldType::Text, "a");                          // 1 yes
-    fx.add(FieldType::Text, "!001!", {});                  // 2 serial: only in increment-value mode
-    fx.add(FieldType::Text, "x", {NotFixed, Date});        // 3 no
-    fx.add(FieldType::Text, "x", {NotFixed, MasterSer});   // 4 no
-    fx.add(FieldType::Text, "x", {NotFixed, Note});        // 5 no
-    fx.add(FieldType::Box, "", {NotFixed});                // 6 no
-    fx.add(FieldType::Text, "@1@", {NotFixed});            // 7 linked: no
-    fx.add(FieldType::Picture, "a.bmp", {NotFixed});       // 8 yes
+    fx.add(FieldType::Text, "a"); // 1 yes
+    fx.add(FieldType::Text, "!001!", {}); // 2 serial: only in increment-value mode
+    fx.add(FieldType::Text, "x", { NotFixed, Date }); // 3 no
+    fx.add(FieldType::Text, "x", { NotFixed, MasterSer }); // 4 no
+    fx.add(FieldType::Text, "x", { NotFixed, Note }); // 5 no
+    fx.add(FieldType::Box, "", { NotFixed }); // 6 no
+    fx.add(FieldType::Text, "@1@", { NotFixed }); // 7 linked: no
+    fx.add(FieldType::Picture, "a.bmp", { NotFixed }); // 8 yes
     EXPECT_EQ(importableFieldCount(fx.fields, false), 2);
     EXPECT_EQ(importableFieldCount(fx.fields, true), 3);
 }
@@ -103,13 +106,13 @@ TEST(Import, DbaseKindIsDecidedByTheName)
         const char* name;
         bool dbase;
     } cases[] = {
-        {"/x/LABELS.DBF", true},
-        {"labels.dbf", true},
-        {"labels.Dbf.txt", false}, // a text file: a mixed-case ".Dbf" inside the name is no table
-        {"labels.dat", false},
-        {"labelsdbf", false},
-        {"DBF", false},
-        {"", false},
+        { "/x/LABELS.DBF", true },
+        { "labels.dbf", true },
+        { "labels.Dbf.txt", false }, // a text file: a mixed-case ".Dbf" inside the name is no table
+        { "labels.dat", false },
+        { "labelsdbf", false },
+        { "DBF", false },
+        { "", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(isDbaseImportName(c.name), c.dbase) << c.name;
@@ -122,9 +125,9 @@ TEST(Import, RecordsWithQuotesEmptyValuesAndEscapes)
         fx.add(FieldType::Text, "");
     ASSERT_TRUE(fx.open("a,\"b \"\"x\"\"\",c\r\n,,(#65)\r\n"));
     ASSERT_TRUE(fx.read());
-    EXPECT_EQ(fx.data(), (Texts{"a", "b \"x\"", "c"}));
+    EXPECT_EQ(fx.data(), (Texts { "a", "b \"x\"", "c" }));
     ASSERT_TRUE(fx.read());
-    EXPECT_EQ(fx.data(), (Texts{"", "", "A"}));
+    EXPECT_EQ(fx.data(), (Texts { "", "", "A" }));
     EXPECT_TRUE(fx.datactl.endOfData());
     EXPECT_FALSE(fx.read());
     EXPECT_TRUE(fx.log.entries.empty());
@@ -150,7 +153,7 @@ TEST(Import, IncompleteLastRecordLogs26And27)
     ASSERT_TRUE(fx.open("a,b,c\r\nd,e\r\n"));
     ASSERT_TRUE(fx.read());
     EXPECT_FALSE(fx.read());
-    EXPECT_EQ(fx.log.numbers(), (std::vector<int>{kMsgIncompleteRecord, kMsgCheckDataFile}));
+    EXPECT_EQ(fx.log.numbers(), (std::vector<int> { kMsgIncompleteRecord, kMsgCheckDataFile }));
     EXPECT_EQ(fx.log.entries[0].line, 3); // the line count after the last value read
     EXPECT_TRUE(fx.job.hasError);
     EXPECT_TRUE(fx.datactl.recordIncomplete());
@@ -165,7 +168,7 @@ TEST(Import, CommandAtTheVeryEndIsAnIncompleteRecord)
     ASSERT_TRUE(fx.open("a,b\r\n:COPIES:2"));
     ASSERT_TRUE(fx.read());
     EXPECT_FALSE(fx.read());
-    EXPECT_EQ(fx.log.numbers(), (std::vector<int>{kMsgIncompleteRecord, kMsgCheckDataFile}));
+    EXPECT_EQ(fx.log.numbers(), (std::vector<int> { kMsgIncompleteRecord, kMsgCheckDataFile }));
 }
 
 // Files written on Linux: a line feed ends a line as CR LF does, so one value per line and
@@ -178,7 +181,7 @@ TEST(Import, UnixLineEndsEndRecords)
     Texts labels;
     while (one.read())
         labels.push_back(one.fields.at(1).data);
-    EXPECT_EQ(labels, (Texts{"Alice", "Bob", "Carol"}));
+    EXPECT_EQ(labels, (Texts { "Alice", "Bob", "Carol" }));
     EXPECT_TRUE(one.log.entries.empty());
 
     ImportFixture two;
@@ -186,9 +189,9 @@ TEST(Import, UnixLineEndsEndRecords)
     two.add(FieldType::Text, "");
     ASSERT_TRUE(two.open("\"Ada\",London\nGrace,\"Arlington\"\n"));
     ASSERT_TRUE(two.read());
-    EXPECT_EQ(two.data(), (Texts{"Ada", "London"}));
+    EXPECT_EQ(two.data(), (Texts { "Ada", "London" }));
     ASSERT_TRUE(two.read());
-    EXPECT_EQ(two.data(), (Texts{"Grace", "Arlington"}));
+    EXPECT_EQ(two.data(), (Texts { "Grace", "Arlington" }));
     EXPECT_EQ(two.datactl.lineNumber(), 3);
     EXPECT_FALSE(two.read());
     EXPECT_TRUE(two.log.entries.empty());
@@ -205,17 +208,17 @@ TEST(Import, WhatFollowsTheLastRecord)
         bool incomplete;
     };
     const std::vector<Case> cases = {
-        {"empty lines", "a,b\r\n\r\n\r\n", false},
-        {"empty lines, LF", "a,b\n\n\n", false},
-        {"blanks", "a,b\r\n   \r\n \t", false},
-        {"end-of-file character", "a,b\r\n\x1a", false},
-        {"final comment", "a,b\r\n:????: the end", false},
-        {"final comment and empty line", "a,b\n:????: the end\n\n", false},
-        {"final ?? comment", "a,b\r\n??end??\r\n", false},
-        {"blank values and a comment", "a,b\r\n ,??end??\r\n", false},
-        {"one value short", "a,b\r\nc\r\n\r\n", true},
-        {"last value a comment", "a,b\r\nc,??end??\r\n", true},
-        {"a command", "a,b\n:COPIES:2\n", true},
+        { "empty lines", "a,b\r\n\r\n\r\n", false },
+        { "empty lines, LF", "a,b\n\n\n", false },
+        { "blanks", "a,b\r\n   \r\n \t", false },
+        { "end-of-file character", "a,b\r\n\x1a", false },
+        { "final comment", "a,b\r\n:????: the end", false },
+        { "final comment and empty line", "a,b\n:????: the end\n\n", false },
+        { "final ?? comment", "a,b\r\n??end??\r\n", false },
+        { "blank values and a comment", "a,b\r\n ,??end??\r\n", false },
+        { "one value short", "a,b\r\nc\r\n\r\n", true },
+        { "last value a comment", "a,b\r\nc,??end??\r\n", true },
+        { "a command", "a,b\n:COPIES:2\n", true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -224,12 +227,13 @@ TEST(Import, WhatFollowsTheLastRecord)
         fx.add(FieldType::Text, "");
         ASSERT_TRUE(fx.open(c.bytes));
         ASSERT_TRUE(fx.read());
-        EXPECT_EQ(fx.data(), (Texts{"a", "b"}));
+        EXPECT_EQ(fx.data(), (Texts { "a", "b" }));
         EXPECT_FALSE(fx.read()) << "no second record";
         EXPECT_TRUE(fx.datactl.endOfData());
         EXPECT_EQ(fx.job.hasError, c.incomplete);
         EXPECT_EQ(fx.log.numbers(),
-                  c.incomplete ? (std::vector<int>{kMsgIncompleteRecord, kMsgCheckDataFile}) : std::vector<int>{});
+            c.incomplete ? (std::vector<int> { kMsgIncompleteRecord, kMsgCheckDataFile })
+                         : std::vector<int> {});
     }
 }
 
@@ -237,13 +241,13 @@ TEST(Import, WhatFollowsTheLastRecord)
 // 242 with its name.
 TEST(Import, FileWithoutRecordsIsReported)
 {
-    for (const std::string bytes : {"", "\r\n", "\n \n\x1a", "\xef\xbb\xbf"}) {
+    for (const std::string bytes : { "", "\r\n", "\n \n\x1a", "\xef\xbb\xbf" }) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         ImportFixture fx;
         fx.add(FieldType::Text, "");
         EXPECT_FALSE(fx.open(bytes));
         EXPECT_TRUE(fx.datactl.noRecords());
-        EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgNoRecords});
+        EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int> { kMsgNoRecords });
         ASSERT_FALSE(fx.rec.presenter.shown.empty());
         EXPECT_EQ(fx.rec.presenter.shown[0].detail, fx.dir.file("data.dat").string());
         EXPECT_FALSE(fx.read());
@@ -262,7 +266,7 @@ TEST(Import, CommandAfterTheLastRecordOfOneFieldIsNoRecord)
     ASSERT_TRUE(fx.open("a\r\nb\r\n:COPIES:2"));
     ASSERT_TRUE(fx.read());
     ASSERT_TRUE(fx.read());
-    EXPECT_EQ(fx.data(), Texts{"b"});
+    EXPECT_EQ(fx.data(), Texts { "b" });
     EXPECT_FALSE(fx.read()) << "no third label with the second record's data";
 }
 
@@ -270,7 +274,7 @@ struct CommandCase {
     const char* name;
     std::string bytes;
     bool scan;
-    Texts data;       // after the first record
+    Texts data; // after the first record
     int labels, copies;
     bool restart, pageBreak;
     int incEvery1, incBy1, incBy2;
@@ -281,22 +285,30 @@ struct CommandCase {
 TEST(Import, EmbeddedCommands)
 {
     const std::vector<CommandCase> cases = {
-        {"COPIES", ":COPIES: 4 \r\na,b\r\n", false, {"a", "b"}, 4, 1, false, false, 1, 1, 1, {}, {}},
-        {"COPIES not applied when scanning", ":copies:4\r\na,b\r\n", true, {"a", "b"}, 1, 1, false, false, 1, 1, 1, {}, {}},
-        {"DUPES restarts the document", ":DUPES:3\r\na,b\r\n", false, {"a", "b"}, 1, 3, true, false, 1, 1, 1, {}, {}},
-        {"LDUPES", ":LDUPES:2\r\na,b\r\n", false, {"a", "b"}, 1, 2, true, false, 1, 1, 1, {}, {}},
-        {"##5##", "##5##,a,b\r\n", false, {"a", "b"}, 5, 1, false, false, 1, 1, 1, {}, {}},
-        {"@@2@@", "@@ 2 @@,a,b\r\n", false, {"a", "b"}, 1, 2, true, false, 1, 1, 1, {}, {}},
-        {"??comment??", "??x??,a,b\r\n", false, {"a", "b"}, 1, 1, false, false, 1, 1, 1, {}, {}},
-        {"INCDUPES one field", ":INCDUPES:1:3\r\na,b\r\n", false, {"a", "b"}, 1, 1, false, false, 3, 1, 1, {}, {}},
-        {"INCSTEP every field", ":INCSTEP: 5\r\na,b\r\n", false, {"a", "b"}, 1, 1, false, false, 1, 5, 5, {}, {}},
-        {"INCSTEP not a number", ":INCSTEP:x\r\na,b\r\n", false, {"a", "b"}, 1, 1, false, false, 1, 1, 1, {}, {kMsgBadIncrement}},
-        {"TEMPLATE ignored", ":TEMPLATE:x.lbz\r\na,b\r\n", false, {"a", "b"}, 1, 1, false, false, 1, 1, 1, {}, {}},
-        {"unknown command", ":FOO:1\r\na,b\r\n", false, {"a", "b"}, 1, 1, false, false, 1, 1, 1, {kMsgUnknownCommand}, {}},
-        {"PARTIAL", "a,:PARTIAL:\r\n", false, {"a", ""}, 1, 1, false, false, 1, 1, 1, {}, {}},
-        {"SKIPLINE", ":SKIPLINE:,junk,junk\r\na,b\r\n", false, {"a", "b"}, 1, 1, false, false, 1, 1, 1, {}, {}},
-        {"FORM", ":FORM:\r\na,b\r\n", false, {"x", "y"}, 1, 1, false, true, 1, 1, 1, {}, {}},
-        {"||", "||,a,b\r\n", false, {"x", "y"}, 1, 1, false, true, 1, 1, 1, {}, {}},
+        { "COPIES", ":COPIES: 4 \r\na,b\r\n", false, { "a", "b" }, 4, 1, false, false, 1, 1, 1, {}, {} },
+        { "COPIES not applied when scanning", ":copies:4\r\na,b\r\n", true, { "a", "b" }, 1, 1, false, false,
+            1, 1, 1, {}, {} },
+        { "DUPES restarts the document", ":DUPES:3\r\na,b\r\n", false, { "a", "b" }, 1, 3, true, false, 1, 1,
+            1, {}, {} },
+        { "LDUPES", ":LDUPES:2\r\na,b\r\n", false, { "a", "b" }, 1, 2, true, false, 1, 1, 1, {}, {} },
+        { "##5##", "##5##,a,b\r\n", false, { "a", "b" }, 5, 1, false, false, 1, 1, 1, {}, {} },
+        { "@@2@@", "@@ 2 @@,a,b\r\n", false, { "a", "b" }, 1, 2, true, false, 1, 1, 1, {}, {} },
+        { "??comment??", "??x??,a,b\r\n", false, { "a", "b" }, 1, 1, false, false, 1, 1, 1, {}, {} },
+        { "INCDUPES one field", ":INCDUPES:1:3\r\na,b\r\n", false, { "a", "b" }, 1, 1, false, false, 3, 1, 1,
+            {}, {} },
+        { "INCSTEP every field", ":INCSTEP: 5\r\na,b\r\n", false, { "a", "b" }, 1, 1, false, false, 1, 5, 5,
+            {}, {} },
+        { "INCSTEP not a number", ":INCSTEP:x\r\na,b\r\n", false, { "a", "b" }, 1, 1, false, false, 1, 1, 1,
+            {}, { kMsgBadIncrement } },
+        { "TEMPLATE ignored", ":TEMPLATE:x.lbz\r\na,b\r\n", false, { "a", "b" }, 1, 1, false, false, 1, 1, 1,
+            {}, {} },
+        { "unknown command", ":FOO:1\r\na,b\r\n", false, { "a", "b" }, 1, 1, false, false, 1, 1, 1,
+            { kMsgUnknownCommand }, {} },
+        { "PARTIAL", "a,:PARTIAL:\r\n", false, { "a", "" }, 1, 1, false, false, 1, 1, 1, {}, {} },
+        { "SKIPLINE", ":SKIPLINE:,junk,junk\r\na,b\r\n", false, { "a", "b" }, 1, 1, false, false, 1, 1, 1, {},
+            {} },
+        { "FORM", ":FORM:\r\na,b\r\n", false, { "x", "y" }, 1, 1, false, true, 1, 1, 1, {}, {} },
+        { "||", "||,a,b\r\n", false, { "x", "y" }, 1, 1, false, true, 1, 1, 1, {}, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,19 +338,19 @@ TEST(Import, UnknownCommandLoggedWithValueAndLine)
     fx.read();
     fx.read();
     ASSERT_EQ(fx.log.entries.size(), 1u);
-    EXPECT_EQ(fx.log.entries[0], (LogEntry{kMsgUnknownCommand, ":bogus:", 3}));
+    EXPECT_EQ(fx.log.entries[0], (LogEntry { kMsgUnknownCommand, ":bogus:", 3 }));
     EXPECT_EQ(fx.fields.at(1).data, "b");
 }
 
 TEST(Import, DataCommandSetsAFieldAndIsSkippedWhenScanning)
 {
-    for (const bool scan : {false, true}) {
+    for (const bool scan : { false, true }) {
         ImportFixture fx;
         fx.add(FieldType::Text, "");
         fx.add(FieldType::Text, "fixed", {});
         ASSERT_TRUE(fx.open(":DATA: 2:hello there\r\na\r\n"));
         ASSERT_TRUE(fx.read(scan));
-        EXPECT_EQ(fx.data(), (Texts{"a", scan ? "fixed" : "hello there"}));
+        EXPECT_EQ(fx.data(), (Texts { "a", scan ? "fixed" : "hello there" }));
     }
 }
 
@@ -413,13 +425,22 @@ struct ValidationCase {
 TEST(Import, Validation)
 {
     const std::vector<ValidationCase> cases = {
-        {"text takes anything", FieldType::Text, "any thing ~", false, true, "any thing ~", {}},
-        {"code 39 lower case", FieldType::Code39, "ab", false, false, "", {kMsgInvalidCharacters, kMsgImportStopped}},
-        {"code 39 blanks at the edges", FieldType::Code39, " AB ", false, true, "\xAF" "AB\xAF", {}},
-        {"code 93 blanks at the edges", FieldType::Code93, " AB", false, true, "\xAF" "AB", {}},
-        {"three blanks upper-cased", FieldType::Code39, "ab   c", false, true, "AB   C", {kMsgConvertedToUpper}},
-        {"upc too short", FieldType::UpcEan, "123", false, false, "", {kMsgBadLength, kMsgImportStopped}},
-        {"upc letters", FieldType::UpcEan, "1234567890A", false, false, "", {kMsgInvalidCharacters, kMsgImportStopped}},
+        { "text takes anything", FieldType::Text, "any thing ~", false, true, "any thing ~", {} },
+        { "code 39 lower case", FieldType::Code39, "ab", false, false, "",
+            { kMsgInvalidCharacters, kMsgImportStopped } },
+        { "code 39 blanks at the edges", FieldType::Code39, " AB ", false, true,
+            "\xAF"
+            "AB\xAF",
+            {} },
+        { "code 93 blanks at the edges", FieldType::Code93, " AB", false, true,
+            "\xAF"
+            "AB",
+            {} },
+        { "three blanks upper-cased", FieldType::Code39, "ab   c", false, true, "AB   C",
+            { kMsgConvertedToUpper } },
+        { "upc too short", FieldType::UpcEan, "123", false, false, "", { kMsgBadLength, kMsgImportStopped } },
+        { "upc letters", FieldType::UpcEan, "1234567890A", false, false, "",
+            { kMsgInvalidCharacters, kMsgImportStopped } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -448,9 +469,9 @@ TEST(Import, InvalidCharactersListed)
     pFastRec f;
     f.type = FieldType::Code39;
     std::string v = "AbcbB";
-    validateImportValue(f, v, ValidationInput{7, false, {}}, log);
+    validateImportValue(f, v, ValidationInput { 7, false, {} }, log);
     ASSERT_FALSE(log.entries.empty());
-    EXPECT_EQ(log.entries[0], (LogEntry{kMsgInvalidCharacters, "bc", 7}));
+    EXPECT_EQ(log.entries[0], (LogEntry { kMsgInvalidCharacters, "bc", 7 }));
 }
 
 // A value of characters Windows-1252 lacks comes out as "?" stand-ins; it is still field data
@@ -458,8 +479,9 @@ TEST(Import, InvalidCharactersListed)
 TEST(Import, ValueOfCharactersWindows1252LacksIsReportedNotDropped)
 {
     const std::vector<std::pair<std::string, std::string>> values = {
-        {"\xce\xb1\xce\xb2\xce\xb3\xce\xb4", "U+03B1 U+03B2 U+03B3 U+03B4"},               // Greek
-        {"\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\xe4\xbd\x93\xe5\x86\x85", "U+4E2D U+6587 U+5B57 U+4F53 U+5185"}, // CJK
+        { "\xce\xb1\xce\xb2\xce\xb3\xce\xb4", "U+03B1 U+03B2 U+03B3 U+03B4" }, // Greek
+        { "\xe4\xb8\xad\xe6\x96\x87\xe5\xad\x97\xe4\xbd\x93\xe5\x86\x85",
+            "U+4E2D U+6587 U+5B57 U+4F53 U+5185" }, // CJK
     };
     for (const auto& [written, listed] : values) {
         SCOPED_TRACE(listed);
@@ -468,19 +490,21 @@ TEST(Import, ValueOfCharactersWindows1252LacksIsReportedNotDropped)
             fx.add(FieldType::Text, "old");
         ASSERT_TRUE(fx.open("caf\xc3\xa9," + written + ",z\r\n"));
         fx.read();
-        EXPECT_EQ(fx.data(), (Texts{"caf\xe9", "old", "z"})) << "the third value stays in its place";
+        EXPECT_EQ(fx.data(), (Texts { "caf\xe9", "old", "z" })) << "the third value stays in its place";
         ASSERT_FALSE(fx.log.entries.empty());
-        EXPECT_EQ(fx.log.entries[0], (LogEntry{kMsgInvalidCharacters, listed, 1}));
+        EXPECT_EQ(fx.log.entries[0], (LogEntry { kMsgInvalidCharacters, listed, 1 }));
         EXPECT_TRUE(fx.log.logged(kMsgImportStopped));
         EXPECT_TRUE(fx.job.hasError);
     }
     // A comment or command that holds such characters stays what it is.
     ImportFixture fx;
     fx.add(FieldType::Text, "");
-    ASSERT_TRUE(fx.open(":????: \xe4\xb8\xad\r\n??\xe4\xb8\xad??\r\n:\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad:\r\nx\r\n"));
+    ASSERT_TRUE(fx.open(
+        ":????: "
+        "\xe4\xb8\xad\r\n??\xe4\xb8\xad??\r\n:\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad:\r\nx\r\n"));
     ASSERT_TRUE(fx.read());
     EXPECT_EQ(fx.fields.at(1).data, "x");
-    EXPECT_EQ(fx.log.numbers(), std::vector<int>{kMsgUnknownCommand});
+    EXPECT_EQ(fx.log.numbers(), std::vector<int> { kMsgUnknownCommand });
 }
 
 TEST(Import, Utf8CharactersOutsideWindows1252AreReported)
@@ -511,7 +535,7 @@ TEST(Import, FileNameResolution)
 
     fx.datactl.connect("/no/such/folder/missing.dat");
     EXPECT_FALSE(fx.datactl.open(fx.fields, {}));
-    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgImportFileMissing});
+    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int> { kMsgImportFileMissing });
     EXPECT_EQ(fx.rec.presenter.shown[0].detail, "/no/such/folder/missing.dat");
 }
 
@@ -544,13 +568,13 @@ TEST(Import, ValueLongerThanItsFieldHoldsIsRejected)
         size_t limit;
     };
     const std::vector<Case> cases = {
-        {FieldType::Text, 254, false, true, 254},
-        {FieldType::Text, 255, true, false, 254},
-        {FieldType::Code128, 300, false, false, 254},
-        {FieldType::Pdf417, 300, true, true, kMaxMemoValue},
-        {FieldType::Journal, kMaxMemoValue, false, true, kMaxMemoValue},
-        {FieldType::Journal, kMaxMemoValue + 1, false, false, kMaxMemoValue},
-        {FieldType::Journal, 6 * 1024 * 1024, true, false, kMaxMemoValue},
+        { FieldType::Text, 254, false, true, 254 },
+        { FieldType::Text, 255, true, false, 254 },
+        { FieldType::Code128, 300, false, false, 254 },
+        { FieldType::Pdf417, 300, true, true, kMaxMemoValue },
+        { FieldType::Journal, kMaxMemoValue, false, true, kMaxMemoValue },
+        { FieldType::Journal, kMaxMemoValue + 1, false, false, kMaxMemoValue },
+        { FieldType::Journal, 6 * 1024 * 1024, true, false, kMaxMemoValue },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(int(c.type)) + " " + std::to_string(c.length));
@@ -565,7 +589,7 @@ TEST(Import, ValueLongerThanItsFieldHoldsIsRejected)
         EXPECT_EQ(fx.job.hasError, !c.valid);
         if (c.valid)
             continue;
-        ASSERT_EQ(fx.log.numbers(), (std::vector<int>{kMsgBadLength, kMsgImportStopped}));
+        ASSERT_EQ(fx.log.numbers(), (std::vector<int> { kMsgBadLength, kMsgImportStopped }));
         EXPECT_EQ(fx.log.entries[0].detail, std::to_string(c.limit));
         EXPECT_LE(fx.log.entries[1].detail.size(), 260u);
     }
@@ -580,10 +604,10 @@ TEST(Import, BadInputGivesMessagesNotCrashes)
         garbage.push_back(char(x >> 24));
     }
     const std::vector<std::pair<const char*, std::string>> inputs = {
-        {"binary garbage", garbage},
-        {"lone quote at end", "a,b\r\n\""},
-        {"bad byte after quote", "\"a\"x,b\r\n"},
-        {"10 MB line", std::string(10 * 1024 * 1024, 'A') + "\r\n"},
+        { "binary garbage", garbage },
+        { "lone quote at end", "a,b\r\n\"" },
+        { "bad byte after quote", "\"a\"x,b\r\n" },
+        { "10 MB line", std::string(10 * 1024 * 1024, 'A') + "\r\n" },
     };
     for (const auto& [name, bytes] : inputs) {
         SCOPED_TRACE(name);
@@ -603,7 +627,7 @@ TEST(Import, BadInputGivesMessagesNotCrashes)
     fx.add(FieldType::Text, "");
     ASSERT_TRUE(fx.open("\"a\"x,b\r\n"));
     EXPECT_FALSE(fx.read(false));
-    EXPECT_EQ(fx.log.numbers(), (std::vector<int>{kMsgImportStopped, kMsgCheckDataFile}));
+    EXPECT_EQ(fx.log.numbers(), (std::vector<int> { kMsgImportStopped, kMsgCheckDataFile }));
 }
 
 TEST(Import, ExampleData)

@@ -21,7 +21,8 @@ struct ReadAll {
 
 class ReaderFile {
 public:
-    explicit ReaderFile(std::string_view bytes) : path_(dir_.path().toStdString() + "/data.dat")
+    explicit ReaderFile(std::string_view bytes)
+        : path_(dir_.path().toStdString() + "/data.dat")
     {
         test::writeFile(path_, bytes);
     }
@@ -60,20 +61,23 @@ struct ValueCase {
 TEST(ImportReader, ValuesAsTabled)
 {
     const std::vector<ValueCase> cases = {
-        {"quoted quotes", "a,\"b \"\"x\"\"\",c\r\n", ImportValueMode::Comma, {"a", "b \"x\"", "c"}},
-        {"empty between commas", "a,,c\r\n", ImportValueMode::Comma, {"a", "", "c"}},
-        {"line mode keeps commas", "a,b\r\nc\"d\r\n", ImportValueMode::Line, {"a,b", "c\"d"}},
-        {"escape", "x(#65)y,(#13)\r\n", ImportValueMode::Comma, {"xAy", "\r"}},
-        {"escape not a number", "(#ab),(#1234)\r\n", ImportValueMode::Comma, {"(#ab)", "(#1234)"}},
-        {"line feeds end lines", "a\n,\nb\r\n", ImportValueMode::Comma, {"a", "", "", "b"}},
-        {"blank after closing quote", "\"a\"  ,b\r\n", ImportValueMode::Comma, {"a", "b"}},
-        {"quoted comma", "\"a,b\",c\r\n", ImportValueMode::Comma, {"a,b", "c"}},
-        {"quoted CR ends", "\"a\rb\r\n", ImportValueMode::Comma, {"a", "b"}},
-        {"no final line end", "a,b", ImportValueMode::Comma, {"a", "b"}},
-        {"eof char at start", "a\r\n\x1a" "b\r\n", ImportValueMode::Comma, {"a", "", "b"}},
-        {"final eof char", "a\r\n\x1a", ImportValueMode::Comma, {"a"}},
-        {"lone quote at end", "a,\"", ImportValueMode::Comma, {"a", ""}},
-        {"empty file", "", ImportValueMode::Comma, {}},
+        { "quoted quotes", "a,\"b \"\"x\"\"\",c\r\n", ImportValueMode::Comma, { "a", "b \"x\"", "c" } },
+        { "empty between commas", "a,,c\r\n", ImportValueMode::Comma, { "a", "", "c" } },
+        { "line mode keeps commas", "a,b\r\nc\"d\r\n", ImportValueMode::Line, { "a,b", "c\"d" } },
+        { "escape", "x(#65)y,(#13)\r\n", ImportValueMode::Comma, { "xAy", "\r" } },
+        { "escape not a number", "(#ab),(#1234)\r\n", ImportValueMode::Comma, { "(#ab)", "(#1234)" } },
+        { "line feeds end lines", "a\n,\nb\r\n", ImportValueMode::Comma, { "a", "", "", "b" } },
+        { "blank after closing quote", "\"a\"  ,b\r\n", ImportValueMode::Comma, { "a", "b" } },
+        { "quoted comma", "\"a,b\",c\r\n", ImportValueMode::Comma, { "a,b", "c" } },
+        { "quoted CR ends", "\"a\rb\r\n", ImportValueMode::Comma, { "a", "b" } },
+        { "no final line end", "a,b", ImportValueMode::Comma, { "a", "b" } },
+        { "eof char at start",
+            "a\r\n\x1a"
+            "b\r\n",
+            ImportValueMode::Comma, { "a", "", "b" } },
+        { "final eof char", "a\r\n\x1a", ImportValueMode::Comma, { "a" } },
+        { "lone quote at end", "a,\"", ImportValueMode::Comma, { "a", "" } },
+        { "empty file", "", ImportValueMode::Comma, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,8 +90,8 @@ TEST(ImportReader, ValuesAsTabled)
 TEST(ImportReader, CountsLinesAtCarriageReturns)
 {
     const ReadAll r = readAll("a,b\r\nc\r\n\"d\"\r\n");
-    EXPECT_EQ(r.values, (V{"a", "b", "c", "d"}));
-    EXPECT_EQ(r.lines, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(r.values, (V { "a", "b", "c", "d" }));
+    EXPECT_EQ(r.lines, (std::vector<int> { 1, 2, 3, 4 }));
 }
 
 // A line ends at CR LF (Windows), LF (Linux) or CR alone: the same values, the same line count
@@ -102,17 +106,22 @@ TEST(ImportReader, EveryKindOfLineEndEndsALine)
         std::vector<int> lines;
     };
     const std::vector<Case> cases = {
-        {"one value per line, LF", "Alice\nBob\nCarol\n", ImportValueMode::Comma, {"Alice", "Bob", "Carol"}, {2, 3, 4}},
-        {"one value per line, CR", "Alice\rBob\rCarol\r", ImportValueMode::Comma, {"Alice", "Bob", "Carol"}, {2, 3, 4}},
-        {"one value per line, CR LF", "Alice\r\nBob\r\nCarol\r\n", ImportValueMode::Comma, {"Alice", "Bob", "Carol"}, {2, 3, 4}},
-        {"two-field records, LF", "a,b\nc,d\n", ImportValueMode::Comma, {"a", "b", "c", "d"}, {1, 2, 2, 3}},
-        {"quoted values, LF", "\"a, x\",\"b\"\n\"c\"  \n", ImportValueMode::Comma, {"a, x", "b", "c"}, {1, 2, 3}},
-        {"quoted value cut by LF", "\"a\nb\n", ImportValueMode::Comma, {"a", "b"}, {2, 3}},
-        {"empty line, LF", "a\n\nb\n", ImportValueMode::Comma, {"a", "", "b"}, {2, 3, 4}},
-        {"empty line, CR LF", "a\r\n\r\nb\r\n", ImportValueMode::Comma, {"a", "", "b"}, {2, 3, 4}},
-        {"mixed", "a\r\nb\nc\rd", ImportValueMode::Comma, {"a", "b", "c", "d"}, {2, 3, 4, 4}},
-        {"line mode, LF", "a,b\nc\"d\n", ImportValueMode::Line, {"a,b", "c\"d"}, {2, 3}},
-        {"line mode, CR", "a,b\rc\r", ImportValueMode::Line, {"a,b", "c"}, {2, 3}},
+        { "one value per line, LF", "Alice\nBob\nCarol\n", ImportValueMode::Comma,
+            { "Alice", "Bob", "Carol" }, { 2, 3, 4 } },
+        { "one value per line, CR", "Alice\rBob\rCarol\r", ImportValueMode::Comma,
+            { "Alice", "Bob", "Carol" }, { 2, 3, 4 } },
+        { "one value per line, CR LF", "Alice\r\nBob\r\nCarol\r\n", ImportValueMode::Comma,
+            { "Alice", "Bob", "Carol" }, { 2, 3, 4 } },
+        { "two-field records, LF", "a,b\nc,d\n", ImportValueMode::Comma, { "a", "b", "c", "d" },
+            { 1, 2, 2, 3 } },
+        { "quoted values, LF", "\"a, x\",\"b\"\n\"c\"  \n", ImportValueMode::Comma, { "a, x", "b", "c" },
+            { 1, 2, 3 } },
+        { "quoted value cut by LF", "\"a\nb\n", ImportValueMode::Comma, { "a", "b" }, { 2, 3 } },
+        { "empty line, LF", "a\n\nb\n", ImportValueMode::Comma, { "a", "", "b" }, { 2, 3, 4 } },
+        { "empty line, CR LF", "a\r\n\r\nb\r\n", ImportValueMode::Comma, { "a", "", "b" }, { 2, 3, 4 } },
+        { "mixed", "a\r\nb\nc\rd", ImportValueMode::Comma, { "a", "b", "c", "d" }, { 2, 3, 4, 4 } },
+        { "line mode, LF", "a,b\nc\"d\n", ImportValueMode::Line, { "a,b", "c\"d" }, { 2, 3 } },
+        { "line mode, CR", "a,b\rc\r", ImportValueMode::Line, { "a,b", "c" }, { 2, 3 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +136,7 @@ TEST(ImportReader, EveryKindOfLineEndEndsALine)
 // with the last value that holds anything, and a file of nothing else holds no data.
 TEST(ImportReader, NothingAfterTheLastLineIsData)
 {
-    for (const std::string tail : {"\n\n\n", "\r\n\r\n", "\r\n   \r\n\t\n", "\r\n\x1a", "\n \x1a\x1a\n"}) {
+    for (const std::string tail : { "\n\n\n", "\r\n\r\n", "\r\n   \r\n\t\n", "\r\n\x1a", "\n \x1a\x1a\n" }) {
         SCOPED_TRACE(testing::PrintToString(tail));
         ReaderFile f("a,b" + tail);
         ImportReader r;
@@ -141,7 +150,7 @@ TEST(ImportReader, NothingAfterTheLastLineIsData)
         EXPECT_TRUE(r.endOfFile()) << "with the last value";
         EXPECT_FALSE(r.readValue(v));
     }
-    for (const std::string bytes : {"", "\r\n", "\n\n  \t", "\xef\xbb\xbf", "\xef\xbb\xbf\r\n", "\x1a"}) {
+    for (const std::string bytes : { "", "\r\n", "\n\n  \t", "\xef\xbb\xbf", "\xef\xbb\xbf\r\n", "\x1a" }) {
         SCOPED_TRACE(testing::PrintToString(bytes));
         ReaderFile f(bytes);
         ImportReader r;
@@ -152,16 +161,16 @@ TEST(ImportReader, NothingAfterTheLastLineIsData)
         EXPECT_FALSE(r.readValue(v));
     }
     // A blank value after a comma is still a value.
-    EXPECT_EQ(readAll("a,\n").values, (V{"a", ""}));
-    EXPECT_EQ(readAll("a,  \n\n").values, (V{"a", "  "}));
+    EXPECT_EQ(readAll("a,\n").values, (V { "a", "" }));
+    EXPECT_EQ(readAll("a,  \n\n").values, (V { "a", "  " }));
 }
 
 TEST(ImportReader, ByteOrderMarkIsNotData)
 {
     const std::string bom = "\xef\xbb\xbf";
-    EXPECT_EQ(readAll(bom + "abc,d\r\n").values, (V{"abc", "d"}));
-    EXPECT_EQ(readAll(bom + "caf\xc3\xa9\r\n").values, (V{"caf\xe9"}));
-    EXPECT_EQ(readAll(bom + "line\n", ImportValueMode::Line).values, (V{"line"}));
+    EXPECT_EQ(readAll(bom + "abc,d\r\n").values, (V { "abc", "d" }));
+    EXPECT_EQ(readAll(bom + "caf\xc3\xa9\r\n").values, (V { "caf\xe9" }));
+    EXPECT_EQ(readAll(bom + "line\n", ImportValueMode::Line).values, (V { "line" }));
     // Only at the start of the file: elsewhere it is a character like any other.
     ReaderFile inside("a," + bom + "b\r\n");
     ImportReader reader;
@@ -247,18 +256,24 @@ struct BlockEndCase {
 TEST(ImportReader, BlockEndChangesNoValue)
 {
     const BlockEndCase cases[] = {
-        {"a,\x1a" "b", 2, ImportValueMode::Comma}, // a 26 ending the block, more data after it
-        {"a,\x1a" "b\r\nc", 2, ImportValueMode::Comma},
-        {"a\r\x1a" "b", 2, ImportValueMode::Line},
-        {"a,\x1a", 2, ImportValueMode::Comma},     // a final 26 ending the block
-        {"a\r\nb\r\n", 1, ImportValueMode::Comma}, // CR ends the block, its LF begins the next
-        {"a\r\nb\r\n", 1, ImportValueMode::Line},
-        {"a\r\nb", 2, ImportValueMode::Comma},     // LF ends the block
-        {"\"a\"\r\nb", 3, ImportValueMode::Comma}, // CR after a closing quote ends the block
-        {"\"a\"\nb", 3, ImportValueMode::Comma},
-        {"a,b\n\n\n", 3, ImportValueMode::Comma},  // line ends after the last line, across blocks
-        {"a,b\r\n  \r\n", 4, ImportValueMode::Comma},
-        {":SKIPLINE:,x\r\ny\n", 12, ImportValueMode::Comma},
+        { "a,\x1a"
+          "b",
+            2, ImportValueMode::Comma }, // a 26 ending the block, more data after it
+        { "a,\x1a"
+          "b\r\nc",
+            2, ImportValueMode::Comma },
+        { "a\r\x1a"
+          "b",
+            2, ImportValueMode::Line },
+        { "a,\x1a", 2, ImportValueMode::Comma }, // a final 26 ending the block
+        { "a\r\nb\r\n", 1, ImportValueMode::Comma }, // CR ends the block, its LF begins the next
+        { "a\r\nb\r\n", 1, ImportValueMode::Line },
+        { "a\r\nb", 2, ImportValueMode::Comma }, // LF ends the block
+        { "\"a\"\r\nb", 3, ImportValueMode::Comma }, // CR after a closing quote ends the block
+        { "\"a\"\nb", 3, ImportValueMode::Comma },
+        { "a,b\n\n\n", 3, ImportValueMode::Comma }, // line ends after the last line, across blocks
+        { "a,b\r\n  \r\n", 4, ImportValueMode::Comma },
+        { ":SKIPLINE:,x\r\ny\n", 12, ImportValueMode::Comma },
     };
     for (const BlockEndCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)) + " at " + std::to_string(c.atBlockEnd));
@@ -281,8 +296,15 @@ TEST(ImportReader, BlockEndChangesNoValue)
 
 TEST(ImportReader, Utf8FileIsConverted)
 {
-    const ReadAll r = readAll("Stra\xc3\x9f" "e,\xe2\x82\xac" "5,\xe4\xb8\xad\r\n");
-    EXPECT_EQ(r.values, (V{"Stra\xdf" "e", "\x80" "5", "?"}));
+    const ReadAll r = readAll("Stra\xc3\x9f"
+                              "e,\xe2\x82\xac"
+                              "5,\xe4\xb8\xad\r\n");
+    EXPECT_EQ(r.values,
+        (V { "Stra\xdf"
+             "e",
+            "\x80"
+            "5",
+            "?" }));
 
     ReaderFile f("\xe4\xb8\xad\r\n");
     ImportReader reader;
@@ -312,7 +334,7 @@ TEST(ImportReader, UnmappableValueKeepsItsWrittenForm)
 TEST(ImportReader, Cp1252FileIsTakenAsItStands)
 {
     const ReadAll r = readAll("caf\xe9,\x80\r\n");
-    EXPECT_EQ(r.values, (V{"caf\xe9", "\x80"}));
+    EXPECT_EQ(r.values, (V { "caf\xe9", "\x80" }));
 }
 
 TEST(ImportReader, BadInputNeverHangs)
@@ -338,9 +360,9 @@ TEST(ImportReader, LongValueIsCutAndReadPast)
 {
     const std::string huge(3 * ImportReader::kBlockSize + 17, 'q');
     const std::vector<std::pair<std::string, ImportValueMode>> files = {
-        {"\"" + huge + "\",next\r\nlast\r\n", ImportValueMode::Comma},
-        {huge + ",next\nlast\n", ImportValueMode::Comma},
-        {huge + "\nnext\nlast\n", ImportValueMode::Line},
+        { "\"" + huge + "\",next\r\nlast\r\n", ImportValueMode::Comma },
+        { huge + ",next\nlast\n", ImportValueMode::Comma },
+        { huge + "\nnext\nlast\n", ImportValueMode::Line },
     };
     for (const auto& [bytes, mode] : files) {
         ReaderFile f(bytes);

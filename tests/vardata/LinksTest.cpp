@@ -33,10 +33,17 @@ struct PieceCase {
 TEST(Links, PieceCutting)
 {
     const std::vector<PieceCase> cases = {
-        {"ABCDEF", 1, 1500, "ABCDEF"}, {"ABCDEF", 2, 3, "BCD"},  {"ABCDEF", 5, 10, "EF"},
-        {"ABCDEF", 7, 1, ""},          {"ABCDEF", -1, 1, "F"},   {"ABCDEF", -3, 2, "DE"},
-        {"ABCDEF", -1, 6, "ABCDEF"},   {"ABCDEF", 0, 6, "ABCDEF"}, {"ABCDEF", 0, 2, ""},
-        {"ABCDEF", -9, 2, "AB"},       {"", 1, 5, ""},
+        { "ABCDEF", 1, 1500, "ABCDEF" },
+        { "ABCDEF", 2, 3, "BCD" },
+        { "ABCDEF", 5, 10, "EF" },
+        { "ABCDEF", 7, 1, "" },
+        { "ABCDEF", -1, 1, "F" },
+        { "ABCDEF", -3, 2, "DE" },
+        { "ABCDEF", -1, 6, "ABCDEF" },
+        { "ABCDEF", 0, 6, "ABCDEF" },
+        { "ABCDEF", 0, 2, "" },
+        { "ABCDEF", -9, 2, "AB" },
+        { "", 1, 5, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.start) + ":" + std::to_string(c.length));
@@ -47,10 +54,10 @@ TEST(Links, PieceCutting)
 TEST(Links, ResolvesWholePiecesSerialsAndNesting)
 {
     LinkFixture fx;
-    fx.add(FieldType::Text, "LOT-!0042!");          // 1
-    fx.add(FieldType::Text, "PN 12345");            // 2
+    fx.add(FieldType::Text, "LOT-!0042!"); // 1
+    fx.add(FieldType::Text, "PN 12345"); // 2
     fx.add(FieldType::Text, "@1@/@2:4:3@/@2:-2:2@"); // 3
-    fx.add(FieldType::Text, "[@3@]");               // 4: nested
+    fx.add(FieldType::Text, "[@3@]"); // 4: nested
     fx.add(FieldType::Text, "mail@example.com @2@"); // 5: "@example.com @" is no marker
     EXPECT_EQ(ResolveReferences(fx.fields, fx.context), 3);
     EXPECT_EQ(fx.fields.at(3).workData, "LOT-0042/123/45");
@@ -65,16 +72,19 @@ TEST(Links, CheckCharactersStartStopAndFunctionEscapes)
     LinkFixture fx;
     const int c39 = fx.add(FieldType::Code39, "ABC");
     fx.fields.at(c39).options.set(MOD43);
-    fx.add(FieldType::Code128, "\xBB" "1" "0012345");
+    fx.add(FieldType::Code128,
+        "\xBB"
+        "1"
+        "0012345");
     const int plain = fx.add(FieldType::Text, "@1@");
-    const int chk = fx.add(FieldType::Text, "@1@", {LnkChk});
-    const int ss = fx.add(FieldType::Text, "@1@", {StartStop});
+    const int chk = fx.add(FieldType::Text, "@1@", { LnkChk });
+    const int ss = fx.add(FieldType::Text, "@1@", { StartStop });
     const int fnc = fx.add(FieldType::Text, "@2@");
     ResolveReferences(fx.fields, fx.context);
 
     std::string withCheck = "ABC", hri;
     AddCheckCharacters(withCheck, hri, FieldType::Code39, CheckForm::Readable, fx.fields.at(c39).options,
-                       fx.fields.at(c39).attr.attributes);
+        fx.fields.at(c39).attr.attributes);
     ASSERT_EQ(withCheck.size(), 4u);
     EXPECT_EQ(fx.fields.at(plain).workData, "ABC");
     EXPECT_EQ(fx.fields.at(chk).workData, withCheck);
@@ -95,9 +105,9 @@ TEST(Links, ErrorsShowTheirMessageAndERROR)
         chain.push_back(i < 205 ? "@" + std::to_string(i + 1) + "@" : "end");
     chain.push_back("@1@");
     const std::vector<ErrorCase> cases = {
-        {"itself", {"a", "x@2@"}, kMsgLinkToItself},
-        {"beyond the last field", {"a", "@7@"}, kMsgLinkBeyondLast},
-        {"nested more than 200 deep", chain, kMsgLinksTooDeep},
+        { "itself", { "a", "x@2@" }, kMsgLinkToItself },
+        { "beyond the last field", { "a", "@7@" }, kMsgLinkBeyondLast },
+        { "nested more than 200 deep", chain, kMsgLinksTooDeep },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +122,8 @@ TEST(Links, ErrorsShowTheirMessageAndERROR)
         EXPECT_EQ(last.data, c.data.back());
         EXPECT_TRUE(fx.rec.presenter.showed(c.message));
         const auto& shown = fx.rec.presenter.shown;
-        const auto it = std::find_if(shown.begin(), shown.end(), [&](auto& r) { return r.number == c.message && r.detail == c.data.back(); });
+        const auto it = std::find_if(shown.begin(), shown.end(),
+            [&](auto& r) { return r.number == c.message && r.detail == c.data.back(); });
         EXPECT_NE(it, shown.end());
     }
 }

@@ -26,7 +26,10 @@ namespace fs = std::filesystem;
 namespace sk {
 namespace {
 
-QByteArray native(const std::string& path) { return QFile::encodeName(QString::fromStdString(path)); }
+QByteArray native(const std::string& path)
+{
+    return QFile::encodeName(QString::fromStdString(path));
+}
 
 TEST(MasterFileLock, TakeWaitsForTheHolderAndReadsTheFileThatReplacedIt)
 {
@@ -37,7 +40,7 @@ TEST(MasterFileLock, TakeWaitsForTheHolderAndReadsTheFileThatReplacedIt)
     ASSERT_EQ(held->state(), MasterFileLock::State::Locked);
     EXPECT_EQ(held->firstLine(), "0041");
 
-    std::atomic<bool> done{false};
+    std::atomic<bool> done { false };
     MasterTakeResult taken;
     std::thread other([&] {
         taken = takeMasterSerial(ser, 1);
@@ -67,13 +70,13 @@ struct TakeCase {
 TEST(MasterFileLock, TakeSteppingAndRefusals)
 {
     const std::vector<TakeCase> cases = {
-        {"steps in its width", "0099\r\nnotes", 1, MasterTake::Taken, "0099", "0100"},
-        {"wraps in its width", "999", 1, MasterTake::Taken, "999", "000"},
-        {"never below 0", "003", -5, MasterTake::Taken, "003", "000"},
-        {"missing is not created", nullptr, 1, MasterTake::Unreadable, "", nullptr},
-        {"ten digits", "1234567890", 1, MasterTake::TooLong, "", "1234567890"},
-        {"a note", "call Ann at ten", 1, MasterTake::NotANumber, "", "call Ann at ten"},
-        {"empty", "", 1, MasterTake::NotANumber, "", ""},
+        { "steps in its width", "0099\r\nnotes", 1, MasterTake::Taken, "0099", "0100" },
+        { "wraps in its width", "999", 1, MasterTake::Taken, "999", "000" },
+        { "never below 0", "003", -5, MasterTake::Taken, "003", "000" },
+        { "missing is not created", nullptr, 1, MasterTake::Unreadable, "", nullptr },
+        { "ten digits", "1234567890", 1, MasterTake::TooLong, "", "1234567890" },
+        { "a note", "call Ann at ten", 1, MasterTake::NotANumber, "", "call Ann at ten" },
+        { "empty", "", 1, MasterTake::NotANumber, "", "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +104,7 @@ TEST(MasterFileLock, FailedWriteKeepsTheRunningNumber)
     MasterTake take = MasterTake::Taken;
     MasterWrite edit = MasterWrite::Written;
     {
-        const test::DiskFullAt diskFull{0};
+        const test::DiskFullAt diskFull { 0 };
         take = takeMasterSerial(ser, 1).status;
         edit = writeMasterSerialFile(ser, "0050");
     }

@@ -78,7 +78,8 @@ TEST(RecordLoop, TheDataEndsEarlyOnlyBeforeTheRecordIsWhole)
     } cases[] = {
         { "data for a field before the last, then the end", false, { Data, false, true, false }, true },
         { "data for the last field, then the end", false, { Data, true, true, false }, false },
-        { "earlier data, a command where the last field waits, then the end", true, { Again, true, true, false }, true },
+        { "earlier data, a command where the last field waits, then the end", true,
+            { Again, true, true, false }, true },
         { "a command for the last field with no data yet, then the end", false, { Again, true, true, false },
             false },
         { "the end cut short on purpose", false, { Stop, false, true, true }, false },

@@ -1,6 +1,6 @@
+#include "vardata/Serials.h"
 #include "vardata/Mastedit.h"
 #include "vardata/MasterSerialFile.h"
-#include "vardata/Serials.h"
 
 #include "model/ProgramContext.h"
 #include "model/SerialMarker.h"
@@ -15,7 +15,7 @@ namespace {
 
 struct SerialFixture {
     test::RecordingReporter rec;
-    FixedClock clock{QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9))};
+    FixedClock clock { QDateTime(QDate(2024, 3, 7), QTime(14, 5, 9)) };
     VarDataContext context;
     SerialFixture()
     {
@@ -25,7 +25,7 @@ struct SerialFixture {
 };
 
 pFastRec makeField(FieldType type, std::string_view data, const VarDataContext& context,
-                   const std::vector<Attribute>& attrs = {}, int incBy = 1, int incEvery = 1)
+    const std::vector<Attribute>& attrs = {}, int incBy = 1, int incEvery = 1)
 {
     pFastRec f;
     f.type = type;
@@ -63,15 +63,17 @@ struct SequenceCase {
 TEST(Serials, SequencesAsPrinted)
 {
     const std::vector<SequenceCase> cases = {
-        {"LOT-0098 counts on", FieldType::Text, "LOT-!0098!", 1, 1, 3, {"LOT-0098", "LOT-0099", "LOT-0100"}, false},
-        {"fixed width wraps", FieldType::Code39, "!99!", 1, 1, 2, {"99", "00"}, false},
-        {"999 wraps to 000", FieldType::Text, "A!999!B", 1, 1, 2, {"A999B", "A000B"}, false},
-        {"counting down stops at 0", FieldType::Text, "!007!", -5, 1, 4, {"007", "002", "000", "000"}, true},
-        {"interval 3", FieldType::Text, "!1!", 1, 3, 7, {"1", "1", "1", "2", "2", "2", "3"}, false},
-        {"increment 10", FieldType::Text, "N!0001!", 10, 1, 3, {"N0001", "N0011", "N0021"}, false},
-        {"single mark is no serial", FieldType::Text, "A!B", 1, 1, 2, {"A!B", "A!B"}, false},
-        {"empty marks are no serial", FieldType::Text, "A!!B", 1, 1, 2, {"A!!B", "A!!B"}, false},
-        {"letters are no serial", FieldType::Text, "!AB!", 1, 1, 2, {"!AB!", "!AB!"}, false},
+        { "LOT-0098 counts on", FieldType::Text, "LOT-!0098!", 1, 1, 3,
+            { "LOT-0098", "LOT-0099", "LOT-0100" }, false },
+        { "fixed width wraps", FieldType::Code39, "!99!", 1, 1, 2, { "99", "00" }, false },
+        { "999 wraps to 000", FieldType::Text, "A!999!B", 1, 1, 2, { "A999B", "A000B" }, false },
+        { "counting down stops at 0", FieldType::Text, "!007!", -5, 1, 4, { "007", "002", "000", "000" },
+            true },
+        { "interval 3", FieldType::Text, "!1!", 1, 3, 7, { "1", "1", "1", "2", "2", "2", "3" }, false },
+        { "increment 10", FieldType::Text, "N!0001!", 10, 1, 3, { "N0001", "N0011", "N0021" }, false },
+        { "single mark is no serial", FieldType::Text, "A!B", 1, 1, 2, { "A!B", "A!B" }, false },
+        { "empty marks are no serial", FieldType::Text, "A!!B", 1, 1, 2, { "A!!B", "A!!B" }, false },
+        { "letters are no serial", FieldType::Text, "!AB!", 1, 1, 2, { "!AB!", "!AB!" }, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +92,7 @@ TEST(Serials, NegativeMessageShownOnlyOncePerProgramRun)
     pFastRec b = makeField(FieldType::Text, "!2!", fx.context, {}, -5);
     advanceSerial(a, fx.context);
     advanceSerial(b, fx.context);
-    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int>{kMsgSerialNegative});
+    EXPECT_EQ(fx.rec.presenter.numbers(), std::vector<int> { kMsgSerialNegative });
     EXPECT_EQ(textForOutput(b, fx.context), "0");
 }
 
@@ -105,16 +107,16 @@ struct OutputCase {
 TEST(Serials, TextForOutput)
 {
     const std::vector<OutputCase> cases = {
-        {"zero suppress on text", FieldType::Text, "!0042!", {ZeroSup}, "42"},
-        {"zero suppress on UPC/EAN keeps width", FieldType::UpcEan, "!0042!", {ZeroSup}, "  42"},
-        {"zero suppress on journal keeps width", FieldType::Journal, "!0042!", {ZeroSup}, "  42"},
-        {"zero suppress starts at the serial", FieldType::Code128, "00X!007!", {ZeroSup}, "00X7"},
-        {"zero suppress without serial from the start", FieldType::Text, "0012", {ZeroSup}, "12"},
-        {"import allowed keeps marks", FieldType::Text, "!12!", {NotFixed}, "!12!"},
-        {"short date", FieldType::Text, "x", {Date}, "3/7/24"},
-        {"long date", FieldType::Text, "x", {LongDate}, "March 7, 2024"},
-        {"time over date", FieldType::Text, "x", {Date, Time}, "2:05:09 PM"},
-        {"long date over short date", FieldType::Text, "x", {Date, LongDate}, "March 7, 2024"},
+        { "zero suppress on text", FieldType::Text, "!0042!", { ZeroSup }, "42" },
+        { "zero suppress on UPC/EAN keeps width", FieldType::UpcEan, "!0042!", { ZeroSup }, "  42" },
+        { "zero suppress on journal keeps width", FieldType::Journal, "!0042!", { ZeroSup }, "  42" },
+        { "zero suppress starts at the serial", FieldType::Code128, "00X!007!", { ZeroSup }, "00X7" },
+        { "zero suppress without serial from the start", FieldType::Text, "0012", { ZeroSup }, "12" },
+        { "import allowed keeps marks", FieldType::Text, "!12!", { NotFixed }, "!12!" },
+        { "short date", FieldType::Text, "x", { Date }, "3/7/24" },
+        { "long date", FieldType::Text, "x", { LongDate }, "March 7, 2024" },
+        { "time over date", FieldType::Text, "x", { Date, Time }, "2:05:09 PM" },
+        { "long date over short date", FieldType::Text, "x", { Date, LongDate }, "March 7, 2024" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +129,7 @@ TEST(Serials, TextForOutput)
 TEST(Serials, DateTakenFromTheClockForEveryLabel)
 {
     SerialFixture fx;
-    const pFastRec f = makeField(FieldType::Text, "", fx.context, {Date});
+    const pFastRec f = makeField(FieldType::Text, "", fx.context, { Date });
     EXPECT_EQ(textForOutput(f, fx.context), "3/7/24");
     fx.clock.set(QDateTime(QDate(2025, 12, 31), QTime(0, 0)));
     EXPECT_EQ(textForOutput(f, fx.context), "12/31/25");
@@ -140,7 +142,7 @@ TEST(Serials, PreparedFieldWithoutValidMarkerHasNoSerial)
     ASSERT_TRUE(f.attr.autoInc.hasSerial()); // parsing accepts up to 11 characters
     prepareSerialForPrint(f);
     EXPECT_FALSE(f.attr.autoInc.hasSerial());
-    EXPECT_EQ(printRun(f, 2, fx.context), (Texts{"!1234567890!", "!1234567890!"}));
+    EXPECT_EQ(printRun(f, 2, fx.context), (Texts { "!1234567890!", "!1234567890!" }));
 }
 
 // Two print runs of 5 labels over working copies, keeping serials afterwards.
@@ -166,8 +168,10 @@ Texts twoRuns(bool autoIncReset)
 
 TEST(Serials, AutoIncResetOverTwoRuns)
 {
-    EXPECT_EQ(twoRuns(true), (Texts{"001", "002", "003", "004", "005", "001", "002", "003", "004", "005"}));
-    EXPECT_EQ(twoRuns(false), (Texts{"001", "002", "003", "004", "005", "006", "007", "008", "009", "010"}));
+    EXPECT_EQ(
+        twoRuns(true), (Texts { "001", "002", "003", "004", "005", "001", "002", "003", "004", "005" }));
+    EXPECT_EQ(
+        twoRuns(false), (Texts { "001", "002", "003", "004", "005", "006", "007", "008", "009", "010" }));
 }
 
 struct MasterFixture : SerialFixture {
@@ -244,11 +248,11 @@ struct SafeWriteCase {
 TEST(MasterSerial, RewrittenOnlyWhenNewOrHoldingASerial)
 {
     const std::vector<SafeWriteCase> cases = {
-        {"new file", nullptr, MasterWrite::Written, "0123"},
-        {"nine digits", "999999999\r\nnotes", MasterWrite::Written, "0123"},
-        {"ten digits", "1234567890", MasterWrite::NotASerialFile, "1234567890"},
-        {"unrelated text", "#!/bin/sh\nrm -rf /\n", MasterWrite::NotASerialFile, "#!/bin/sh\nrm -rf /\n"},
-        {"empty file", "", MasterWrite::NotASerialFile, ""},
+        { "new file", nullptr, MasterWrite::Written, "0123" },
+        { "nine digits", "999999999\r\nnotes", MasterWrite::Written, "0123" },
+        { "ten digits", "1234567890", MasterWrite::NotASerialFile, "1234567890" },
+        { "unrelated text", "#!/bin/sh\nrm -rf /\n", MasterWrite::NotASerialFile, "#!/bin/sh\nrm -rf /\n" },
+        { "empty file", "", MasterWrite::NotASerialFile, "" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -67,25 +67,28 @@ constexpr auto kClassDpi = sk::density::kClassReferenceDpi;
 struct Symbology {
     int type;
     std::array<double, 5> mils; // High, Medium, B3, B4, Low
-    double ratio;               // 0 for module symbologies
+    double ratio; // 0 for module symbologies
 };
 
-constexpr std::array<Symbology, 7> kSymbologies = {{
-    {2, {7.5, 10, 10, 13, 20}, 3.0},    // Code 39
-    {3, {10.4, 13, 11.7, 15.6, 20}, 0}, // UPC/EAN
-    {4, {7.5, 10, 12, 15, 20}, 0},      // Code 128
-    {5, {7.5, 10, 12, 15, 20}, 3.0},    // Interleaved 2 of 5
-    {6, {7.5, 10, 12, 15, 20}, 2.5},    // MSI
-    {7, {7.5, 10, 12, 15, 20}, 3.0},    // Codabar
-    {8, {7.5, 10, 10, 13, 20}, 0},      // Code 93
-}};
+constexpr std::array<Symbology, 7> kSymbologies = { {
+    { 2, { 7.5, 10, 10, 13, 20 }, 3.0 }, // Code 39
+    { 3, { 10.4, 13, 11.7, 15.6, 20 }, 0 }, // UPC/EAN
+    { 4, { 7.5, 10, 12, 15, 20 }, 0 }, // Code 128
+    { 5, { 7.5, 10, 12, 15, 20 }, 3.0 }, // Interleaved 2 of 5
+    { 6, { 7.5, 10, 12, 15, 20 }, 2.5 }, // MSI
+    { 7, { 7.5, 10, 12, 15, 20 }, 3.0 }, // Codabar
+    { 8, { 7.5, 10, 10, 13, 20 }, 0 }, // Code 93
+} };
 
-uint8_t byte(long v) { return uint8_t(std::clamp(v, 0L, 255L)); }
+uint8_t byte(long v)
+{
+    return uint8_t(std::clamp(v, 0L, 255L));
+}
 
 struct Entry {
     uint8_t w = 0;
-    std::array<uint8_t, 8> m{};
-    std::array<uint8_t, 5> n{};
+    std::array<uint8_t, 8> m {};
+    std::array<uint8_t, 5> n {};
 };
 
 Entry entryFor(const Symbology& s, int cls, int density)
@@ -95,8 +98,10 @@ Entry entryFor(const Symbology& s, int cls, int density)
     const sk::density::EntryWidths d = sk::density::deriveEntry(s.type, cls, x, s.ratio);
     Entry e;
     e.w = byte(d.w);
-    for (size_t i = 0; i < 8; ++i) e.m[i] = byte(d.m[i]);
-    for (size_t i = 0; i < 5; ++i) e.n[i] = byte(d.n[i]);
+    for (size_t i = 0; i < 8; ++i)
+        e.m[i] = byte(d.m[i]);
+    for (size_t i = 0; i < 5; ++i)
+        e.n[i] = byte(d.n[i]);
     return e;
 }
 
@@ -104,8 +109,10 @@ void put(std::vector<char>& record, int cls, int density, const Entry& e)
 {
     const size_t slot = size_t(cls * kDensities + density);
     record[slot] = char(e.w);
-    for (size_t i = 0; i < 8; ++i) record[63 + slot * 8 + i] = char(e.m[i]);
-    for (size_t i = 0; i < 5; ++i) record[567 + slot * 5 + i] = char(e.n[i]);
+    for (size_t i = 0; i < 8; ++i)
+        record[63 + slot * 8 + i] = char(e.m[i]);
+    for (size_t i = 0; i < 5; ++i)
+        record[567 + slot * 5 + i] = char(e.n[i]);
 }
 
 } // namespace
@@ -120,7 +127,8 @@ int main(int argc, char** argv)
     for (const auto& s : kSymbologies) {
         std::vector<char> record(kRecordSize, 0);
         for (int cls = 0; cls < int(kClassDpi.size()); ++cls)
-            for (int d = 0; d < kDensities; ++d) put(record, cls, d, entryFor(s, cls, d));
+            for (int d = 0; d < kDensities; ++d)
+                put(record, cls, d, entryFor(s, cls, d));
         std::copy(record.begin(), record.end(), file.begin() + s.type * kRecordSize);
     }
     // PDF417 (type 10): its module widths as 1..4-module runs, for the record's completeness.
@@ -129,7 +137,8 @@ int main(int argc, char** argv)
         for (int d = 0; d < kDensities; ++d) {
             Entry e;
             const int mw = sk::density::kPdf417ModuleWidths[size_t(sk::density::densityRow(d))][size_t(cls)];
-            for (int k = 1; k <= 4; ++k) e.m[size_t(k - 1)] = e.m[size_t(k + 3)] = byte(k * mw);
+            for (int k = 1; k <= 4; ++k)
+                e.m[size_t(k - 1)] = e.m[size_t(k + 3)] = byte(k * mw);
             put(pdf, cls, d, e);
         }
     std::copy(pdf.begin(), pdf.end(), file.begin() + 10 * kRecordSize);

@@ -58,13 +58,17 @@ struct FileClass {
 class GlyphMaker {
 public:
     GlyphMaker(const DensityTable& t, FieldType type, int cls, int density)
-        : type_(type), unitsPerEm_(unitsPerEmFor(cls)), unitsPerDot_(unitsPerEm_ / (ClassReferenceDpi(cls) / 2))
+        : type_(type)
+        , unitsPerEm_(unitsPerEmFor(cls))
+        , unitsPerDot_(unitsPerEm_ / (ClassReferenceDpi(cls) / 2))
     {
         if (elementKind(type) == ElementKind::WideNarrow) {
             const auto& n = t.N(int(type), cls, density);
-            bar_ = {0, n[NarrowBar], n[WideBar], 0, 0};
-            space_ = {0, n[NarrowSpace], n[WideSpace], 0, 0};
-            gap_ = type == FieldType::Code39 ? n[InterCharGap] : type == FieldType::Codabar ? n[NarrowSpace] : 0;
+            bar_ = { 0, n[NarrowBar], n[WideBar], 0, 0 };
+            space_ = { 0, n[NarrowSpace], n[WideSpace], 0, 0 };
+            gap_ = type == FieldType::Code39 ? n[InterCharGap]
+                : type == FieldType::Codabar ? n[NarrowSpace]
+                                             : 0;
         } else {
             const auto& m = t.M(int(type), cls, density);
             for (size_t k = 1; k <= 4; ++k) {
@@ -86,16 +90,18 @@ public:
         bool bar = !p.startsWithSpace;
         for (uint8_t i = 0; i < p.count; ++i) {
             const long w = bar ? bar_[p.widths[i]] : space_[p.widths[i]];
-            if (bar) g.bars.push_back({units(dots), 0, units(dots + w), unitsPerEm_});
+            if (bar)
+                g.bars.push_back({ units(dots), 0, units(dots + w), unitsPerEm_ });
             dots += w;
             bar = !bar;
         }
         dots += gap_;
-        const bool stop = (type_ == FieldType::Code128 && code == contract::code128Byte(contract::kCode128Stop)) ||
-                          (type_ == FieldType::Code93 && code == contract::kCode93Stop);
+        const bool stop
+            = (type_ == FieldType::Code128 && code == contract::code128Byte(contract::kCode128Stop))
+            || (type_ == FieldType::Code93 && code == contract::kCode93Stop);
         if (stop) {
             const long w = bar_[size_t(terminationBarModules(type_))];
-            g.bars.push_back({units(dots), 0, units(dots + w), unitsPerEm_});
+            g.bars.push_back({ units(dots), 0, units(dots + w), unitsPerEm_ });
             dots += w;
         }
         g.advance = units(dots);
@@ -108,13 +114,20 @@ public:
     {
         const long n = (bar_[1] + space_[1]) / 2, w = (bar_[2] + space_[2]) / 2;
         switch (type_) {
-        case FieldType::Code39: return units(3 * w + 7 * n);
-        case FieldType::I2of5: return units(4 * w + 6 * n);
-        case FieldType::Msi: return units(4 * (w + n));
-        case FieldType::Codabar: return units(2 * w + 6 * n);
-        case FieldType::Code128: return units(11 * n);
-        case FieldType::Code93: return units(9 * n);
-        default: return units(7 * n);
+        case FieldType::Code39:
+            return units(3 * w + 7 * n);
+        case FieldType::I2of5:
+            return units(4 * w + 6 * n);
+        case FieldType::Msi:
+            return units(4 * (w + n));
+        case FieldType::Codabar:
+            return units(2 * w + 6 * n);
+        case FieldType::Code128:
+            return units(11 * n);
+        case FieldType::Code93:
+            return units(9 * n);
+        default:
+            return units(7 * n);
         }
     }
 
@@ -125,8 +138,8 @@ public:
         g.code = 169;
         g.advance = units(2 * bar_[2] + 3 * bar_[1] + 2 * space_[2] + 3 * space_[1]);
         const long band = unitsPerEm_ * 6 / 100;
-        g.bars.push_back({0, 0, g.advance, band});
-        g.bars.push_back({0, unitsPerEm_ - band, g.advance, unitsPerEm_});
+        g.bars.push_back({ 0, 0, g.advance, band });
+        g.bars.push_back({ 0, unitsPerEm_ - band, g.advance, unitsPerEm_ });
         return g;
     }
 
@@ -134,17 +147,18 @@ private:
     FieldType type_;
     int unitsPerEm_;
     long unitsPerDot_;
-    std::array<long, 5> bar_{}, space_{};
+    std::array<long, 5> bar_ {}, space_ {};
     long gap_ = 0;
 };
 
 void writeFont(std::ostream& out, const std::string& file, const std::string& face, int unitsPerEm, long avg,
-               const std::vector<Glyph>& glyphs)
+    const std::vector<Glyph>& glyphs)
 {
     out << "font " << file << '\t' << face << '\t' << unitsPerEm << '\t' << avg << '\n';
     for (const Glyph& g : glyphs) {
         out << "glyph " << g.code << ' ' << g.advance;
-        for (const Rect& r : g.bars) out << ' ' << r.x0 << ' ' << r.y0 << ' ' << r.x1 << ' ' << r.y1;
+        for (const Rect& r : g.bars)
+            out << ' ' << r.x0 << ' ' << r.y0 << ' ' << r.x1 << ' ' << r.y1;
         out << '\n';
     }
 }
@@ -160,15 +174,16 @@ std::vector<Glyph> postnetGlyphs()
     std::vector<Glyph> glyphs;
     for (int code = 0; code < 256; ++code) {
         const ElementPattern& p = elementPattern(FieldType::Zip, static_cast<unsigned char>(code));
-        if (!p.count) continue;
+        if (!p.count)
+            continue;
         Glyph g;
         g.code = code;
         if (code == contract::kZipFrame) {
-            g.bars.push_back({0, 0, width, full});
+            g.bars.push_back({ 0, 0, width, full });
             g.advance = pitch;
         } else {
             for (uint8_t i = 0; i < p.count; ++i)
-                g.bars.push_back({i * pitch, 0, i * pitch + width, p.widths[i] ? full : half});
+                g.bars.push_back({ i * pitch, 0, i * pitch + width, p.widths[i] ? full : half });
             g.advance = p.count * pitch;
         }
         glyphs.push_back(g);
@@ -191,29 +206,32 @@ int main(int argc, char** argv)
     }
     std::ofstream out(argv[2], std::ios::trunc);
     // The file table's classes (LJ4, LJ2, INK for UPC/EAN, D2) and the 1200-dpi faces (LJ5).
-    const FileClass classes[] = {{"LJ4", 0}, {"LJ2", 1}, {"INK", 2}, {"D2", 3}, {"LJ5", 5}};
-    const char* prefixes[] = {"C39", "UPC", "128", "i25", "MSI", "COD", "C93"};
-    const char* densities[] = {"hi", "md", "b3", "b4", "lo"};
+    const FileClass classes[] = { { "LJ4", 0 }, { "LJ2", 1 }, { "INK", 2 }, { "D2", 3 }, { "LJ5", 5 } };
+    const char* prefixes[] = { "C39", "UPC", "128", "i25", "MSI", "COD", "C93" };
+    const char* densities[] = { "hi", "md", "b3", "b4", "lo" };
     for (int type = 2; type <= 8; ++type)
         for (int density = 1; density <= 5; ++density)
             for (const FileClass& fc : classes) {
-                if (std::string(fc.part) == "INK" && type != 3) continue; // ink jet files: UPC/EAN only
+                if (std::string(fc.part) == "INK" && type != 3)
+                    continue; // ink jet files: UPC/EAN only
                 const std::string file = std::string(prefixes[type - 2]) + densities[density - 1] + fc.part;
                 const FieldType t = FieldType(type);
                 const GlyphMaker maker(table, t, fc.printerClass, density);
                 std::vector<Glyph> glyphs;
                 for (int code = 0; code < 256; ++code) {
                     const auto c = static_cast<unsigned char>(code);
-                    if (inDrawingRange(t, c) && elementPattern(t, c).count) glyphs.push_back(maker.make(c));
+                    if (inDrawingRange(t, c) && elementPattern(t, c).count)
+                        glyphs.push_back(maker.make(c));
                 }
-                if (t == FieldType::I2of5) glyphs.push_back(maker.bearer());
+                if (t == FieldType::I2of5)
+                    glyphs.push_back(maker.bearer());
                 // The average width is what the W entry makes of the reference character at the
                 // class's resolution, so that the font draws the table's dots exactly there.
                 const int w = table.W(type, fc.printerClass, density);
                 const int dots = TrueTypeCharacterWidth(w, ClassReferenceDpi(fc.printerClass));
                 const long average = dots > 0 ? maker.units(dots) : maker.referenceWidth();
-                writeFont(out, file, BarcodeFaceName(type, density, fc.printerClass), maker.unitsPerEm(), average,
-                          glyphs);
+                writeFont(out, file, BarcodeFaceName(type, density, fc.printerClass), maker.unitsPerEm(),
+                    average, glyphs);
             }
     const auto postnet = postnetGlyphs();
     writeFont(out, "ZIP", kZipFace, kMaxUnitsPerEm, postnet.front().advance, postnet);

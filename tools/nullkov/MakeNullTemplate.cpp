@@ -39,7 +39,8 @@ bool createFormData(const fs::path& dir)
     const auto columns = formDataColumns();
     const auto values = defaultFormDataValues();
     if (values.size() != columns.size()) {
-        std::fprintf(stderr, "make_null_template: %zu form-data values for %zu columns\n", values.size(), columns.size());
+        std::fprintf(stderr, "make_null_template: %zu form-data values for %zu columns\n", values.size(),
+            columns.size());
         return false;
     }
     if (!check(dbf::DbfTable::create(path, columns)))
@@ -71,20 +72,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "make_null_template: cannot create %s\n", work.c_str());
         return 1;
     }
-    const bool tablesMade = createEmpty(work, "savelbl", fieldRecordColumns()) &&
-                            createEmpty(work, "saveovl", fieldRecordColumns()) && createFormData(work) &&
-                            createEmpty(work, "tabvert", tabStopColumns()) &&
-                            createEmpty(work, "tabhorz", tabStopColumns()) &&
-                            createEmpty(work, "ledgras", promptBaseColumns()) &&
-                            createEmpty(work, "tmpldata", templateInfoColumns());
+    const bool tablesMade = createEmpty(work, "savelbl", fieldRecordColumns())
+        && createEmpty(work, "saveovl", fieldRecordColumns()) && createFormData(work)
+        && createEmpty(work, "tabvert", tabStopColumns()) && createEmpty(work, "tabhorz", tabStopColumns())
+        && createEmpty(work, "ledgras", promptBaseColumns())
+        && createEmpty(work, "tmpldata", templateInfoColumns());
     if (!tablesMade)
         return 1;
 
     // Members in the order a template save writes them.
     std::vector<ArchiveItem> items;
-    for (const char* member : {"savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
-                               "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf", "tmpldata.dbf"})
-        items.push_back({member, work / member});
+    for (const char* member : { "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
+             "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf", "tmpldata.dbf" })
+        items.push_back({ member, work / member });
     if (auto s = WriteArchiveSafely(out / "null.kov", items); !s.ok()) {
         std::fprintf(stderr, "make_null_template: null.kov: %s\n", s.text.c_str());
         return 1;

@@ -37,14 +37,14 @@ struct Stock {
 
 pFastRec text(double left, double top, std::string data, int height, uint8_t style = 0)
 {
-    return MakeTextField(left, top, std::move(data), {"DejaVu Sans", height, style, kBlack, 0});
+    return MakeTextField(left, top, std::move(data), { "DejaVu Sans", height, style, kBlack, 0 });
 }
 
 pFastRec barcode(FieldType type, Density density, double left, double top, std::string data, int points,
-                 std::initializer_list<Option> options)
+    std::initializer_list<Option> options)
 {
-    return MakeBarcodeField(type, density, left, top, std::move(data), points, options,
-                            {"DejaVu Sans Mono", 10, 0, kBlack, 0});
+    return MakeBarcodeField(
+        type, density, left, top, std::move(data), points, options, { "DejaVu Sans Mono", 10, 0, kBlack, 0 });
 }
 
 pFastRec rectangle(FieldType type, double left, double top, double width, double height, int pen = 2)
@@ -67,9 +67,10 @@ public:
 
 class SampleWriter {
 public:
-    SampleWriter(const fs::path& programDir, const fs::path& out) : out_(out)
+    SampleWriter(const fs::path& programDir, const fs::path& out)
+        : out_(out)
     {
-        for (const char* name : {"null.kov", "ledgras.new", "KOV3.MSG", "_KOV.DNS"})
+        for (const char* name : { "null.kov", "ledgras.new", "KOV3.MSG", "_KOV.DNS" })
             fs::copy_file(programDir / name, work() / name, fs::copy_options::overwrite_existing);
         catalogue_.loadFile(work() / "KOV3.MSG");
         context_.programDir = work();
@@ -79,7 +80,7 @@ public:
 
     // `importFile`: the import data file the template is connected to (a name beside it).
     bool write(const std::string& name, const Stock& stock, std::vector<pFastRec> fields,
-               const std::string& importFile = {})
+        const std::string& importFile = {})
     {
         host_.importFile = importFile;
         files_.LoadStartupTemplate("");
@@ -133,13 +134,13 @@ private:
     QTemporaryDir dir_;
     MessageCatalogue catalogue_;
     RecordingPresenter presenter_;
-    Reporter reporter_{catalogue_, presenter_};
-    Settings settings_{work()};
+    Reporter reporter_ { catalogue_, presenter_ };
+    Settings settings_ { work() };
     ProgramContext context_;
-    BDEDataUnit tables_{work(), &reporter_};
-    WorkingSetTables templateTables_{work(), [this] { tables_.EnsureFieldColumns(); }};
+    BDEDataUnit tables_ { work(), &reporter_ };
+    WorkingSetTables templateTables_ { work(), [this] { tables_.EnsureFieldColumns(); } };
     SampleHost host_;
-    TFileCtlForm files_{context_, templateTables_, host_};
+    TFileCtlForm files_ { context_, templateTables_, host_ };
 };
 
 void writeText(const fs::path& file, const std::string& text)
@@ -184,22 +185,21 @@ int main(int argc, char** argv)
     // the two address lines and a Code 128 of the customer number take imported data from
     // "addresses.txt" beside the template, one label per record; a serial counts the labels.
     {
-        std::vector<pFastRec> f = {text(0.15, 0.08, "Customer Name", 12, StyleBold),
-                                   text(0.15, 0.36, "Street Address", 11), text(0.15, 0.58, "City, ST 00000", 11),
-                                   barcode(FieldType::Code128, Density::Medium, 1.62, 0.12, "C0000", 20, {std128, SubSetABC}),
-                                   text(2.05, 0.78, "!0001!", 8)};
+        std::vector<pFastRec> f = { text(0.15, 0.08, "Customer Name", 12, StyleBold),
+            text(0.15, 0.36, "Street Address", 11), text(0.15, 0.58, "City, ST 00000", 11),
+            barcode(FieldType::Code128, Density::Medium, 1.62, 0.12, "C0000", 20, { std128, SubSetABC }),
+            text(2.05, 0.78, "!0001!", 8) };
         for (int i = 0; i < 4; ++i)
             f[size_t(i)].attr.set(NotFixed);
         ok &= writer.write("address-sheet.lbz",
-                           {2.625, 1.0, 3, 10, 2.75, 1.0, 0.1875, 0.5, 1, 2159, 2794, 1}, std::move(f),
-                           "addresses.txt");
+            { 2.625, 1.0, 3, 10, 2.75, 1.0, 0.1875, 0.5, 1, 2159, 2794, 1 }, std::move(f), "addresses.txt");
         writeText(out / "addresses.txt",
-                  "\"Ada Lovelace\",\"12 Analytical Row\",\"London, UK\",\"C1001\"\r\n"
-                  "\"Grace Hopper\",\"1 Compiler Way\",\"Arlington, VA 22201\",\"C1002\"\r\n"
-                  "\"Alan Turing\",\"32 Bletchley Lane\",\"Milton Keynes, UK\",\"C1003\"\r\n"
-                  "\"Katherine Johnson\",\"100 Orbit Street\",\"Hampton, VA 23666\",\"C1004\"\r\n"
-                  "\"Edsger Dijkstra\",\"7 Shortest Path\",\"Austin, TX 78712\",\"C1005\"\r\n"
-                  "\"Barbara Liskov\",\"545 Substitution Ave\",\"Cambridge, MA 02139\",\"C1006\"\r\n");
+            "\"Ada Lovelace\",\"12 Analytical Row\",\"London, UK\",\"C1001\"\r\n"
+            "\"Grace Hopper\",\"1 Compiler Way\",\"Arlington, VA 22201\",\"C1002\"\r\n"
+            "\"Alan Turing\",\"32 Bletchley Lane\",\"Milton Keynes, UK\",\"C1003\"\r\n"
+            "\"Katherine Johnson\",\"100 Orbit Street\",\"Hampton, VA 23666\",\"C1004\"\r\n"
+            "\"Edsger Dijkstra\",\"7 Shortest Path\",\"Austin, TX 78712\",\"C1005\"\r\n"
+            "\"Barbara Liskov\",\"545 Substitution Ave\",\"Cambridge, MA 02139\",\"C1006\"\r\n");
     }
 
     // A 4 x 6 in shipping label: SSCC-18 in Code 128 (serial), ship date, carton serial.
@@ -212,11 +212,12 @@ int main(int argc, char** argv)
             text(0.25, 1.15, "Carton", 11),
             text(1.25, 1.15, "!000001!", 11, StyleBold),
             rectangle(FieldType::Box, 0.15, 1.5, 3.7, 0.02, 2),
-            barcode(FieldType::Code128, Density::Medium, 0.3, 3.7, "0061414100000!0001!", 72, {UCCbot, hri128bot}),
+            barcode(FieldType::Code128, Density::Medium, 0.3, 3.7, "0061414100000!0001!", 72,
+                { UCCbot, hri128bot }),
         };
         f[3].attr.set(Date);
-        ok &= writer.write("shipping-label.lbz", {4.0, 6.0, 1, 1, 4.0, 6.0, 0.0, 0.0, 256, 1016, 1524, 3},
-                           std::move(f));
+        ok &= writer.write(
+            "shipping-label.lbz", { 4.0, 6.0, 1, 1, 4.0, 6.0, 0.0, 0.0, 256, 1016, 1524, 3 }, std::move(f));
     }
 
     // A product label: EAN-13 with a 5-digit add-on and a picture.
@@ -229,10 +230,10 @@ int main(int argc, char** argv)
             text(1.1, 0.2, "Stikora Sample Product", 13, StyleBold),
             text(1.1, 0.5, "Net wt. 500 g", 10),
             barcode(FieldType::UpcEan, Density::Medium, 0.4, 1.05, "40063813339352495", 54,
-                    {EAN13, SUP5, hriUPC}),
+                { EAN13, SUP5, hriUPC }),
         };
-        ok &= writer.write("product-label.lbz", {3.0, 2.0, 2, 5, 3.25, 2.0, 0.75, 0.5, 1, 2159, 2794, 10},
-                           std::move(f));
+        ok &= writer.write(
+            "product-label.lbz", { 3.0, 2.0, 2, 5, 3.25, 2.0, 0.75, 0.5, 1, 2159, 2794, 10 }, std::move(f));
         ok &= writeLogo(out / "stikora-logo.png");
     }
 
@@ -240,18 +241,18 @@ int main(int argc, char** argv)
     {
         pFastRec pdf = rectangle(FieldType::Pdf417, 1.55, 0.12, 0.7, 0.4, 0);
         pdf.data = "ASSET TAG|Stikora Demo|Building 7|Property of the Stikora demo lab";
-        pdf.length = 1002;        // error correction level 2
-        pdf.attr.width = 30;      // width/height ratio 3.0
+        pdf.length = 1002; // error correction level 2
+        pdf.attr.width = 30; // width/height ratio 3.0
         pdf.attr.fillColor = 1003;
-        pdf.attr.fillBrush = 4;   // data columns
-        pdf.attr.lineColor = 0;   // rows: automatic
+        pdf.attr.fillBrush = 4; // data columns
+        pdf.attr.lineColor = 0; // rows: automatic
         std::vector<pFastRec> f = {
             text(0.1, 0.06, "ASSET", 9, StyleBold),
-            barcode(FieldType::Code39, Density::Medium, 0.1, 0.3, "AT!00100!", 24, {hriC39bot}),
+            barcode(FieldType::Code39, Density::Medium, 0.1, 0.3, "AT!00100!", 24, { hriC39bot }),
             pdf,
         };
-        ok &= writer.write("asset-tags.lbz", {2.5, 1.0, 3, 10, 2.75, 1.0, 0.1, 0.5, 1, 2159, 2794, 30},
-                           std::move(f));
+        ok &= writer.write(
+            "asset-tags.lbz", { 2.5, 1.0, 3, 10, 2.75, 1.0, 0.1, 0.5, 1, 2159, 2794, 30 }, std::move(f));
     }
     return ok ? 0 : 1;
 }

@@ -15,8 +15,8 @@ struct Saved {
     BarcodeChoices shown;
 };
 
-Saved openAndOk(FieldType type, int density, std::initializer_list<Option> options, int size = 36, int rotation = 0,
-                int printerClass = 0)
+Saved openAndOk(FieldType type, int density, std::initializer_list<Option> options, int size = 36,
+    int rotation = 0, int printerClass = 0)
 {
     tOptsCtl o;
     for (Option x : options)
@@ -34,7 +34,7 @@ Saved openAndOk(FieldType type, int density, std::initializer_list<Option> optio
 
 TEST(BarcodeChoice, SerialShippingModeIsStoredWithItsTopFlag)
 {
-    const Saved s = openAndOk(FieldType::Code128, 2, {UCCbot, hri128bot, hri128rit});
+    const Saved s = openAndOk(FieldType::Code128, 2, { UCCbot, hri128bot, hri128rit });
     EXPECT_EQ(s.shown.code128Mode, Code128Choice::SerialShipping);
     EXPECT_TRUE(s.options.has(UCCtop));
     EXPECT_FALSE(s.options.has(UCCbot));
@@ -45,7 +45,7 @@ TEST(BarcodeChoice, SerialShippingModeIsStoredWithItsTopFlag)
 
 TEST(BarcodeChoice, AnyForcedSubsetBecomesSubsetBOnly)
 {
-    const Saved s = openAndOk(FieldType::Code128, 2, {std128, SubSetC});
+    const Saved s = openAndOk(FieldType::Code128, 2, { std128, SubSetC });
     EXPECT_TRUE(s.shown.subsetBOnly);
     EXPECT_TRUE(s.options.has(SubSetB));
     EXPECT_FALSE(s.options.has(SubSetC));
@@ -54,7 +54,7 @@ TEST(BarcodeChoice, AnyForcedSubsetBecomesSubsetBOnly)
 
 TEST(BarcodeChoice, UpsShippingContainerForcesLowDensity)
 {
-    const Saved s = openAndOk(FieldType::I2of5, 2, {UPS});
+    const Saved s = openAndOk(FieldType::I2of5, 2, { UPS });
     EXPECT_TRUE(s.shown.upsShipping);
     EXPECT_EQ(s.shown.density, 5);
     EXPECT_TRUE(s.options.has(UPS));
@@ -72,10 +72,11 @@ TEST(BarcodeChoice, RotationSnapsToQuarterTurns)
 {
     struct Case {
         int in, out;
-    } cases[] = {{0, 0}, {45, 0}, {46, 90}, {100, 90}, {135, 90}, {136, 180}, {226, 270}, {316, 0}, {360, 0}, {400, 0}, {-5, 0}};
+    } cases[] = { { 0, 0 }, { 45, 0 }, { 46, 90 }, { 100, 90 }, { 135, 90 }, { 136, 180 }, { 226, 270 },
+        { 316, 0 }, { 360, 0 }, { 400, 0 }, { -5, 0 } };
     for (const Case& c : cases)
         EXPECT_EQ(NormalisedRotation(c.in), c.out) << c.in;
-    EXPECT_EQ(openAndOk(FieldType::Code39, 2, {hriC39bot}, 36, 100).rotation, 90);
+    EXPECT_EQ(openAndOk(FieldType::Code39, 2, { hriC39bot }, 36, 100).rotation, 90);
 }
 
 TEST(BarcodeChoice, UnsetChoicesTakeTheirDefaults)
@@ -84,7 +85,7 @@ TEST(BarcodeChoice, UnsetChoicesTakeTheirDefaults)
     EXPECT_EQ(s.shown.density, 2) << "NoDensity opens as Medium";
     EXPECT_TRUE(s.options.has(UPCA));
     EXPECT_TRUE(s.options.has(NOSUP));
-    const Saved msi = openAndOk(FieldType::Msi, 2, {M10, M11});
+    const Saved msi = openAndOk(FieldType::Msi, 2, { M10, M11 });
     EXPECT_TRUE(msi.options.has(M10));
     EXPECT_FALSE(msi.options.has(M11));
 }
@@ -95,7 +96,7 @@ TEST(BarcodeChoice, ReDerivingTakesTheFaceOfTheNewClassAndLeavesPdf417Alone)
     pFastRec code39;
     code39.type = FieldType::Code39;
     code39.density = Density::High;
-    code39.mainFont = {"Old Face", 30, 1, kBlack, 0};
+    code39.mainFont = { "Old Face", 30, 1, kBlack, 0 };
     code39.rotation = 100;
     code39.options.set(hriC39top);
     list.appendEntry(code39);

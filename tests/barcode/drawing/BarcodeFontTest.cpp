@@ -17,24 +17,25 @@ struct FontCase {
 };
 
 const FontCase kCases[] = {
-    {FieldType::Code39, {MOD43}, "CODE39 $/+%"},
-    {FieldType::Code39, {FASCII}, "Full ascii!"},
-    {FieldType::Code128, {std128, SubSetABC}, "Code 128 AB12345678cd"},
-    {FieldType::Code128, {SubSetA}, "ABC\x01\x1f"},
-    {FieldType::I2of5, {stdI25}, "1234567890"},
-    {FieldType::Msi, {M10}, "1234567"},
-    {FieldType::Codabar, {}, "a1234-5678$:/.+b"},
-    {FieldType::Code93, {}, "Code 93 test!"},
-    {FieldType::UpcEan, {EAN13, SUP5}, "59012341234552495"},
-    {FieldType::UpcEan, {UPCE, NOSUP}, "123457"},
+    { FieldType::Code39, { MOD43 }, "CODE39 $/+%" },
+    { FieldType::Code39, { FASCII }, "Full ascii!" },
+    { FieldType::Code128, { std128, SubSetABC }, "Code 128 AB12345678cd" },
+    { FieldType::Code128, { SubSetA }, "ABC\x01\x1f" },
+    { FieldType::I2of5, { stdI25 }, "1234567890" },
+    { FieldType::Msi, { M10 }, "1234567" },
+    { FieldType::Codabar, {}, "a1234-5678$:/.+b" },
+    { FieldType::Code93, {}, "Code 93 test!" },
+    { FieldType::UpcEan, { EAN13, SUP5 }, "59012341234552495" },
+    { FieldType::UpcEan, { UPCE, NOSUP }, "123457" },
 };
 
 // The classes with faces of their own: the 180-dpi class borrows the 300-dpi faces, and the
 // 300-dpi ink-jet class has its own only for UPC/EAN (the others set the laser faces).
 std::vector<int> classesWithOwnFaces(FieldType type)
 {
-    if (type == FieldType::UpcEan) return {0, 1, 2, 3, 5};
-    return {0, 1, 3, 5};
+    if (type == FieldType::UpcEan)
+        return { 0, 1, 2, 3, 5 };
+    return { 0, 1, 3, 5 };
 }
 
 TEST(BarcodeFonts, SetTheBitmapBarsDotForDotAtTheirClassResolution)

@@ -15,18 +15,22 @@
 namespace sk {
 namespace {
 
-bool dark(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
+bool dark(const QImage& img, int x, int y)
+{
+    return qGray(img.pixel(x, y)) < 128;
+}
 
 struct Suppressed {
     std::string symbolData; // after the check characters
-    std::string encoded;    // the bars
-    std::string readable;   // the digits under the bars
+    std::string encoded; // the bars
+    std::string readable; // the digits under the bars
 };
 
 Suppressed suppressZeros(const std::vector<Option>& options, const std::string& data)
 {
     tOptsCtl opts;
-    for (Option o : options) opts.set(o);
+    for (Option o : options)
+        opts.set(o);
     AttributeSet attributes;
     attributes.set(ZeroSup);
     Suppressed s;
@@ -34,9 +38,9 @@ Suppressed suppressZeros(const std::vector<Option>& options, const std::string& 
     std::string hri;
     AddCheckCharacters(s.symbolData, hri, FieldType::UpcEan, CheckForm::Symbol, opts, attributes);
     CodabarMemory memory;
-    EncodeEnvironment env{memory, nullptr};
-    s.encoded = EncodeForFont(s.symbolData, tAutoIncRec{}, FieldType::UpcEan, "", opts, attributes, env);
-    s.readable = UpcEanReadableDigits(s.symbolData, tAutoIncRec{}, opts, attributes, nullptr);
+    EncodeEnvironment env { memory, nullptr };
+    s.encoded = EncodeForFont(s.symbolData, tAutoIncRec {}, FieldType::UpcEan, "", opts, attributes, env);
+    s.readable = UpcEanReadableDigits(s.symbolData, tAutoIncRec {}, opts, attributes, nullptr);
     return s;
 }
 
@@ -49,9 +53,12 @@ int digitInk(const test::Drawn& d, int from, int to)
     int ink = 0;
     for (int x = std::max(0, from); x < std::min(d.image.width(), to); ++x) {
         int run = 0;
-        while (top + run < d.image.height() && dark(d.image, x, top + run)) ++run;
-        if (run > barHeight) continue; // a guard bar
-        for (int y = top + barHeight + 1; y < d.image.height(); ++y) ink += dark(d.image, x, y);
+        while (top + run < d.image.height() && dark(d.image, x, top + run))
+            ++run;
+        if (run > barHeight)
+            continue; // a guard bar
+        for (int y = top + barHeight + 1; y < d.image.height(); ++y)
+            ink += dark(d.image, x, y);
     }
     return ink;
 }
@@ -67,19 +74,19 @@ TEST(ZeroSuppression, UpcEanBarsKeepEveryDigitAndScan)
         const char* format;
     };
     const Case cases[] = {
-        {"UPC-A", {UPCA, NOSUP}, "00012345678", "000123456784", "UPC-A"},
-        {"UPC-A of zeros only: check digit too", {UPCA, NOSUP}, "00000000000", "000000000000", "UPC-A"},
+        { "UPC-A", { UPCA, NOSUP }, "00012345678", "000123456784", "UPC-A" },
+        { "UPC-A of zeros only: check digit too", { UPCA, NOSUP }, "00000000000", "000000000000", "UPC-A" },
         // An EAN-13 number starting with 0 is the UPC-A number after it; the decoder says so.
-        {"EAN-13", {EAN13, NOSUP}, "000123456789", "001234567895", "UPC-A"},
-        {"EAN-8", {EAN8, NOSUP}, "0012345", "00123457", "EAN-8"},
-        {"UPC-E", {UPCE, NOSUP}, "012345", "00123457", "UPC-E"},
+        { "EAN-13", { EAN13, NOSUP }, "000123456789", "001234567895", "UPC-A" },
+        { "EAN-8", { EAN8, NOSUP }, "0012345", "00123457", "EAN-8" },
+        { "UPC-E", { UPCE, NOSUP }, "012345", "00123457", "UPC-E" },
     };
     for (const Case& c : cases)
-        for (bool bitmap : {true, false}) {
+        for (bool bitmap : { true, false }) {
             SCOPED_TRACE(std::string(c.name) + (bitmap ? " bitmap" : " font"));
             const Suppressed s = suppressZeros(c.options, c.data);
-            const auto d = test::drawPrinted(FieldType::UpcEan, 2, 0, s.encoded, 0, bitmap, 36, false, '0',
-                                             s.readable);
+            const auto d = test::drawPrinted(
+                FieldType::UpcEan, 2, 0, s.encoded, 0, bitmap, 36, false, '0', s.readable);
             const auto r = test::decodeImage(d.image);
             ASSERT_TRUE(r.ok);
             EXPECT_EQ(r.format, c.format);
@@ -90,21 +97,23 @@ TEST(ZeroSuppression, UpcEanBarsKeepEveryDigitAndScan)
 TEST(ZeroSuppression, UpcEanDigitsUnderTheBarsLeaveTheZerosBlank)
 {
     test::loadBuiltFonts();
-    const Suppressed some = suppressZeros({UPCA, NOSUP}, "00012345678");
+    const Suppressed some = suppressZeros({ UPCA, NOSUP }, "00012345678");
     EXPECT_EQ(some.readable, "   123456784");
-    const Suppressed all = suppressZeros({UPCA, NOSUP}, "00000000000");
+    const Suppressed all = suppressZeros({ UPCA, NOSUP }, "00000000000");
     EXPECT_EQ(all.readable, std::string(12, ' '));
 
     const int module = test::shippedDensityTable().M(int(FieldType::UpcEan), 0, 2)[0];
-    const auto blank = test::drawPrinted(FieldType::UpcEan, 2, 0, all.encoded, 0, true, 36, false, '0', all.readable);
+    const auto blank
+        = test::drawPrinted(FieldType::UpcEan, 2, 0, all.encoded, 0, true, 36, false, '0', all.readable);
     const auto shown = test::drawPrinted(FieldType::UpcEan, 2, 0, all.encoded, 0, true, 36);
     EXPECT_EQ(digitInk(blank, 0, blank.image.width()), 0) << "no digit at all, not even outside the guards";
-    EXPECT_GT(digitInk(shown, 0, shown.image.width()), 0) << "the same bars without suppression show their digits";
+    EXPECT_GT(digitInk(shown, 0, shown.image.width()), 0)
+        << "the same bars without suppression show their digits";
 
     // The number-system digit (outside, left) and the next two digits are blank; the "1" at
     // modules 24..31 of the left half is shown.
-    const auto partly = test::drawPrinted(FieldType::UpcEan, 2, 0, some.encoded, 0, true, 36, false, '0',
-                                          some.readable);
+    const auto partly
+        = test::drawPrinted(FieldType::UpcEan, 2, 0, some.encoded, 0, true, 36, false, '0', some.readable);
     const int x0 = partly.margin;
     EXPECT_EQ(digitInk(partly, 0, x0 + 23 * module), 0);
     EXPECT_GT(digitInk(partly, x0 + 24 * module, x0 + 33 * module), 0);
@@ -122,15 +131,15 @@ TEST(EdgeBlanks, EncodeAsSpacesInEverySymbologyWithASpace)
         std::string decoded;
     };
     const Case cases[] = {
-        {"Code 39", FieldType::Code39, {}, false, " AB "},
-        {"Code 39 full ASCII", FieldType::Code39, {FASCII}, true, " AB "},
+        { "Code 39", FieldType::Code39, {}, false, " AB " },
+        { "Code 39 full ASCII", FieldType::Code39, { FASCII }, true, " AB " },
         // The modulo 43 of " AB " is 38 + 10 + 11 + 38 = 97 mod 43 = 11: "B".
-        {"Code 39 full ASCII with mod 43", FieldType::Code39, {FASCII, MOD43}, true, " AB B"},
-        {"Code 93", FieldType::Code93, {}, false, " AB "},
-        {"Code 128", FieldType::Code128, {std128, SubSetABC}, false, " AB "},
+        { "Code 39 full ASCII with mod 43", FieldType::Code39, { FASCII, MOD43 }, true, " AB B" },
+        { "Code 93", FieldType::Code93, {}, false, " AB " },
+        { "Code 128", FieldType::Code128, { std128, SubSetABC }, false, " AB " },
     };
     for (const Case& c : cases)
-        for (bool bitmap : {true, false}) {
+        for (bool bitmap : { true, false }) {
             SCOPED_TRACE(std::string(c.name) + (bitmap ? " bitmap" : " font"));
             const auto field = test::encodeField(c.type, c.options, edges);
             const auto d = test::drawPrinted(c.type, 2, 0, field.encoded, 0, bitmap);

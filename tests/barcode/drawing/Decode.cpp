@@ -9,8 +9,8 @@ namespace sk::test {
 Decoded decodeImage(const QImage& image, bool code39Extended, bool withAddOn)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                          int(grey.bytesPerLine()));
+    ZXing::ImageView view(
+        grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum, int(grey.bytesPerLine()));
     ZXing::DecodeHints hints;
     hints.setTryHarder(false);
     hints.setTryRotate(true);
@@ -21,7 +21,8 @@ Decoded decodeImage(const QImage& image, bool code39Extended, bool withAddOn)
     const ZXing::Result r = ZXing::ReadBarcode(view, hints);
     Decoded d;
     d.ok = r.isValid();
-    if (!d.ok) return d;
+    if (!d.ok)
+        return d;
     d.format = ZXing::ToString(r.format());
     const auto& bytes = r.bytes();
     d.text.assign(bytes.begin(), bytes.end());
@@ -41,8 +42,8 @@ QImage blankImage(int w, int h, int dpi)
 
 QImage withMargin(const QImage& image, int margin)
 {
-    QImage out = blankImage(image.width() + 2 * margin, image.height() + 2 * margin,
-                            int(image.dotsPerMeterX() * 0.0254 + 0.5));
+    QImage out = blankImage(
+        image.width() + 2 * margin, image.height() + 2 * margin, int(image.dotsPerMeterX() * 0.0254 + 0.5));
     QPainter p(&out);
     p.drawImage(margin, margin, image);
     return out;

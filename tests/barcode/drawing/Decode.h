@@ -8,8 +8,8 @@ namespace sk::test {
 
 struct Decoded {
     bool ok = false;
-    std::string format;     // ZXing's name of the symbology
-    std::string text;       // decoded bytes as they stand
+    std::string format; // ZXing's name of the symbology
+    std::string text; // decoded bytes as they stand
     std::string symbologyId;
 };
 

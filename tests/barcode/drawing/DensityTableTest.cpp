@@ -38,7 +38,8 @@ TEST(DensityFile, ShippedFileHoldsEighteenRecordsWithWidthsForEveryBarcodeClassA
                     EXPECT_GE(n[WideBar], 2 * n[NarrowBar]) << type << "/" << cls << "/" << d;
                 } else {
                     const auto& m = t.M(type, cls, d);
-                    for (int k = 1; k <= 4; ++k) EXPECT_GE(m[size_t(k - 1)], k) << type;
+                    for (int k = 1; k <= 4; ++k)
+                        EXPECT_GE(m[size_t(k - 1)], k) << type;
                 }
             }
     // Reserved classes stay zero; Zip has no widths.
@@ -68,8 +69,10 @@ TEST(DensityFile, MissingOrShortFilesReportAndKeepWhatWasRead)
     ASSERT_EQ(r.presenter.shown.size(), 1u);
     EXPECT_EQ(r.presenter.shown[0].text, "Density Not Loaded!");
     EXPECT_EQ(r.presenter.shown[0].caption, "Problem!");
-    for (int type : {2, 3, 4}) EXPECT_GT(t.W(type, 0, 2), 0) << type;
-    for (int type : {5, 6, 7, 8}) EXPECT_EQ(t.W(type, 0, 2), 0) << type;
+    for (int type : { 2, 3, 4 })
+        EXPECT_GT(t.W(type, 0, 2), 0) << type;
+    for (int type : { 5, 6, 7, 8 })
+        EXPECT_EQ(t.W(type, 0, 2), 0) << type;
 
     std::filesystem::remove(dir.file(kDensityFileName));
     EXPECT_FALSE(LoadDensityTable(t, ctx));
@@ -115,16 +118,18 @@ TEST(DensityFile, UnreadEntriesDrawOneDotElementsAndTheFontsOwnWidth)
     QFont face(QString::fromStdString(BarcodeFaceName(2, 2, 0)));
     face.setPixelSize(300); // 36 points at 600 dpi
     EXPECT_NEAR(TrueTypeStringWidth(q, setup, true, field.encoded, 0),
-                QFontMetricsF(face).horizontalAdvance(QString::fromLatin1(field.encoded.c_str())), 0.5);
+        QFontMetricsF(face).horizontalAdvance(QString::fromLatin1(field.encoded.c_str())), 0.5);
 }
 
 TEST(DensityFile, RecordLayoutIsClassMajorWithThreeArrays)
 {
-    std::array<unsigned char, kDensityRecordSize> bytes{};
+    std::array<unsigned char, kDensityRecordSize> bytes {};
     const size_t slot = 3 * 7 + 4; // class 3, density 4
     bytes[slot] = 11;
-    for (size_t i = 0; i < 8; ++i) bytes[63 + slot * 8 + i] = uint8_t(20 + i);
-    for (size_t i = 0; i < 5; ++i) bytes[567 + slot * 5 + i] = uint8_t(40 + i);
+    for (size_t i = 0; i < 8; ++i)
+        bytes[63 + slot * 8 + i] = uint8_t(20 + i);
+    for (size_t i = 0; i < 5; ++i)
+        bytes[567 + slot * 5 + i] = uint8_t(40 + i);
     DensityTable t;
     t.setRecord(7, DensityRecord::fromBytes(bytes.data()));
     EXPECT_EQ(t.W(7, 3, 4), 11);
@@ -137,28 +142,52 @@ TEST(DensityFile, RecordLayoutIsClassMajorWithThreeArrays)
 
 TEST(FaceNames, FollowSymbologyDensityAndClass)
 {
-    struct Case { int type, density, cls; const char* face; } cases[] = {
-        {2, 4, 2, "Code 39 Medium LJ2,3"},  {2, 4, 1, "Code 39 AIAG B-4 LJ2,3"},
-        {2, 3, 0, "Code 39 AIAG B-3 LJ4"},  {3, 5, 2, "UPC/EAN Low Inkjet"},
-        {3, 3, 3, "UPC/EAN Alt 1 Med Matrix"}, {4, 1, 0, "Code 128 High LJ4"},
-        {4, 0, 5, "Code 128 Medium LJ5"},   {4, 6, 4, "Code 128 Medium LJ2,3"},
-        {5, 4, 1, "I 2of5 Alt 2 Med LJ2,3"}, {6, 5, 0, "MSI Low LJ4"},
-        {7, 2, 2, "Codabar Medium LJ2,3"},  {8, 4, 0, "Code 93 AIAG B-4 LJ4"},
-        {9, 1, 0, "Zip4 Delivery Point"},   {9, 5, 3, "Zip4 Delivery Point"},
-        {10, 3, 0, "PDF417 Alt Med 1 LJ4"}, {10, 4, 1, "PDF417 Alt Med 2 LJ2,3"},
-        {1, 2, 0, ""},
+    struct Case {
+        int type, density, cls;
+        const char* face;
+    } cases[] = {
+        { 2, 4, 2, "Code 39 Medium LJ2,3" },
+        { 2, 4, 1, "Code 39 AIAG B-4 LJ2,3" },
+        { 2, 3, 0, "Code 39 AIAG B-3 LJ4" },
+        { 3, 5, 2, "UPC/EAN Low Inkjet" },
+        { 3, 3, 3, "UPC/EAN Alt 1 Med Matrix" },
+        { 4, 1, 0, "Code 128 High LJ4" },
+        { 4, 0, 5, "Code 128 Medium LJ5" },
+        { 4, 6, 4, "Code 128 Medium LJ2,3" },
+        { 5, 4, 1, "I 2of5 Alt 2 Med LJ2,3" },
+        { 6, 5, 0, "MSI Low LJ4" },
+        { 7, 2, 2, "Codabar Medium LJ2,3" },
+        { 8, 4, 0, "Code 93 AIAG B-4 LJ4" },
+        { 9, 1, 0, "Zip4 Delivery Point" },
+        { 9, 5, 3, "Zip4 Delivery Point" },
+        { 10, 3, 0, "PDF417 Alt Med 1 LJ4" },
+        { 10, 4, 1, "PDF417 Alt Med 2 LJ2,3" },
+        { 1, 2, 0, "" },
     };
-    for (const auto& c : cases) EXPECT_EQ(BarcodeFaceName(c.type, c.density, c.cls), c.face);
+    for (const auto& c : cases)
+        EXPECT_EQ(BarcodeFaceName(c.type, c.density, c.cls), c.face);
 }
 
 TEST(FaceNames, FontFilesFollowTheFileTable)
 {
-    struct Case { int type, density, cls; const char* file; } cases[] = {
-        {2, 1, 0, "C39hiLJ4"}, {4, 2, 1, "128mdLJ2"}, {3, 5, 2, "UPCloINK"}, {5, 3, 3, "i25b3D2"},
-        {2, 4, 2, "C39mdLJ2"}, {9, 3, 1, "ZIP"},      {10, 2, 0, "C39mdLJ4"}, {4, 0, 5, "128mdLJ4"},
-        {8, 6, 4, "C93mdD2"},  {7, 4, 1, "CODb4LJ2"}, {6, 5, 2, "MSIloLJ2"},
+    struct Case {
+        int type, density, cls;
+        const char* file;
+    } cases[] = {
+        { 2, 1, 0, "C39hiLJ4" },
+        { 4, 2, 1, "128mdLJ2" },
+        { 3, 5, 2, "UPCloINK" },
+        { 5, 3, 3, "i25b3D2" },
+        { 2, 4, 2, "C39mdLJ2" },
+        { 9, 3, 1, "ZIP" },
+        { 10, 2, 0, "C39mdLJ4" },
+        { 4, 0, 5, "128mdLJ4" },
+        { 8, 6, 4, "C93mdD2" },
+        { 7, 4, 1, "CODb4LJ2" },
+        { 6, 5, 2, "MSIloLJ2" },
     };
-    for (const auto& c : cases) EXPECT_EQ(BarcodeFontFileName(c.type, c.density, c.cls), c.file);
+    for (const auto& c : cases)
+        EXPECT_EQ(BarcodeFontFileName(c.type, c.density, c.cls), c.file);
 }
 
 TEST(FaceNames, CharacterWidthValueComesFromTheTableExceptZipPdfAndBitmap)

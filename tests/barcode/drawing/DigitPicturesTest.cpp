@@ -16,7 +16,10 @@ QFont fontOf(const char* face, int pixels)
 }
 
 // A picture's identity: a picture drawn again is a new image.
-qint64 identity(const DigitPictures& d) { return d.digit[8].cacheKey(); }
+qint64 identity(const DigitPictures& d)
+{
+    return d.digit[8].cacheKey();
+}
 
 TEST(DigitPictureCache, FacesOfOneSizeKeepTheirOwnDigits)
 {
@@ -42,12 +45,13 @@ TEST(DigitPictureCache, StaysWithinItsCapacityDroppingTheLeastRecentlyUsed)
     const qint64 aPicture = identity(cache.pictures(a, black));
     const qint64 bPicture = identity(cache.pictures(b, black));
     EXPECT_EQ(identity(cache.pictures(a, black)), aPicture); // a is now the more recent
-    cache.pictures(c, black);                                // makes way by dropping b
+    cache.pictures(c, black); // makes way by dropping b
     EXPECT_EQ(cache.size(), 2u);
     EXPECT_EQ(identity(cache.pictures(a, black)), aPicture);
     EXPECT_NE(identity(cache.pictures(b, black)), bPicture);
 
-    for (int pixels = 10; pixels < 60; ++pixels) cache.pictures(fontOf("DejaVu Sans Mono", pixels), black);
+    for (int pixels = 10; pixels < 60; ++pixels)
+        cache.pictures(fontOf("DejaVu Sans Mono", pixels), black);
     EXPECT_EQ(cache.size(), cache.capacity());
 }
 

@@ -18,18 +18,47 @@ namespace {
 class RecordingEncoder final : public Pdf417Encoder {
 public:
     std::vector<std::string> calls;
-    void PDFSetDimType(int t) override { log("DimType", t); Pdf417Encoder::PDFSetDimType(t); }
-    void PDFSetRowCol(int r, int c) override { log("RowCol", r, c); Pdf417Encoder::PDFSetRowCol(r, c); }
-    void PDFSetModuleAspect(int a) override { log("ModuleAspect", a); Pdf417Encoder::PDFSetModuleAspect(a); }
-    void PDFSetECCPercent(int p) override { log("ECCPercent", p); Pdf417Encoder::PDFSetECCPercent(p); }
-    void PDFSetECCLevel(int l) override { log("ECCLevel", l); Pdf417Encoder::PDFSetECCLevel(l); }
-    void PDFSetAspect(const char* t) override { calls.push_back(std::string("Aspect ") + t); Pdf417Encoder::PDFSetAspect(t); }
-    void PDFOutputAsDIBFile(int w, int r) override { log("DIB", w, r); Pdf417Encoder::PDFOutputAsDIBFile(w, r); }
+    void PDFSetDimType(int t) override
+    {
+        log("DimType", t);
+        Pdf417Encoder::PDFSetDimType(t);
+    }
+    void PDFSetRowCol(int r, int c) override
+    {
+        log("RowCol", r, c);
+        Pdf417Encoder::PDFSetRowCol(r, c);
+    }
+    void PDFSetModuleAspect(int a) override
+    {
+        log("ModuleAspect", a);
+        Pdf417Encoder::PDFSetModuleAspect(a);
+    }
+    void PDFSetECCPercent(int p) override
+    {
+        log("ECCPercent", p);
+        Pdf417Encoder::PDFSetECCPercent(p);
+    }
+    void PDFSetECCLevel(int l) override
+    {
+        log("ECCLevel", l);
+        Pdf417Encoder::PDFSetECCLevel(l);
+    }
+    void PDFSetAspect(const char* t) override
+    {
+        calls.push_back(std::string("Aspect ") + t);
+        Pdf417Encoder::PDFSetAspect(t);
+    }
+    void PDFOutputAsDIBFile(int w, int r) override
+    {
+        log("DIB", w, r);
+        Pdf417Encoder::PDFOutputAsDIBFile(w, r);
+    }
 
 private:
     void log(const char* name, int a, int b = -1)
     {
-        calls.push_back(std::string(name) + " " + std::to_string(a) + (b >= 0 ? "," + std::to_string(b) : ""));
+        calls.push_back(
+            std::string(name) + " " + std::to_string(a) + (b >= 0 ? "," + std::to_string(b) : ""));
     }
 };
 
@@ -38,7 +67,8 @@ std::string sampleText(size_t n, unsigned seed)
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,-/:;+*()";
     std::mt19937 rng(seed);
     std::string s;
-    for (size_t i = 0; i < n; ++i) s += kChars[rng() % (sizeof kChars - 1)];
+    for (size_t i = 0; i < n; ++i)
+        s += kChars[rng() % (sizeof kChars - 1)];
     return s;
 }
 
@@ -50,10 +80,10 @@ struct Made {
     int moduleSize = 0;
 };
 
-Pdf417Request request(int ecc, int ratio, int rowHeight, int rotation, int density, int cls, int columns = 0,
-                      int rows = 0)
+Pdf417Request request(
+    int ecc, int ratio, int rowHeight, int rotation, int density, int cls, int columns = 0, int rows = 0)
 {
-    return {{ecc, ratio, rowHeight, columns, rows}, rotation, density, cls};
+    return { { ecc, ratio, rowHeight, columns, rows }, rotation, density, cls };
 }
 
 // Drawn on a printer page (one pixel per dot) at (x, y).
@@ -67,16 +97,17 @@ Pdf417Placement printedAt(int x, int y)
 }
 
 Made make(Pdf417Maker& maker, int ecc, int ratio, int rowHeight, int rotation, int density, int cls,
-          const std::string& data, int columns = 0, int rows = 0)
+    const std::string& data, int columns = 0, int rows = 0)
 {
     Made m;
-    const Pdf417Made made =
-        maker.MakePdf417Image(request(ecc, ratio, rowHeight, rotation, density, cls, columns, rows), data);
+    const Pdf417Made made
+        = maker.MakePdf417Image(request(ecc, ratio, rowHeight, rotation, density, cls, columns, rows), data);
     m.ok = made.made;
     m.problem = made.problem;
     m.details = made.details;
     m.moduleSize = made.moduleSize;
-    if (m.ok) m.image.loadFromData(maker.imageStream(), "BMP");
+    if (m.ok)
+        m.image.loadFromData(maker.imageStream(), "BMP");
     return m;
 }
 
@@ -86,16 +117,23 @@ TEST(Pdf417Settings, ReachTheEncoderAsTheFieldHoldsThem)
         int ecc, ratio, rowHeight, columns, rows, rotation;
         std::vector<std::string> expected; // calls after PDFSetDefaults
     } cases[] = {
-        {1005, 20, 1003, 0, 0, 0, {"DimType 1", "ModuleAspect 3", "ECCLevel 5", "Aspect 1:2.00", "DIB 5,0"}},
-        {15, 5, 4, 10, 20, 270, {"DimType 0", "RowCol 20,10", "ModuleAspect 4", "ECCPercent 15", "Aspect 1:0.50", "DIB 5,768"}},
-        {1000, 100, 1002, 0, 0, 90, {"DimType 1", "ModuleAspect 2", "ECCLevel 0", "Aspect 1:10.00", "DIB 5,256"}},
-        {0, 20, 1001, 0, 0, 180, {"DimType 1", "ModuleAspect 1", "ECCPercent 0", "Aspect 1:2.00", "DIB 5,512"}},
-        {1002, 20, 1003, 0, 0, 45, {"DimType 1", "ModuleAspect 3", "ECCLevel 2", "Aspect 1:2.00", "DIB 5,0"}},
+        { 1005, 20, 1003, 0, 0, 0,
+            { "DimType 1", "ModuleAspect 3", "ECCLevel 5", "Aspect 1:2.00", "DIB 5,0" } },
+        { 15, 5, 4, 10, 20, 270,
+            { "DimType 0", "RowCol 20,10", "ModuleAspect 4", "ECCPercent 15", "Aspect 1:0.50",
+                "DIB 5,768" } },
+        { 1000, 100, 1002, 0, 0, 90,
+            { "DimType 1", "ModuleAspect 2", "ECCLevel 0", "Aspect 1:10.00", "DIB 5,256" } },
+        { 0, 20, 1001, 0, 0, 180,
+            { "DimType 1", "ModuleAspect 1", "ECCPercent 0", "Aspect 1:2.00", "DIB 5,512" } },
+        { 1002, 20, 1003, 0, 0, 45,
+            { "DimType 1", "ModuleAspect 3", "ECCLevel 2", "Aspect 1:2.00", "DIB 5,0" } },
     };
     for (const auto& c : cases) {
         RecordingEncoder enc;
         Pdf417Maker maker(&enc);
-        maker.MakePdf417Image(request(c.ecc, c.ratio, c.rowHeight, c.rotation, 2, 0, c.columns, c.rows), "HELLO");
+        maker.MakePdf417Image(
+            request(c.ecc, c.ratio, c.rowHeight, c.rotation, 2, 0, c.columns, c.rows), "HELLO");
         EXPECT_EQ(enc.calls, c.expected) << c.ecc << " " << c.rowHeight;
     }
 }
@@ -107,14 +145,18 @@ TEST(Pdf417Settings, SizingAndDrawingTheSameSymbolEncodeItOnce)
     std::vector<std::string> problems;
     auto make = [&](const std::string& data, int rotation, int columns, int rows) {
         enc.calls.clear();
-        const Pdf417Made made = maker.MakePdf417Image(request(1002, 20, 3, rotation, 2, 0, columns, rows), data);
-        if (!made.problem.empty()) problems.push_back(made.problem);
-        return std::make_tuple(made.made, !enc.calls.empty(), made.details.imageWidth, maker.imageStream().size());
+        const Pdf417Made made
+            = maker.MakePdf417Image(request(1002, 20, 3, rotation, 2, 0, columns, rows), data);
+        if (!made.problem.empty())
+            problems.push_back(made.problem);
+        return std::make_tuple(
+            made.made, !enc.calls.empty(), made.details.imageWidth, maker.imageStream().size());
     };
     const auto first = make("LABEL 1", 0, 3, 10);
     EXPECT_TRUE(std::get<1>(first));
-    EXPECT_EQ(make("LABEL 1", 0, 3, 10), std::make_tuple(true, false, std::get<2>(first), std::get<3>(first)));
-    EXPECT_TRUE(std::get<1>(make("LABEL 2", 0, 3, 10)));  // new data
+    EXPECT_EQ(
+        make("LABEL 1", 0, 3, 10), std::make_tuple(true, false, std::get<2>(first), std::get<3>(first)));
+    EXPECT_TRUE(std::get<1>(make("LABEL 2", 0, 3, 10))); // new data
     EXPECT_TRUE(std::get<1>(make("LABEL 2", 90, 3, 10))); // new rotation
     // A failure is never kept: asked again, the encoder runs and its text comes back again.
     const std::string tooLong = sampleText(400, 1);
@@ -125,10 +167,22 @@ TEST(Pdf417Settings, SizingAndDrawingTheSameSymbolEncodeItOnce)
 
 TEST(Pdf417Settings, ModuleWidthAndSizeFollowDensityAndClass)
 {
-    struct Case { int density, cls, width, size; } cases[] = {
-        {5, 1, 6, 2}, {1, 0, 4, 0}, {2, 0, 5, 0}, {0, 0, 5, 0}, {6, 2, 3, 1}, {3, 0, 8, 1},
-        {4, 1, 5, 1}, {5, 3, 3, 3}, {1, 4, 1, 1}, {5, 5, 20, 1}, {3, 5, 16, 1}, {2, 7, 3, 1},
-        {5, 0, 10, 1},
+    struct Case {
+        int density, cls, width, size;
+    } cases[] = {
+        { 5, 1, 6, 2 },
+        { 1, 0, 4, 0 },
+        { 2, 0, 5, 0 },
+        { 0, 0, 5, 0 },
+        { 6, 2, 3, 1 },
+        { 3, 0, 8, 1 },
+        { 4, 1, 5, 1 },
+        { 5, 3, 3, 3 },
+        { 1, 4, 1, 1 },
+        { 5, 5, 20, 1 },
+        { 3, 5, 16, 1 },
+        { 2, 7, 3, 1 },
+        { 5, 0, 10, 1 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Pdf417ModuleWidth(c.density, c.cls), c.width) << c.density << "/" << c.cls;
@@ -152,22 +206,22 @@ TEST(Pdf417Settings, LiveInTheFieldsLengthWidthFillAndPenSlots)
     f.attr.fillColor = 4;
     f.attr.fillBrush = 6;
     f.attr.lineColor = 12;
-    EXPECT_EQ(Pdf417SettingsOf(f), (Pdf417Settings{1002, 30, 4, 6, 12}));
+    EXPECT_EQ(Pdf417SettingsOf(f), (Pdf417Settings { 1002, 30, 4, 6, 12 }));
 
-    StorePdf417Settings(f, {1002, 25, 1003, 30, 90});
+    StorePdf417Settings(f, { 1002, 25, 1003, 30, 90 });
     EXPECT_EQ(f.length, 1002.4) << "a length that already rounds to the value is kept";
     EXPECT_EQ(f.attr.width, 25);
     EXPECT_EQ(f.attr.fillColor, Rgb(1003));
     EXPECT_EQ(f.attr.fillBrush, 30);
     EXPECT_EQ(f.attr.lineColor, Rgb(90));
-    StorePdf417Settings(f, {15, 25, 1003, 30, 90});
+    StorePdf417Settings(f, { 15, 25, 1003, 30, 90 });
     EXPECT_EQ(f.length, 15.0);
-    EXPECT_EQ(Pdf417SettingsOf(f), (Pdf417Settings{15, 25, 1003, 30, 90}));
+    EXPECT_EQ(Pdf417SettingsOf(f), (Pdf417Settings { 15, 25, 1003, 30, 90 }));
 }
 
 TEST(Pdf417Settings, OldTemplatesUseThirtyColumnsNinetyRowsAndRatioThree)
 {
-    const Pdf417Settings field{15, 20, 4, 10, 20};
+    const Pdf417Settings field { 15, 20, 4, 10, 20 };
     const auto old = Pdf417SettingsForTemplate(field, "3.40");
     EXPECT_EQ(old.columns, 30);
     EXPECT_EQ(old.rows, 90);
@@ -182,19 +236,34 @@ TEST(Pdf417Encoder, PercentagesComeToTheNearestLevel)
 {
     // Level L adds 2^(L+1) codewords.
     EXPECT_EQ(Pdf417Encoder::LevelForPercent(0, 100), 0);
-    EXPECT_EQ(Pdf417Encoder::LevelForPercent(15, 100), 3);  // 15 → 16
-    EXPECT_EQ(Pdf417Encoder::LevelForPercent(50, 100), 5);  // 50 → 64
+    EXPECT_EQ(Pdf417Encoder::LevelForPercent(15, 100), 3); // 15 → 16
+    EXPECT_EQ(Pdf417Encoder::LevelForPercent(50, 100), 5); // 50 → 64
     EXPECT_EQ(Pdf417Encoder::LevelForPercent(400, 300), 8); // 1200 → 512
-    EXPECT_EQ(Pdf417Encoder::LevelForPercent(10, 40), 1);   // 4 → 4
+    EXPECT_EQ(Pdf417Encoder::LevelForPercent(10, 40), 1); // 4 → 4
 }
 
 TEST(Pdf417Symbols, DecodeAtEverySizeLayoutAndCorrection)
 {
-    struct Case { size_t bytes; int ecc; int rowHeight; int columns; int rows; } cases[] = {
-        {50, 1002, 1003, 0, 0},   {50, 25, 1003, 0, 0},   {50, 1005, 3, 4, 30},  {50, 100, 4, 6, 16},
-        {500, 1004, 1003, 0, 0},  {500, 10, 1002, 0, 0},  {500, 1003, 3, 15, 40}, {500, 5, 3, 12, 60},
-        {1000, 1003, 1003, 0, 0}, {1000, 2, 1003, 0, 0},  {1000, 1002, 3, 30, 30}, {1000, 1, 3, 25, 70},
-        {1, 1008, 1005, 0, 0},
+    struct Case {
+        size_t bytes;
+        int ecc;
+        int rowHeight;
+        int columns;
+        int rows;
+    } cases[] = {
+        { 50, 1002, 1003, 0, 0 },
+        { 50, 25, 1003, 0, 0 },
+        { 50, 1005, 3, 4, 30 },
+        { 50, 100, 4, 6, 16 },
+        { 500, 1004, 1003, 0, 0 },
+        { 500, 10, 1002, 0, 0 },
+        { 500, 1003, 3, 15, 40 },
+        { 500, 5, 3, 12, 60 },
+        { 1000, 1003, 1003, 0, 0 },
+        { 1000, 2, 1003, 0, 0 },
+        { 1000, 1002, 3, 30, 30 },
+        { 1000, 1, 3, 25, 70 },
+        { 1, 1008, 1005, 0, 0 },
     };
     Pdf417Maker maker(nullptr);
     for (const auto& c : cases) {
@@ -240,11 +309,12 @@ TEST(Pdf417Symbols, AutomaticLayoutFollowsTheRatio)
 TEST(Pdf417Symbols, BinaryDataAndEveryRotationDecode)
 {
     std::string data;
-    for (int i = 1; i < 256; ++i) data += char(i); // the data is a null-terminated text
+    for (int i = 1; i < 256; ++i)
+        data += char(i); // the data is a null-terminated text
     Pdf417Maker maker(nullptr);
     const Made upright = make(maker, 1004, 20, 1003, 0, 5, 1, data);
     ASSERT_TRUE(upright.ok);
-    for (int rotation : {0, 90, 180, 270}) {
+    for (int rotation : { 0, 90, 180, 270 }) {
         const Made m = make(maker, 1004, 20, 1003, rotation, 5, 1, data);
         ASSERT_TRUE(m.ok);
         const bool sideways = rotation == 90 || rotation == 270;
@@ -254,7 +324,8 @@ TEST(Pdf417Symbols, BinaryDataAndEveryRotationDecode)
         EXPECT_EQ(d.text, data) << rotation;
         // Dot for dot the upright picture turned counter-clockwise.
         const QImage expected = upright.image.transformed(QTransform().rotate(-rotation));
-        EXPECT_TRUE(m.image.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32))
+        EXPECT_TRUE(
+            m.image.convertToFormat(QImage::Format_RGB32) == expected.convertToFormat(QImage::Format_RGB32))
             << rotation;
     }
     // A quarter turn is counter-clockwise: the start pattern, on the left when upright, ends
@@ -262,7 +333,7 @@ TEST(Pdf417Symbols, BinaryDataAndEveryRotationDecode)
     const Made turned = make(maker, 1004, 20, 1003, 90, 5, 1, data);
     const QImage g = turned.image.convertToFormat(QImage::Format_Grayscale8);
     const int quiet = 12, x = g.width() / 2;
-    EXPECT_LT(qGray(g.pixel(x, g.height() - 1 - quiet)), 128);     // first module of the start bar
+    EXPECT_LT(qGray(g.pixel(x, g.height() - 1 - quiet)), 128); // first module of the start bar
     EXPECT_GT(qGray(g.pixel(x, g.height() - 1 - quiet - 8 * 6)), 128); // after its 8 bar modules
 }
 
@@ -329,12 +400,13 @@ TEST(Pdf417Drawing, PrintingDrawsOnePixelPerDotAndTheScreenScales)
     }
     EXPECT_EQ(test::decodeImage(page).text, data);
     // Written into the image's pixels or drawn by a (clipped) painter: the same dots.
-    for (int rotation : {0, 90, 180, 270}) {
+    for (int rotation : { 0, 90, 180, 270 }) {
         QImage direct = test::blankImage(page.width() + 200, page.height() + 200, 600);
         QImage general = direct.copy();
-        for (QImage* img : {&direct, &general}) {
+        for (QImage* img : { &direct, &general }) {
             QPainter p(img);
-            if (img == &general) p.setClipRect(img->rect());
+            if (img == &general)
+                p.setClipRect(img->rect());
             maker.DrawPdf417(p, printedAt(-15, 30), request(1003, 20, 1003, rotation, 2, 0), data);
         }
         EXPECT_TRUE(direct == general) << rotation;
@@ -342,7 +414,8 @@ TEST(Pdf417Drawing, PrintingDrawsOnePixelPerDotAndTheScreenScales)
     // The first dark pixel of the middle row is at the quiet zone's end.
     const int y = 20 + details.imageHeight / 2;
     int x = 0;
-    while (x < page.width() && qGray(page.pixel(x, y)) > 128) ++x;
+    while (x < page.width() && qGray(page.pixel(x, y)) > 128)
+        ++x;
     EXPECT_EQ(x, 20 + 2 * 5);
 
     // On a 300-dpi screen the picture is half size (device / 600).
@@ -352,7 +425,8 @@ TEST(Pdf417Drawing, PrintingDrawsOnePixelPerDotAndTheScreenScales)
         maker.DrawPdf417(p, {}, request(1003, 20, 1003, 0, 2, 0), data);
     }
     int right = screen.width() - 1;
-    while (right > 0 && qGray(screen.pixel(right, details.imageHeight / 4)) > 128) --right;
+    while (right > 0 && qGray(screen.pixel(right, details.imageHeight / 4)) > 128)
+        --right;
     EXPECT_NEAR(right, (details.imageWidth - 2 * 5) / 2, 3);
 }
 

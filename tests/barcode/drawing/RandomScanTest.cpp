@@ -26,13 +26,13 @@ struct RandomCase {
 const std::vector<RandomCase>& randomCases()
 {
     static const std::vector<RandomCase> cases = {
-        {"Code39", FieldType::Code39, {}, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", 1, 20, false},
-        {"Code39FullAscii", FieldType::Code39, {FASCII}, "", 1, 15, true},
-        {"Code128", FieldType::Code128, {std128, SubSetABC}, "", 1, 25, false},
-        {"Code128Digits", FieldType::Code128, {std128, SubSetABC}, "0123456789AB\x01", 1, 25, false},
-        {"I2of5", FieldType::I2of5, {stdI25}, "0123456789", 6, 20, false},
-        {"Codabar", FieldType::Codabar, {}, "0123456789-$:/.+", 1, 16, false},
-        {"Code93", FieldType::Code93, {}, "", 1, 20, false},
+        { "Code39", FieldType::Code39, {}, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", 1, 20, false },
+        { "Code39FullAscii", FieldType::Code39, { FASCII }, "", 1, 15, true },
+        { "Code128", FieldType::Code128, { std128, SubSetABC }, "", 1, 25, false },
+        { "Code128Digits", FieldType::Code128, { std128, SubSetABC }, "0123456789AB\x01", 1, 25, false },
+        { "I2of5", FieldType::I2of5, { stdI25 }, "0123456789", 6, 20, false },
+        { "Codabar", FieldType::Codabar, {}, "0123456789-$:/.+", 1, 16, false },
+        { "Code93", FieldType::Code93, {}, "", 1, 20, false },
     };
     return cases;
 }
@@ -49,11 +49,15 @@ std::string randomData(const RandomCase& c, std::minstd_rand& random)
     const int length = c.minLength + int(random() % unsigned(c.maxLength - c.minLength + 1));
     std::string data;
     while (int(data.size()) < length) {
-        const char ch = c.alphabet.empty() ? char(1 + random() % 127) : c.alphabet[random() % c.alphabet.size()];
-        if (plainCharacter(ch) || c.type == FieldType::Codabar) data += ch;
+        const char ch
+            = c.alphabet.empty() ? char(1 + random() % 127) : c.alphabet[random() % c.alphabet.size()];
+        if (plainCharacter(ch) || c.type == FieldType::Codabar)
+            data += ch;
     }
-    if (c.type == FieldType::I2of5 && data.size() % 2) data += '0';
-    if (c.type == FieldType::Codabar) data = "a" + data + "b";
+    if (c.type == FieldType::I2of5 && data.size() % 2)
+        data += '0';
+    if (c.type == FieldType::Codabar)
+        data = "a" + data + "b";
     return data;
 }
 
@@ -61,14 +65,16 @@ std::string randomData(const RandomCase& c, std::minstd_rand& random)
 // Code 128 and full-ASCII Code 39.
 std::string decodedForm(const RandomCase& c, std::string data)
 {
-    if (c.type == FieldType::Codabar) return "A" + data.substr(1, data.size() - 2) + "B";
+    if (c.type == FieldType::Codabar)
+        return "A" + data.substr(1, data.size() - 2) + "B";
     if (c.type == FieldType::Code128 || (c.type == FieldType::Code39 && c.extended))
         for (char& ch : data)
-            if (ch == '|') ch = '\r';
+            if (ch == '|')
+                ch = '\r';
     return data;
 }
 
-class RandomScan : public ::testing::TestWithParam<size_t> {};
+class RandomScan : public ::testing::TestWithParam<size_t> { };
 
 TEST_P(RandomScan, DecodesInEveryDensityAndClass)
 {
@@ -88,9 +94,7 @@ TEST_P(RandomScan, DecodesInEveryDensityAndClass)
 }
 
 INSTANTIATE_TEST_SUITE_P(ScanProof, RandomScan, ::testing::Range<size_t>(0, randomCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             return std::string(randomCases()[info.param].name);
-                         });
+    [](const ::testing::TestParamInfo<size_t>& info) { return std::string(randomCases()[info.param].name); });
 
 } // namespace
 } // namespace sk

@@ -9,10 +9,10 @@
 #include "barcode/drawing/Decode.h"
 #include "barcode/drawing/Symbols.h"
 
-#include <QPainter>
-#include <QSet>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QSet>
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -28,7 +28,7 @@ struct SymbolCase {
     std::vector<Option> options;
     std::string data;
     std::string expected; // what the decoder returns
-    const char* format;   // ZXing's name
+    const char* format; // ZXing's name
     bool extended = false;
     bool addOn = false;
 };
@@ -36,25 +36,30 @@ struct SymbolCase {
 const std::vector<SymbolCase>& symbolCases()
 {
     static const std::vector<SymbolCase> cases = {
-        {"Code39Mod43", FieldType::Code39, {MOD43}, "CODE39 $/+%", "CODE39 $/+%H", "Code39"},
-        {"Code39FullAscii", FieldType::Code39, {FASCII}, "Abc+1 x", "Abc+1 x", "Code39", true},
-        {"UpcA", FieldType::UpcEan, {UPCA, NOSUP}, "03600029145", "036000291452", "UPC-A"},
-        {"UpcASup2", FieldType::UpcEan, {UPCA, SUP2}, "0360002914512", "036000291452 12", "UPC-A", false, true},
-        {"UpcE", FieldType::UpcEan, {UPCE, NOSUP}, "123457", "01234572", "UPC-E"},
-        {"UpcE1", FieldType::UpcEan, {UPCE1, NOSUP}, "123457", "11234579", "UPC-E"},
-        {"Ean8", FieldType::UpcEan, {EAN8, NOSUP}, "5512345", "55123457", "EAN-8"},
-        {"Ean13", FieldType::UpcEan, {EAN13, NOSUP}, "590123412345", "5901234123457", "EAN-13"},
-        {"Ean13Sup5", FieldType::UpcEan, {EAN13, SUP5}, "59012341234552495", "5901234123457 52495", "EAN-13", false, true},
-        {"Code128Auto", FieldType::Code128, {std128, SubSetABC}, "Code 128\tab123456", "Code 128\tab123456", "Code128"},
-        {"Code128SubsetA", FieldType::Code128, {std128, SubSetA}, "ABC\r123", "ABC\r123", "Code128"},
-        {"Code128SubsetC", FieldType::Code128, {std128, SubSetC}, "12345", "012345", "Code128"},
-        {"Sscc18", FieldType::Code128, {UCCtop}, "0012345678901234567", "00123456789012345675", "Code128"},
-        {"Scc14", FieldType::Code128, {SCC14}, "1234567890123", "0112345678901231", "Code128"},
-        {"UccEan128", FieldType::Code128, {EAN128top}, "(01)12345678901231(10)ABC", "011234567890123110ABC", "Code128"},
-        {"I2of5", FieldType::I2of5, {stdI25}, "12345", "012345", "ITF"},
-        {"I2of5Ups", FieldType::I2of5, {UPS}, "1234567890123", "12345678901231", "ITF"},
-        {"Codabar", FieldType::Codabar, {}, "1234-5678$:/.+", "A1234-5678$:/.+B", "Codabar"},
-        {"Code93FullAscii", FieldType::Code93, {}, "Code 93 test!", "Code 93 test!", "Code93"},
+        { "Code39Mod43", FieldType::Code39, { MOD43 }, "CODE39 $/+%", "CODE39 $/+%H", "Code39" },
+        { "Code39FullAscii", FieldType::Code39, { FASCII }, "Abc+1 x", "Abc+1 x", "Code39", true },
+        { "UpcA", FieldType::UpcEan, { UPCA, NOSUP }, "03600029145", "036000291452", "UPC-A" },
+        { "UpcASup2", FieldType::UpcEan, { UPCA, SUP2 }, "0360002914512", "036000291452 12", "UPC-A", false,
+            true },
+        { "UpcE", FieldType::UpcEan, { UPCE, NOSUP }, "123457", "01234572", "UPC-E" },
+        { "UpcE1", FieldType::UpcEan, { UPCE1, NOSUP }, "123457", "11234579", "UPC-E" },
+        { "Ean8", FieldType::UpcEan, { EAN8, NOSUP }, "5512345", "55123457", "EAN-8" },
+        { "Ean13", FieldType::UpcEan, { EAN13, NOSUP }, "590123412345", "5901234123457", "EAN-13" },
+        { "Ean13Sup5", FieldType::UpcEan, { EAN13, SUP5 }, "59012341234552495", "5901234123457 52495",
+            "EAN-13", false, true },
+        { "Code128Auto", FieldType::Code128, { std128, SubSetABC }, "Code 128\tab123456",
+            "Code 128\tab123456", "Code128" },
+        { "Code128SubsetA", FieldType::Code128, { std128, SubSetA }, "ABC\r123", "ABC\r123", "Code128" },
+        { "Code128SubsetC", FieldType::Code128, { std128, SubSetC }, "12345", "012345", "Code128" },
+        { "Sscc18", FieldType::Code128, { UCCtop }, "0012345678901234567", "00123456789012345675",
+            "Code128" },
+        { "Scc14", FieldType::Code128, { SCC14 }, "1234567890123", "0112345678901231", "Code128" },
+        { "UccEan128", FieldType::Code128, { EAN128top }, "(01)12345678901231(10)ABC",
+            "011234567890123110ABC", "Code128" },
+        { "I2of5", FieldType::I2of5, { stdI25 }, "12345", "012345", "ITF" },
+        { "I2of5Ups", FieldType::I2of5, { UPS }, "1234567890123", "12345678901231", "ITF" },
+        { "Codabar", FieldType::Codabar, {}, "1234-5678$:/.+", "A1234-5678$:/.+B", "Codabar" },
+        { "Code93FullAscii", FieldType::Code93, {}, "Code 93 test!", "Code 93 test!", "Code93" },
     };
     return cases;
 }
@@ -62,12 +67,13 @@ const std::vector<SymbolCase>& symbolCases()
 int narrowBarDots(FieldType type, int cls, int density)
 {
     const auto& t = test::shippedDensityTable();
-    if (elementKind(type) == ElementKind::WideNarrow) return t.N(int(type), cls, density)[NarrowBar];
+    if (elementKind(type) == ElementKind::WideNarrow)
+        return t.N(int(type), cls, density)[NarrowBar];
     return t.M(int(type), cls, density)[0];
 }
 
 // One test per symbology case, so that they run side by side.
-class BitmapScan : public ::testing::TestWithParam<size_t> {};
+class BitmapScan : public ::testing::TestWithParam<size_t> { };
 
 TEST_P(BitmapScan, DecodesInEveryDensityClassAndRotation)
 {
@@ -76,20 +82,22 @@ TEST_P(BitmapScan, DecodesInEveryDensityClassAndRotation)
     int decoded = 0;
     for (int density = 1; density <= 5; ++density)
         for (int cls = 0; cls <= 5; ++cls)
-            for (int rotation : {0, 900, 1800, 2700}) {
+            for (int rotation : { 0, 900, 1800, 2700 }) {
                 const auto d = test::drawPrinted(c.type, density, cls, field.encoded, rotation, true);
                 const auto r = test::decodeImage(d.image, c.extended, c.addOn);
-                const std::string where = std::string(c.name) + " density " + std::to_string(density) +
-                                          " class " + std::to_string(cls) + " rot " + std::to_string(rotation);
+                const std::string where = std::string(c.name) + " density " + std::to_string(density)
+                    + " class " + std::to_string(cls) + " rot " + std::to_string(rotation);
                 EXPECT_EQ(r.text, c.expected) << where;
                 EXPECT_EQ(r.format, c.format) << where;
                 decoded += r.ok;
                 if (rotation == 0) {
                     // The narrowest drawn bar is the table's narrow bar (or one module).
-                    const int row = c.type == FieldType::UpcEan ? d.margin + d.height / 3 : d.margin + d.height / 2;
+                    const int row
+                        = c.type == FieldType::UpcEan ? d.margin + d.height / 3 : d.margin + d.height / 2;
                     const auto runs = test::runsAlong(d.image, row);
                     int narrowest = 1 << 30;
-                    for (size_t i = 0; i < runs.size(); i += 2) narrowest = std::min(narrowest, runs[i]);
+                    for (size_t i = 0; i < runs.size(); i += 2)
+                        narrowest = std::min(narrowest, runs[i]);
                     EXPECT_EQ(narrowest, narrowBarDots(c.type, cls, density)) << where;
                 }
             }
@@ -97,26 +105,26 @@ TEST_P(BitmapScan, DecodesInEveryDensityClassAndRotation)
 }
 
 INSTANTIATE_TEST_SUITE_P(ScanProof, BitmapScan, ::testing::Range<size_t>(0, symbolCases().size()),
-                         [](const ::testing::TestParamInfo<size_t>& info) {
-                             return std::string(symbolCases()[info.param].name);
-                         });
+    [](const ::testing::TestParamInfo<size_t>& info) { return std::string(symbolCases()[info.param].name); });
 
 TEST(ScanProof, CheckCharactersAndFunctionCharactersReachTheSymbol)
 {
     // GS1 symbols carry FNC1 first: the decoder reports the GS1 symbology identifier.
-    for (const auto* name : {"Sscc18", "Scc14", "UccEan128"}) {
+    for (const auto* name : { "Sscc18", "Scc14", "UccEan128" }) {
         const auto& c = *std::find_if(symbolCases().begin(), symbolCases().end(),
-                                      [&](const SymbolCase& s) { return std::string(s.name) == name; });
+            [&](const SymbolCase& s) { return std::string(s.name) == name; });
         const auto field = test::encodeField(c.type, c.options, c.data);
         const auto d = test::drawPrinted(c.type, 2, 0, field.encoded, 0, true);
         EXPECT_EQ(test::decodeImage(d.image).symbologyId, "]C1") << name;
     }
-    const auto plain = test::encodeField(FieldType::Code128, {std128}, "ABC");
-    EXPECT_EQ(test::decodeImage(test::drawPrinted(FieldType::Code128, 2, 0, plain.encoded, 0, true).image).symbologyId, "]C0");
+    const auto plain = test::encodeField(FieldType::Code128, { std128 }, "ABC");
+    EXPECT_EQ(test::decodeImage(test::drawPrinted(FieldType::Code128, 2, 0, plain.encoded, 0, true).image)
+                  .symbologyId,
+        "]C0");
 }
 
 struct ZintSymbol {
-    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s{ZBarcode_Create(), ZBarcode_Delete};
+    std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s { ZBarcode_Create(), ZBarcode_Delete };
     bool module(int row, int col) const { return (s->encoded_data[row][col >> 3] >> (col & 7)) & 1; }
 };
 
@@ -139,14 +147,16 @@ std::vector<int> zintRuns(const ZintSymbol& z, int row)
 
 TEST(ScanProof, MsiMatchesZintBarForBar)
 {
-    for (Option mode : {M0, M10, M11})
-        for (const std::string data : {"1234567", "80523", "9"}) {
-            const auto field = test::encodeField(FieldType::Msi, {mode}, data);
+    for (Option mode : { M0, M10, M11 })
+        for (const std::string data : { "1234567", "80523", "9" }) {
+            const auto field = test::encodeField(FieldType::Msi, { mode }, data);
             ZintSymbol z;
             z.s->symbology = BARCODE_MSI_PLESSEY;
             z.s->option_2 = 0; // our check digits are in the data already
-            ASSERT_LT(ZBarcode_Encode(z.s.get(), reinterpret_cast<const unsigned char*>(field.symbolData.data()),
-                                      int(field.symbolData.size())), ZINT_ERROR);
+            ASSERT_LT(
+                ZBarcode_Encode(z.s.get(), reinterpret_cast<const unsigned char*>(field.symbolData.data()),
+                    int(field.symbolData.size())),
+                ZINT_ERROR);
             const auto expected = zintRuns(z, 0); // zint draws narrow 1, wide 2 modules
             for (int density = 1; density <= 5; ++density)
                 for (int cls = 0; cls <= 5; ++cls) {
@@ -161,7 +171,8 @@ TEST(ScanProof, MsiMatchesZintBarForBar)
                         EXPECT_TRUE(runs[i] == narrow || runs[i] == wide) << data << " " << i;
                         classified.push_back(runs[i] == wide ? 2 : 1);
                     }
-                    EXPECT_EQ(classified, expected) << data << " mode " << int(mode) << " " << density << "/" << cls;
+                    EXPECT_EQ(classified, expected)
+                        << data << " mode " << int(mode) << " " << density << "/" << cls;
                 }
         }
 }
@@ -169,19 +180,23 @@ TEST(ScanProof, MsiMatchesZintBarForBar)
 TEST(ScanProof, PostnetMatchesZintBarForBar)
 {
     test::loadBuiltFonts();
-    for (const std::string data : {"12345", "12345-6789", "12345678901"}) {
+    for (const std::string data : { "12345", "12345-6789", "12345678901" }) {
         const auto field = test::encodeField(FieldType::Zip, {}, data);
         std::string digits;
-        for (char ch : data) if (ch >= '0' && ch <= '9') digits += ch;
+        for (char ch : data)
+            if (ch >= '0' && ch <= '9')
+                digits += ch;
         ZintSymbol z;
         z.s->symbology = BARCODE_POSTNET;
-        ASSERT_LT(ZBarcode_Encode(z.s.get(), reinterpret_cast<const unsigned char*>(digits.data()), int(digits.size())),
-                  ZINT_ERROR);
+        ASSERT_LT(ZBarcode_Encode(
+                      z.s.get(), reinterpret_cast<const unsigned char*>(digits.data()), int(digits.size())),
+            ZINT_ERROR);
         std::string expected; // T tall, S short
-        for (int col = 0; col < z.s->width; col += 2) expected += z.module(0, col) ? 'T' : 'S';
+        for (int col = 0; col < z.s->width; col += 2)
+            expected += z.module(0, col) ? 'T' : 'S';
 
         // Zip is always drawn with its font, whatever the mode, class and density.
-        for (int cls : {0, 1, 5}) {
+        for (int cls : { 0, 1, 5 }) {
             const auto d = test::drawPrinted(FieldType::Zip, 3, cls, field.encoded, 0, true, 19);
             const int bottom = d.margin + d.height - 2;
             const auto all = test::runsAlong(d.image, bottom);
@@ -193,9 +208,11 @@ TEST(ScanProof, PostnetMatchesZintBarForBar)
                 if (qGray(img.pixel(x, bottom)) < 128) {
                     const int mid = x + 1;
                     int top = bottom;
-                    while (top > 0 && qGray(img.pixel(mid, top - 1)) < 128) --top;
+                    while (top > 0 && qGray(img.pixel(mid, top - 1)) < 128)
+                        --top;
                     drawn += (bottom - top) > d.height * 0.3 ? 'T' : 'S';
-                    while (x < img.width() && qGray(img.pixel(x, bottom)) < 128) ++x;
+                    while (x < img.width() && qGray(img.pixel(x, bottom)) < 128)
+                        ++x;
                 } else {
                     ++x;
                 }
@@ -211,7 +228,7 @@ TEST(ScanProof, TrueTypeFontsDecodeAt600Dpi)
     test::loadBuiltFonts();
     for (const auto& c : symbolCases())
         for (int density = 1; density <= 5; ++density)
-            for (int rotation : {0, 900, 1800, 2700}) {
+            for (int rotation : { 0, 900, 1800, 2700 }) {
                 const auto field = test::encodeField(c.type, c.options, c.data);
                 const auto d = test::drawPrinted(c.type, density, 0, field.encoded, rotation, false);
                 const auto r = test::decodeImage(d.image, c.extended, c.addOn);
@@ -246,13 +263,14 @@ bool lentFaceDrawsWholeDots(FieldType type, int density)
 TEST(ScanProof, TrueTypeFontsDecodeOnEveryPrinterClass)
 {
     test::loadBuiltFonts();
-    for (const char* name : {"Code128Auto", "Code39Mod43", "UpcA", "I2of5", "Code93FullAscii", "Codabar"}) {
+    for (const char* name : { "Code128Auto", "Code39Mod43", "UpcA", "I2of5", "Code93FullAscii", "Codabar" }) {
         const auto& c = *std::find_if(symbolCases().begin(), symbolCases().end(),
-                                      [&](const SymbolCase& s) { return std::string(s.name) == name; });
+            [&](const SymbolCase& s) { return std::string(s.name) == name; });
         const auto field = test::encodeField(c.type, c.options, c.data);
         for (int cls = 0; cls <= 5; ++cls)
-            for (int density : {1, 3, 4}) {
-                if (cls == 4 && !lentFaceDrawsWholeDots(c.type, density)) continue;
+            for (int density : { 1, 3, 4 }) {
+                if (cls == 4 && !lentFaceDrawsWholeDots(c.type, density))
+                    continue;
                 const auto d = test::drawPrinted(c.type, density, cls, field.encoded, 0, false);
                 EXPECT_EQ(test::decodeImage(d.image, c.extended).text, c.expected)
                     << c.name << " class " << cls << " density " << density;
@@ -263,8 +281,9 @@ TEST(ScanProof, TrueTypeFontsDecodeOnEveryPrinterClass)
 TEST(ScanProof, TrueTypeBearerBarsFrameTheUpsSymbol)
 {
     test::loadBuiltFonts();
-    const auto field = test::encodeField(FieldType::I2of5, {UPS}, "1234567890123");
-    const auto d = test::drawPrinted(FieldType::I2of5, EffectiveDensity(5, 1, true), 0, field.encoded, 0, false, 36, true);
+    const auto field = test::encodeField(FieldType::I2of5, { UPS }, "1234567890123");
+    const auto d = test::drawPrinted(
+        FieldType::I2of5, EffectiveDensity(5, 1, true), 0, field.encoded, 0, false, 36, true);
     // The top rows are one solid bar across the symbol.
     const auto top = test::runsAlong(d.image, d.margin + 2);
     ASSERT_EQ(top.size(), 1u);
@@ -275,7 +294,7 @@ TEST(ScanProof, TrueTypeBearerBarsFrameTheUpsSymbol)
 TEST(BitmapBars, ScreenScalesByDeviceOverClassAndCorrectsProportion)
 {
     const auto& table = test::shippedDensityTable();
-    const auto field = test::encodeField(FieldType::Code128, {std128}, "ABCDEFGH");
+    const auto field = test::encodeField(FieldType::Code128, { std128 }, "ABCDEFGH");
     // Printing: table dots whatever the device (class 1 on a 600-dpi printer keeps 300-dpi dots).
     const auto printed = MeasureBitmapCharacters(table, FieldType::Code128, 1, 2, field.encoded, true, 600);
     const auto atClass = MeasureBitmapCharacters(table, FieldType::Code128, 1, 2, field.encoded, true, 300);
@@ -287,9 +306,12 @@ TEST(BitmapBars, ScreenScalesByDeviceOverClassAndCorrectsProportion)
     // Screen at 96 dpi for class 0: widths scale by 96/600 and the correction keeps the
     // symbol's true length within a character's rounding.
     const auto screen = MeasureBitmapCharacters(table, FieldType::Code128, 0, 2, field.encoded, false, 96);
-    const auto ideal = MeasureBitmapCharacters(table, FieldType::Code128, 0, 2, field.encoded, true, 600).total * 96.0 / 600;
+    const auto ideal
+        = MeasureBitmapCharacters(table, FieldType::Code128, 0, 2, field.encoded, true, 600).total * 96.0
+        / 600;
     EXPECT_NEAR(screen.total, ideal, double(field.encoded.size()));
-    EXPECT_NE(MeasureBitmapCharacters(table, FieldType::Code128, 0, 5, field.encoded, false, 96).correction, 0);
+    EXPECT_NE(
+        MeasureBitmapCharacters(table, FieldType::Code128, 0, 5, field.encoded, false, 96).correction, 0);
 }
 
 TEST(BitmapBars, AdjustmentWidensBarsNarrowsSpacesAndKeepsOneDot)
@@ -313,9 +335,14 @@ TEST(BitmapBars, SkippedCodesDrawNothing)
 {
     const auto& table = test::shippedDensityTable();
     // UPC/EAN reads 32..68, Code 93 32..97, Code 128 32..175.
-    const struct { FieldType type; std::string text; } cases[] = {
-        {FieldType::UpcEan, "\x45\x1F\xC8"}, {FieldType::Code93, "bz\x7F"}, {FieldType::Code128, std::string("\xB0\xFF\x1F", 3)},
-        {FieldType::Code39, "~#"},
+    const struct {
+        FieldType type;
+        std::string text;
+    } cases[] = {
+        { FieldType::UpcEan, "\x45\x1F\xC8" },
+        { FieldType::Code93, "bz\x7F" },
+        { FieldType::Code128, std::string("\xB0\xFF\x1F", 3) },
+        { FieldType::Code39, "~#" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(MeasureBitmapCharacters(table, c.type, 0, 2, c.text, true, 600).total, 0) << int(c.type);
@@ -338,21 +365,22 @@ TEST(TrueTypeRules, CharacterWidthAndHeightFollowTheDevice)
     // At the class's resolution a TrueType symbol is as wide as its Bitmap twin within a dot
     // per character: the fonts carry the table's dots.
     test::loadBuiltFonts();
-    const auto field = test::encodeField(FieldType::Code128, {std128}, "ABCDEF123456");
+    const auto field = test::encodeField(FieldType::Code128, { std128 }, "ABCDEF123456");
     for (int density = 1; density <= 5; ++density) {
         const auto tt = test::drawPrinted(FieldType::Code128, density, 0, field.encoded, 0, false);
         const auto bm = test::drawPrinted(FieldType::Code128, density, 0, field.encoded, 0, true);
         const auto runsTt = test::runsAlong(tt.image, tt.margin + 5);
         const auto runsBm = test::runsAlong(bm.image, bm.margin + 5);
         ASSERT_EQ(runsTt.size(), runsBm.size()) << density;
-        for (size_t i = 0; i < runsBm.size(); ++i) EXPECT_NEAR(runsTt[i], runsBm[i], 1) << density << " " << i;
+        for (size_t i = 0; i < runsBm.size(); ++i)
+            EXPECT_NEAR(runsTt[i], runsBm[i], 1) << density << " " << i;
     }
 }
 
 TEST(TrueTypeRules, ReverseErasesWhatWasDrawn)
 {
     const auto field = test::encodeField(FieldType::Code39, {}, "ERASE");
-    for (bool bitmap : {true, false}) {
+    for (bool bitmap : { true, false }) {
         test::loadBuiltFonts();
         auto d = test::drawPrinted(FieldType::Code39, 2, 0, field.encoded, 0, bitmap);
         BarcodeDrawSetup setup;

@@ -13,8 +13,8 @@
 #include <QFontDatabase>
 #include <QPainter>
 
-#include <filesystem>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 
 namespace sk::test {
@@ -22,7 +22,8 @@ namespace sk::test {
 EncodedField encodeField(FieldType type, const std::vector<Option>& options, const std::string& data)
 {
     tOptsCtl opts;
-    for (Option o : options) opts.set(o);
+    for (Option o : options)
+        opts.set(o);
     AttributeSet attrs;
     EncodedField f;
     f.symbolData = data;
@@ -55,11 +56,12 @@ void loadBuiltFonts()
 }
 
 Drawn drawPrinted(FieldType type, int density, int printerClass, const std::string& encoded,
-                  int rotationTenths, bool bitmapMode, double sizePoints, bool bearer, char upcNumberSystem,
-                  const std::string& upcReadable)
+    int rotationTenths, bool bitmapMode, double sizePoints, bool bearer, char upcNumberSystem,
+    const std::string& upcReadable)
 {
     const int dpi = ClassReferenceDpi(printerClass);
-    if (type == FieldType::UpcEan) sizePoints = std::max(sizePoints, 36.0); // room for digits and add-on
+    if (type == FieldType::UpcEan)
+        sizePoints = std::max(sizePoints, 36.0); // room for digits and add-on
     const DensityTable& table = shippedDensityTable();
     BarcodeDrawSetup setup;
     setup.table = &table;
@@ -96,10 +98,18 @@ Drawn drawPrinted(FieldType type, int density, int printerClass, const std::stri
     d.image = blankImage(w, h, dpi);
     int x = d.margin, y = d.margin;
     switch (rotationTenths) {
-    case 900: y += d.width; break;
-    case 1800: x += d.width; y += d.height; break;
-    case 2700: x += d.height; break;
-    default: break;
+    case 900:
+        y += d.width;
+        break;
+    case 1800:
+        x += d.width;
+        y += d.height;
+        break;
+    case 2700:
+        x += d.height;
+        break;
+    default:
+        break;
     }
     QPainter p(&d.image);
     if (type == FieldType::UpcEan) {
@@ -131,13 +141,13 @@ std::vector<int> runsAlong(const QImage& image, int line, bool vertical)
 {
     std::vector<int> runs;
     const int n = vertical ? image.height() : image.width();
-    auto dark = [&](int i) {
-        return qGray(vertical ? image.pixel(line, i) : image.pixel(i, line)) < 128;
-    };
+    auto dark = [&](int i) { return qGray(vertical ? image.pixel(line, i) : image.pixel(i, line)) < 128; };
     int i = 0;
-    while (i < n && !dark(i)) ++i;
+    while (i < n && !dark(i))
+        ++i;
     int last = n - 1;
-    while (last > i && !dark(last)) --last;
+    while (last > i && !dark(last))
+        --last;
     while (i <= last) {
         const bool d = dark(i);
         int len = 0;

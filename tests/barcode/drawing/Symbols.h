@@ -7,15 +7,15 @@
 
 #include <QImage>
 
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace sk::test {
 
 struct EncodedField {
     std::string symbolData; // after AddCheckCharacters (symbol form)
-    std::string readable;   // readable form
-    std::string encoded;    // after EncodeForFont
+    std::string readable; // readable form
+    std::string encoded; // after EncodeForFont
 };
 EncodedField encodeField(FieldType type, const std::vector<Option>& options, const std::string& data);
 
@@ -27,14 +27,14 @@ void loadBuiltFonts();
 struct Drawn {
     QImage image;
     int margin = 0;
-    int width = 0;  // symbol width in dots (unrotated)
+    int width = 0; // symbol width in dots (unrotated)
     int height = 0; // bar height in dots
 };
 // Draws the encoded string with DrawBarcode as printing does, on an image of the class's
 // reference resolution, with a quiet zone around it.
 Drawn drawPrinted(FieldType type, int density, int printerClass, const std::string& encoded,
-                  int rotationTenths, bool bitmapMode, double sizePoints = 18, bool bearer = false,
-                  char upcNumberSystem = '0', const std::string& upcReadable = {});
+    int rotationTenths, bool bitmapMode, double sizePoints = 18, bool bearer = false,
+    char upcNumberSystem = '0', const std::string& upcReadable = {});
 // (UPC/EAN is drawn by the UPC/EAN routine with its digits, `upcReadable` when given.)
 
 // Runs of equal colour along row y (or column x when `vertical`), starting with the first dark

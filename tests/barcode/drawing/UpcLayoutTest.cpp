@@ -19,7 +19,10 @@
 namespace sk {
 namespace {
 
-bool dark(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
+bool dark(const QImage& img, int x, int y)
+{
+    return qGray(img.pixel(x, y)) < 128;
+}
 
 // Bitmap bars at the corner of a printer page, upright, with the digits.
 UpcDrawing printedBitmapBars()
@@ -34,36 +37,40 @@ UpcDrawing printedBitmapBars()
 int runDown(const QImage& img, int x, int top)
 {
     int y = top;
-    while (y < img.height() && dark(img, x, y)) ++y;
+    while (y < img.height() && dark(img, x, y))
+        ++y;
     return y - top;
 }
 
 struct Blob {
-    int left, right;  // columns, inclusive
-    int top, bottom;  // rows, inclusive
+    int left, right; // columns, inclusive
+    int top, bottom; // rows, inclusive
 };
 
 // Groups of neighbouring ink columns within rows [top, bottom) and columns [left, right), with
 // columns in `skip` left out (the guards that reach into the digit line).
 std::vector<Blob> blobs(const QImage& img, int left, int right, int top, int bottom,
-                        const std::vector<std::pair<int, int>>& skip = {})
+    const std::vector<std::pair<int, int>>& skip = {})
 {
     std::vector<Blob> found;
     bool open = false;
     for (int x = left; x < right; ++x) {
         bool skipped = false;
-        for (auto [a, b] : skip) skipped |= x >= a && x < b;
+        for (auto [a, b] : skip)
+            skipped |= x >= a && x < b;
         int first = -1, last = -1;
         for (int y = top; y < bottom && !skipped; ++y)
             if (dark(img, x, y)) {
-                if (first < 0) first = y;
+                if (first < 0)
+                    first = y;
                 last = y;
             }
         if (first < 0) {
             open = false;
             continue;
         }
-        if (!open) found.push_back({x, x, first, last});
+        if (!open)
+            found.push_back({ x, x, first, last });
         Blob& b = found.back();
         b.right = x;
         b.top = std::min(b.top, first);
@@ -77,7 +84,7 @@ struct UpcCase {
     const char* name;
     std::vector<Option> options;
     std::string data;
-    int modules;          // main symbol, guards included
+    int modules; // main symbol, guards included
     std::vector<std::pair<int, int>> guards; // module spans
     std::vector<std::pair<int, int>> halves; // module spans of the digits under the bars
     int digitsPerHalf;
@@ -89,21 +96,26 @@ struct UpcCase {
 };
 
 const std::vector<UpcCase> kCases = {
-    {"UPC-A", {UPCA, NOSUP}, "03600029145", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 5, 1, 1, 0,
-     "published: 3 + 6 x 7 + 5 + 6 x 7 + 3 modules; number system and check digit outside"},
-    {"EAN-13", {EAN13, NOSUP}, "590123412345", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 6, 1, 0, 0,
-     "published: 3 + 6 x 7 + 5 + 6 x 7 + 3 modules; leading digit outside on the left"},
-    {"EAN-8", {EAN8, NOSUP}, "5512345", 67, {{0, 3}, {31, 36}, {64, 67}}, {{3, 31}, {36, 64}}, 4, 0, 0, 0,
-     "published: 3 + 4 x 7 + 5 + 4 x 7 + 3 modules; no digit outside"},
-    {"UPC-E", {UPCE, NOSUP}, "123457", 51, {{0, 3}, {45, 51}}, {{3, 45}}, 6, 1, 1, 0,
-     "published: 3 + 6 x 7 + 6 modules; number system and check digit outside"},
-    {"EAN-13+5", {EAN13, SUP5}, "59012341234552495", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 6, 1, 0, 5,
-     "published: EAN-13 as above, 5-digit add-on digits above its bars"},
-    {"UPC-A+2", {UPCA, SUP2}, "0360002914512", 95, {{0, 3}, {45, 50}, {92, 95}}, {{3, 45}, {50, 92}}, 5, 1, 1, 2,
-     "published: UPC-A as above, 2-digit add-on digits above its bars"},
+    { "UPC-A", { UPCA, NOSUP }, "03600029145", 95, { { 0, 3 }, { 45, 50 }, { 92, 95 } },
+        { { 3, 45 }, { 50, 92 } }, 5, 1, 1, 0,
+        "published: 3 + 6 x 7 + 5 + 6 x 7 + 3 modules; number system and check digit outside" },
+    { "EAN-13", { EAN13, NOSUP }, "590123412345", 95, { { 0, 3 }, { 45, 50 }, { 92, 95 } },
+        { { 3, 45 }, { 50, 92 } }, 6, 1, 0, 0,
+        "published: 3 + 6 x 7 + 5 + 6 x 7 + 3 modules; leading digit outside on the left" },
+    { "EAN-8", { EAN8, NOSUP }, "5512345", 67, { { 0, 3 }, { 31, 36 }, { 64, 67 } },
+        { { 3, 31 }, { 36, 64 } }, 4, 0, 0, 0,
+        "published: 3 + 4 x 7 + 5 + 4 x 7 + 3 modules; no digit outside" },
+    { "UPC-E", { UPCE, NOSUP }, "123457", 51, { { 0, 3 }, { 45, 51 } }, { { 3, 45 } }, 6, 1, 1, 0,
+        "published: 3 + 6 x 7 + 6 modules; number system and check digit outside" },
+    { "EAN-13+5", { EAN13, SUP5 }, "59012341234552495", 95, { { 0, 3 }, { 45, 50 }, { 92, 95 } },
+        { { 3, 45 }, { 50, 92 } }, 6, 1, 0, 5,
+        "published: EAN-13 as above, 5-digit add-on digits above its bars" },
+    { "UPC-A+2", { UPCA, SUP2 }, "0360002914512", 95, { { 0, 3 }, { 45, 50 }, { 92, 95 } },
+        { { 3, 45 }, { 50, 92 } }, 5, 1, 1, 2,
+        "published: UPC-A as above, 2-digit add-on digits above its bars" },
 };
 
-constexpr int kClass = 0;   // 600 dpi
+constexpr int kClass = 0; // 600 dpi
 constexpr int kDensity = 2; // Medium
 constexpr double kBarPoints = 36;
 
@@ -125,7 +137,8 @@ TEST(UpcLayout, GuardsDigitsOutsideDigitsAndAddOnStandWhereTheyBelong)
         const auto mx = [&](int modules) { return x0 + modules * module; };
         int addOnStart = x1; // first add-on bar
         if (c.addOnDigits)
-            while (addOnStart < img.width() && !dark(img, addOnStart, top + barHeight)) ++addOnStart;
+            while (addOnStart < img.width() && !dark(img, addOnStart, top + barHeight))
+                ++addOnStart;
         ASSERT_TRUE(dark(img, x0, top + barHeight / 2));
         ASSERT_FALSE(dark(img, x0 - 1, top + barHeight / 2));
         EXPECT_TRUE(dark(img, x1 - 1, top + barHeight / 2));
@@ -135,7 +148,7 @@ TEST(UpcLayout, GuardsDigitsOutsideDigitsAndAddOnStandWhereTheyBelong)
         std::vector<std::pair<int, int>> guardColumns;
         int guardHeight = 0;
         for (auto [a, b] : c.guards) {
-            guardColumns.push_back({mx(a), mx(b)});
+            guardColumns.push_back({ mx(a), mx(b) });
             for (int x = mx(a); x < mx(b); ++x)
                 if (dark(img, x, top)) {
                     EXPECT_GT(runDown(img, x, top), barHeight) << "guard at module " << a;
@@ -155,7 +168,8 @@ TEST(UpcLayout, GuardsDigitsOutsideDigitsAndAddOnStandWhereTheyBelong)
         for (auto [a, b] : c.halves) {
             const auto half = blobs(img, mx(a), mx(b), lineTop, lineBottom, guardColumns);
             EXPECT_EQ(int(half.size()), c.digitsPerHalf) << "half at module " << a;
-            for (const Blob& b : half) innerHeight = std::max(innerHeight, b.bottom - b.top + 1);
+            for (const Blob& b : half)
+                innerHeight = std::max(innerHeight, b.bottom - b.top + 1);
             inner += int(half.size());
         }
         EXPECT_GT(innerHeight, 0);
@@ -167,7 +181,7 @@ TEST(UpcLayout, GuardsDigitsOutsideDigitsAndAddOnStandWhereTheyBelong)
         EXPECT_EQ(int(right.size()), c.outsideRight);
         // Nothing else in the digit line under the main symbol.
         EXPECT_EQ(int(under.size()), inner + int(left.size()));
-        for (const auto* side : {&left, &right})
+        for (const auto* side : { &left, &right })
             for (const Blob& b : *side) {
                 const double ratio = double(b.bottom - b.top + 1) / innerHeight;
                 EXPECT_NEAR(ratio, 0.8, 0.06);
@@ -181,14 +195,16 @@ TEST(UpcLayout, GuardsDigitsOutsideDigitsAndAddOnStandWhereTheyBelong)
             for (int x = addOnStart; x < img.width(); ++x)
                 if (dark(img, x, top + barHeight)) {
                     int y = top + barHeight;
-                    while (dark(img, x, y - 1)) --y;
+                    while (dark(img, x, y - 1))
+                        --y;
                     barsTop = std::min(barsTop, y);
                     EXPECT_EQ(y + runDown(img, x, y), top + guardHeight) << "add-on bar at " << x;
                 }
             EXPECT_GT(barsTop, top + innerHeight);
             const auto above = blobs(img, addOnStart, img.width(), 0, barsTop);
             EXPECT_EQ(int(above.size()), c.addOnDigits);
-            for (const Blob& b : above) EXPECT_NEAR(b.bottom - b.top + 1, innerHeight, 0.06 * innerHeight);
+            for (const Blob& b : above)
+                EXPECT_NEAR(b.bottom - b.top + 1, innerHeight, 0.06 * innerHeight);
             EXPECT_TRUE(blobs(img, addOnStart, img.width(), top + guardHeight, lineBottom).empty());
         }
     }
@@ -199,7 +215,7 @@ TEST(UpcLayout, GuardsDigitsOutsideDigitsAndAddOnStandWhereTheyBelong)
 TEST(UpcLayout, DigitSizeStepsDownToFitAndStopsAtElevenPoints)
 {
     test::loadBuiltFonts();
-    const auto field = test::encodeField(FieldType::UpcEan, {EAN13, NOSUP}, "590123412345");
+    const auto field = test::encodeField(FieldType::UpcEan, { EAN13, NOSUP }, "590123412345");
     bool sawFloor = false, sawShrink = false, sawFull = false;
     for (int cls = 0; cls <= 5; ++cls)
         for (int density = 1; density <= 5; ++density) {
@@ -215,8 +231,7 @@ TEST(UpcLayout, DigitSizeStepsDownToFitAndStopsAtElevenPoints)
             probe.setDotsPerMeterY(dpm);
             QPainter p(&probe);
             DigitPictureCache digitPictures;
-            const UpcLayout layout =
-                DrawUpcEan(digitPictures, p, setup, field.encoded, printedBitmapBars());
+            const UpcLayout layout = DrawUpcEan(digitPictures, p, setup, field.encoded, printedBitmapBars());
             p.end();
             auto advanceAt = [&](double points) {
                 QFont f(QString::fromLatin1(kOcrDigitsFace));
@@ -225,7 +240,8 @@ TEST(UpcLayout, DigitSizeStepsDownToFitAndStopsAtElevenPoints)
             };
             // One digit's bars (seven modules, with the class's ink gain).
             const double room = MeasureBitmapCharacters(test::shippedDensityTable(), FieldType::UpcEan, cls,
-                                                         density, field.encoded.substr(1, 1), true, dpi).total;
+                density, field.encoded.substr(1, 1), true, dpi)
+                                    .total;
             const std::string where = "class " + std::to_string(cls) + " density " + std::to_string(density);
             ASSERT_GE(layout.digitPoints, 11) << where;
             ASSERT_LE(layout.digitPoints, 14) << where;
@@ -261,13 +277,13 @@ QImage inkOnly(const QImage& img)
 TEST(UpcLayout, TurnedSymbolIsTheSamePictureTurned)
 {
     test::loadBuiltFonts();
-    const auto field = test::encodeField(FieldType::UpcEan, {UPCA, SUP2}, "0360002914512");
-    const QImage upright =
-        inkOnly(test::drawPrinted(FieldType::UpcEan, kDensity, kClass, field.encoded, 0, true).image);
-    for (int rotation : {900, 1800, 2700}) {
+    const auto field = test::encodeField(FieldType::UpcEan, { UPCA, SUP2 }, "0360002914512");
+    const QImage upright
+        = inkOnly(test::drawPrinted(FieldType::UpcEan, kDensity, kClass, field.encoded, 0, true).image);
+    for (int rotation : { 900, 1800, 2700 }) {
         SCOPED_TRACE(rotation);
-        const QImage drawn =
-            inkOnly(test::drawPrinted(FieldType::UpcEan, kDensity, kClass, field.encoded, rotation, true).image);
+        const QImage drawn = inkOnly(
+            test::drawPrinted(FieldType::UpcEan, kDensity, kClass, field.encoded, rotation, true).image);
         const QImage expected = inkOnly(upright.transformed(QTransform().rotate(-rotation / 10.0)));
         ASSERT_EQ(drawn.size(), expected.size());
         int differ = 0;

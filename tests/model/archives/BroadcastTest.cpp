@@ -23,9 +23,10 @@ TEST(BroadcastTest, OutsideProgramNoticeArrivesAndOthersDoNot)
 {
     BroadcastListener listener(broadcast::kDoneConverting);
     ASSERT_TRUE(SendBroadcast(broadcast::kDonePrinting)); // a different notice
-    ASSERT_EQ(QProcess::execute("dbus-send", {"--session", "--type=signal", "/org/stikora/Broadcast",
-                                              "org.stikora.Broadcast.KOV2_Done_Converting"}),
-              0);
+    ASSERT_EQ(QProcess::execute("dbus-send",
+                  { "--session", "--type=signal", "/org/stikora/Broadcast",
+                      "org.stikora.Broadcast.KOV2_Done_Converting" }),
+        0);
     EXPECT_TRUE(listener.wait(5s));
     EXPECT_EQ(listener.received(), 1);
 }

@@ -1,9 +1,9 @@
 // Template and form-layout archives: open, save, save as, start-up, the conversion hand-over
 // and the rule for old templates, with every way an archive can be bad leaving the open
 // template untouched.
+#include "model/Filectl.h"
 #include "model/FieldList.h"
 #include "model/FieldRow.h"
-#include "model/Filectl.h"
 #include "model/Settings.h"
 #include "platform/Broadcast.h"
 #include "platform/dbase/DbfTable.h"
@@ -50,20 +50,25 @@ struct RecordingHost : FilectlHost {
     void setImportDataFile(const std::string& f) override { importFiles.push_back(f); }
 };
 
-void mustBeOk(const dbf::DbfStatus& s) { ASSERT_TRUE(s.ok()) << s.message(); }
+void mustBeOk(const dbf::DbfStatus& s)
+{
+    ASSERT_TRUE(s.ok()) << s.message();
+}
 
 std::vector<ColumnDef> fieldColumns()
 {
-    return {ColumnDef::numeric("Type", 2), ColumnDef::character("Data", 40), ColumnDef::memo("LongData")};
+    return { ColumnDef::numeric("Type", 2), ColumnDef::character("Data", 40), ColumnDef::memo("LongData") };
 }
 
 std::vector<ColumnDef> promptBaseColumns()
 {
-    return {ColumnDef::character("TEMPLATE", 100), ColumnDef::character("LGTABLE", 100), ColumnDef::numeric("FIELDS", 3)};
+    return { ColumnDef::character("TEMPLATE", 100), ColumnDef::character("LGTABLE", 100),
+        ColumnDef::numeric("FIELDS", 3) };
 }
 
 // A table of `columns` with one row of `values` (by position), or no row when values is empty.
-void makeTable(const fs::path& file, const std::vector<ColumnDef>& columns, const std::vector<std::string>& values = {})
+void makeTable(
+    const fs::path& file, const std::vector<ColumnDef>& columns, const std::vector<std::string>& values = {})
 {
     mustBeOk(DbfTable::create(file, columns));
     if (values.empty())
@@ -130,31 +135,31 @@ protected:
     void makeWorkingSet(const std::string& label, const std::string& version, const fs::path& where = {})
     {
         const fs::path d = where.empty() ? dir.path() : where;
-        makeTable(d / "savelbl.dbf", fieldColumns(), {"1", label, "long " + label});
+        makeTable(d / "savelbl.dbf", fieldColumns(), { "1", label, "long " + label });
         makeTable(d / "saveovl.dbf", fieldColumns());
-        makeTable(d / "formdata.dbf", {ColumnDef::character("FormName", 30)}, {"form of " + label});
-        makeTable(d / "tabvert.dbf", {ColumnDef::numeric("Pos", 8, 3)}, {"1.5"});
-        makeTable(d / "tabhorz.dbf", {ColumnDef::numeric("Pos", 8, 3)});
+        makeTable(d / "formdata.dbf", { ColumnDef::character("FormName", 30) }, { "form of " + label });
+        makeTable(d / "tabvert.dbf", { ColumnDef::numeric("Pos", 8, 3) }, { "1.5" });
+        makeTable(d / "tabhorz.dbf", { ColumnDef::numeric("Pos", 8, 3) });
         makeTable(d / "tmpldata.dbf",
-                  {ColumnDef::character("SavedByVer", 10), ColumnDef::character("WinVersion", 10),
-                   ColumnDef::character("TemplatePa", 254), ColumnDef::character("ImportFile", 254),
-                   ColumnDef::logical("SetIncData"), ColumnDef::logical("SetIncParm")},
-                  {version, "4.0", "", "", "F", "F"});
+            { ColumnDef::character("SavedByVer", 10), ColumnDef::character("WinVersion", 10),
+                ColumnDef::character("TemplatePa", 254), ColumnDef::character("ImportFile", 254),
+                ColumnDef::logical("SetIncData"), ColumnDef::logical("SetIncParm") },
+            { version, "4.0", "", "", "F", "F" });
         makeTable(d / "ledgras.dbf", promptBaseColumns());
     }
 
     // An archive of a separate working set (built away from the program directory).
-    fs::path makeTemplate(const std::string& name, const std::string& label, const std::string& version = "3.46",
-                          bool withPromptBase = true)
+    fs::path makeTemplate(const std::string& name, const std::string& label,
+        const std::string& version = "3.46", bool withPromptBase = true)
     {
         const fs::path src = out / ("src-" + name);
         fs::create_directories(src);
         makeWorkingSet(label, version, src);
         std::vector<ArchiveItem> items;
-        for (const char* f : {"savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
-                              "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf", "tmpldata.dbf"})
+        for (const char* f : { "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
+                 "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf", "tmpldata.dbf" })
             if (withPromptBase || std::string(f) != "ledgras.dbf")
-                items.push_back({f, src / f});
+                items.push_back({ f, src / f });
         const fs::path archive = out / name;
         EXPECT_TRUE(WriteArchiveSafely(archive, items).ok());
         return archive;
@@ -170,9 +175,9 @@ protected:
         mustBeOk(t.zap());
         mustBeOk(t.close());
         std::vector<ArchiveItem> items;
-        for (const char* f : {"savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
-                              "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf"})
-            items.push_back({f, src / f});
+        for (const char* f : { "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
+                 "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf" })
+            items.push_back({ f, src / f });
         ASSERT_TRUE(WriteArchiveSafely(archive, items).ok());
     }
 
@@ -181,13 +186,13 @@ protected:
 
     test::TempProgramDir dir;
     test::RecordingReporter rec;
-    Settings settings{dir.path()};
+    Settings settings { dir.path() };
     ProgramContext ctx;
-    WorkingSetTables tables{dir.path()};
+    WorkingSetTables tables { dir.path() };
     RecordingHost host;
     std::unique_ptr<TFileCtlForm> ctl;
     QTemporaryDir outDir;
-    fs::path out{outDir.path().toStdString()};
+    fs::path out { outDir.path().toStdString() };
 };
 
 } // namespace
@@ -195,12 +200,12 @@ protected:
 TEST(FilectlNames, LbzExtensionReplacesOnlyTheFileNameExtension)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"/data/old.kov", "/data/old.LBZ"},
-        {"/data/v1.2/old", "/data/v1.2/old.LBZ"},
-        {"/data/v1.2/old.tpl", "/data/v1.2/old.LBZ"},
-        {"old.a.b", "old.a.LBZ"},
-        {"C:\\dir.x\\old", "C:\\dir.x\\old.LBZ"},
-        {"/data/t.LBZ", "/data/t.LBZ"},
+        { "/data/old.kov", "/data/old.LBZ" },
+        { "/data/v1.2/old", "/data/v1.2/old.LBZ" },
+        { "/data/v1.2/old.tpl", "/data/v1.2/old.LBZ" },
+        { "old.a.b", "old.a.LBZ" },
+        { "C:\\dir.x\\old", "C:\\dir.x\\old.LBZ" },
+        { "/data/t.LBZ", "/data/t.LBZ" },
     };
     for (const auto& [in, outPath] : cases)
         EXPECT_EQ(WithLbzExtension(in), outPath) << in;
@@ -218,8 +223,8 @@ TEST(FilectlNames, EveryArchiveConditionHasItsOwnCatalogueNumber)
 
     // The shipped catalogue has a text for each of them and for the messages around them.
     test::RecordingReporter rec;
-    numbers.insert({kMsgAskTemplatePath, kMsgNotA32BitTemplate, kMsgConverterNotInstalled, kMsgNoTemplateMembers,
-                    kMsgNoTemplateMembersHint, kMsgIoError});
+    numbers.insert({ kMsgAskTemplatePath, kMsgNotA32BitTemplate, kMsgConverterNotInstalled,
+        kMsgNoTemplateMembers, kMsgNoTemplateMembersHint, kMsgIoError });
     for (int n : numbers)
         EXPECT_FALSE(rec.reporter.GetMessageText(n).empty()) << "catalogue message " << n;
 }
@@ -228,13 +233,13 @@ TEST_F(FilectlTest, TemplateRoundTripsThroughAnArchive)
 {
     host.savePath = s(out / "first.lbz");
     ASSERT_TRUE(ctl->SaveTemplate()); // never saved: asks for a path after message 1
-    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{kMsgAskTemplatePath});
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { kMsgAskTemplatePath });
     EXPECT_EQ(ctl->CurrentTemplatePath(), s(out / "first.lbz"));
     EXPECT_EQ(settings.get(setting::program::templatePath), s(out / "first.lbz"));
     // Members under bare names, in the save order.
     EXPECT_EQ(memberNames(out / "first.lbz"),
-              (std::vector<std::string>{"savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
-                                        "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf", "tmpldata.dbf"}));
+        (std::vector<std::string> { "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt",
+            "formdata.dbf", "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf", "tmpldata.dbf" }));
     // The information record was written before zipping: the archive carries it.
     {
         ZipReader r;
@@ -269,9 +274,9 @@ TEST_F(FilectlTest, TemplateRoundTripsThroughAnArchive)
     EXPECT_EQ(host.busyDepth, 0);
 
     // Saving again updates the same file in place.
-    makeTable(dir.file("savelbl.dbf"), fieldColumns(), {"1", "edited", ""});
+    makeTable(dir.file("savelbl.dbf"), fieldColumns(), { "1", "edited", "" });
     ASSERT_TRUE(ctl->SaveTemplate());
-    makeTable(dir.file("savelbl.dbf"), fieldColumns(), {"1", "scratch", ""});
+    makeTable(dir.file("savelbl.dbf"), fieldColumns(), { "1", "scratch", "" });
     ASSERT_TRUE(ctl->OpenChosenTemplate(s(out / "first.lbz")));
     EXPECT_EQ(label(), "edited");
 }
@@ -284,7 +289,7 @@ TEST_F(FilectlTest, ArchivesOfOtherZipToolsReadAndOursTestClean)
     makeWorkingSet("zipped by another tool", "3.46", src);
     QProcess zip;
     zip.setWorkingDirectory(QString::fromStdString(s(out / "zipped")));
-    zip.start("zip", {"-q", "-r", "../other.lbz", "TEMPLATE FILES"});
+    zip.start("zip", { "-q", "-r", "../other.lbz", "TEMPLATE FILES" });
     ASSERT_TRUE(zip.waitForFinished(20000));
     ASSERT_EQ(zip.exitCode(), 0) << zip.readAllStandardError().toStdString();
     ASSERT_EQ(ctl->OpenTemplate(s(out / "other.lbz"), false), OpenResult::Opened);
@@ -295,7 +300,7 @@ TEST_F(FilectlTest, ArchivesOfOtherZipToolsReadAndOursTestClean)
     ctl->SetCurrentTemplatePath(s(out / "ours.lbz"));
     ASSERT_TRUE(ctl->SaveTemplate());
     QProcess unzip;
-    unzip.start("unzip", {"-tq", QString::fromStdString(s(out / "ours.lbz"))});
+    unzip.start("unzip", { "-tq", QString::fromStdString(s(out / "ours.lbz")) });
     ASSERT_TRUE(unzip.waitForFinished(20000));
     EXPECT_EQ(unzip.exitCode(), 0) << unzip.readAllStandardOutput().toStdString();
 }
@@ -311,7 +316,8 @@ TEST_F(FilectlTest, MemberNamesNeverLeaveTheProgramDirectory)
     zip_t* z = zip_open(s(out / "hostile.lbz").c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
     ASSERT_NE(z, nullptr);
     auto add = [&](const std::string& name, const fs::path& file) {
-        ASSERT_GE(zip_file_add(z, name.c_str(), zip_source_file(z, s(file).c_str(), 0, -1), ZIP_FL_ENC_RAW), 0);
+        ASSERT_GE(
+            zip_file_add(z, name.c_str(), zip_source_file(z, s(file).c_str(), 0, -1), ZIP_FL_ENC_RAW), 0);
     };
     add("../../savelbl.dbf", src / "savelbl.dbf");
     add("/etc/savelbl.dbt", src / "savelbl.dbt");
@@ -338,8 +344,8 @@ TEST_F(FilectlTest, MemberNamesNeverLeaveTheProgramDirectory)
     EXPECT_TRUE(fs::exists(dir.file("tab-escape.dbf")));
     EXPECT_FALSE(fs::exists(dir.file("notes.txt")));
     // Nothing landed above the program directory (other tests share /tmp, so look by name).
-    for (const fs::path& above : {parent, grandparent})
-        for (const char* name : {"savelbl.dbf", "formdata.dbf", "tab-escape.dbf", "notes.txt"})
+    for (const fs::path& above : { parent, grandparent })
+        for (const char* name : { "savelbl.dbf", "formdata.dbf", "tab-escape.dbf", "notes.txt" })
             EXPECT_FALSE(fs::exists(above / name)) << above / name;
     // No staging directory is left behind.
     for (const auto& e : fs::directory_iterator(dir.path()))
@@ -359,8 +365,8 @@ TEST_F(FilectlTest, BadArchivesLeaveTheWorkingSetUntouched)
         const fs::path src = out / "src-good.lbz";
         int err = 0;
         zip_t* z = zip_open(s(stored).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-        for (const char* f : {"savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
-                              "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf"}) {
+        for (const char* f : { "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
+                 "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf" }) {
             const auto i = zip_file_add(z, f, zip_source_file(z, s(src / f).c_str(), 0, -1), 0);
             zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
         }
@@ -419,12 +425,12 @@ TEST_F(FilectlTest, BadArchivesLeaveTheWorkingSetUntouched)
         std::vector<int> messages; // the conversion offer is answered with Cancel
     };
     const Case cases[] = {
-        {"truncated.lbz", {kMsgFileNotFound}},
-        {"stored.lbz", {ArchiveMessageNumber(ZipError::Crc), kMsgFileNotFound}},
-        {"incomplete.lbz", {ArchiveMessageNumber(ZipError::Inconsistent), kMsgFileNotFound}},
-        {"garbage.lbz", {ArchiveMessageNumber(ZipError::Inconsistent), kMsgFileNotFound}},
-        {"badmemo.lbz", {ArchiveMessageNumber(ZipError::Inconsistent), kMsgFileNotFound}},
-        {"old.kov", {kMsgFileNotFound}},
+        { "truncated.lbz", { kMsgFileNotFound } },
+        { "stored.lbz", { ArchiveMessageNumber(ZipError::Crc), kMsgFileNotFound } },
+        { "incomplete.lbz", { ArchiveMessageNumber(ZipError::Inconsistent), kMsgFileNotFound } },
+        { "garbage.lbz", { ArchiveMessageNumber(ZipError::Inconsistent), kMsgFileNotFound } },
+        { "badmemo.lbz", { ArchiveMessageNumber(ZipError::Inconsistent), kMsgFileNotFound } },
+        { "old.kov", { kMsgFileNotFound } },
     };
     ctl->SetCurrentTemplatePath("/templates/current.lbz");
     const auto before = snapshot(dir.path());
@@ -458,12 +464,14 @@ TEST_F(FilectlTest, AnOversizedMemberIsRefusedBeforeAnythingIsWritten)
         struct Zeros {
             zip_uint64_t left = zip_uint64_t(300) << 20;
         } zeros;
-        const auto produce = [](void* state, void* data, zip_uint64_t length, zip_source_cmd_t cmd) -> zip_int64_t {
+        const auto produce
+            = [](void* state, void* data, zip_uint64_t length, zip_source_cmd_t cmd) -> zip_int64_t {
             auto* z = static_cast<Zeros*>(state);
             switch (cmd) {
             case ZIP_SOURCE_OPEN:
             case ZIP_SOURCE_CLOSE:
-            case ZIP_SOURCE_FREE: return 0;
+            case ZIP_SOURCE_FREE:
+                return 0;
             case ZIP_SOURCE_READ: {
                 const zip_uint64_t n = std::min(length, z->left);
                 std::memset(data, 0, size_t(n));
@@ -476,16 +484,17 @@ TEST_F(FilectlTest, AnOversizedMemberIsRefusedBeforeAnythingIsWritten)
                 return sizeof(zip_stat_t);
             }
             case ZIP_SOURCE_SUPPORTS:
-                return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                                      ZIP_SOURCE_STAT, ZIP_SOURCE_FREE, -1);
-            default: return -1;
+                return zip_source_make_command_bitmap(
+                    ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT, ZIP_SOURCE_FREE, -1);
+            default:
+                return -1;
             }
         };
         int err = 0;
         zip_t* z = zip_open(s(bomb).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
         ASSERT_NE(z, nullptr);
-        for (const char* f : {"savelbl.dbf", "saveovl.dbf", "saveovl.dbt", "formdata.dbf", "tabvert.dbf",
-                              "tabhorz.dbf", "tmpldata.dbf"})
+        for (const char* f : { "savelbl.dbf", "saveovl.dbf", "saveovl.dbt", "formdata.dbf", "tabvert.dbf",
+                 "tabhorz.dbf", "tmpldata.dbf" })
             ASSERT_GE(zip_file_add(z, f, zip_source_file(z, s(src / f).c_str(), 0, -1), 0), 0);
         const auto i = zip_file_add(z, "savelbl.dbt", zip_source_function(z, produce, &zeros), 0);
         ASSERT_GE(i, 0);
@@ -498,7 +507,7 @@ TEST_F(FilectlTest, AnOversizedMemberIsRefusedBeforeAnythingIsWritten)
     QElapsedTimer timer;
     timer.start();
     EXPECT_EQ(ctl->OpenTemplate(s(bomb), true), OpenResult::NotOpened);
-    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{ArchiveMessageNumber(ZipError::Inconsistent)});
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { ArchiveMessageNumber(ZipError::Inconsistent) });
     ASSERT_FALSE(rec.presenter.shown.empty());
     EXPECT_NE(rec.presenter.shown.front().detail.find("savelbl.dbt is larger than 256 MB"), std::string::npos)
         << rec.presenter.shown.front().detail;
@@ -513,16 +522,17 @@ TEST_F(FilectlTest, FormLayoutOpenedAsTemplateChangesNothing)
     const fs::path src = out / "src-form";
     fs::create_directories(src);
     makeWorkingSet("form", "3.46", src);
-    ASSERT_TRUE(WriteArchiveSafely(out / "sheet.FMZ", {{"formdata.dbf", src / "formdata.dbf"},
-                                                       {"tabvert.dbf", src / "tabvert.dbf"},
-                                                       {"tabhorz.dbf", src / "tabhorz.dbf"}})
+    ASSERT_TRUE(WriteArchiveSafely(out / "sheet.FMZ",
+        { { "formdata.dbf", src / "formdata.dbf" }, { "tabvert.dbf", src / "tabvert.dbf" },
+            { "tabhorz.dbf", src / "tabhorz.dbf" } })
                     .ok());
     const auto before = snapshot(dir.path());
     ctl->SetCurrentTemplatePath("/templates/current.lbz");
     EXPECT_FALSE(ctl->OpenChosenTemplate(s(out / "sheet.FMZ")));
     // 184 and 185 once: the ".LBZ" retry has no file to try.
-    EXPECT_EQ(rec.presenter.numbers(), (std::vector<int>{kMsgNoTemplateMembers, kMsgNoTemplateMembersHint}));
-    EXPECT_EQ(host.helpTopics, std::vector<std::string>{kHelpLoadingForm});
+    EXPECT_EQ(
+        rec.presenter.numbers(), (std::vector<int> { kMsgNoTemplateMembers, kMsgNoTemplateMembersHint }));
+    EXPECT_EQ(host.helpTopics, std::vector<std::string> { kHelpLoadingForm });
     EXPECT_EQ(snapshot(dir.path()), before);
     EXPECT_EQ(ctl->CurrentTemplatePath(), "/templates/current.lbz");
 
@@ -533,11 +543,12 @@ TEST_F(FilectlTest, FormLayoutOpenedAsTemplateChangesNothing)
     EXPECT_EQ(ctl->CurrentFormLayoutPath(), s(out / "sheet.FMZ"));
 
     // Save writes the three tables, in order, back into the current layout file.
-    makeTable(dir.file("formdata.dbf"), {ColumnDef::character("FormName", 30)}, {"changed form"});
+    makeTable(dir.file("formdata.dbf"), { ColumnDef::character("FormName", 30) }, { "changed form" });
     ASSERT_TRUE(ctl->SaveFormLayout());
     ASSERT_TRUE(ctl->SaveFormLayoutAs(s(out / "copy.FMZ")));
-    EXPECT_EQ(memberNames(out / "copy.FMZ"), (std::vector<std::string>{"formdata.dbf", "tabvert.dbf", "tabhorz.dbf"}));
-    makeTable(dir.file("formdata.dbf"), {ColumnDef::character("FormName", 30)}, {"scratch"});
+    EXPECT_EQ(memberNames(out / "copy.FMZ"),
+        (std::vector<std::string> { "formdata.dbf", "tabvert.dbf", "tabhorz.dbf" }));
+    makeTable(dir.file("formdata.dbf"), { ColumnDef::character("FormName", 30) }, { "scratch" });
     // The other extensions read the same way.
     fs::copy_file(out / "sheet.FMZ", out / "sheet.TDF");
     ASSERT_TRUE(ctl->OpenFormLayout(s(out / "sheet.TDF")));
@@ -554,10 +565,10 @@ TEST_F(FilectlTest, InterruptedSaveLeavesThePreviousFileIntact)
     interrupted.beforeArchiveReplace = [] { return false; };
     resetControl(interrupted);
     ctl->SetCurrentTemplatePath(s(out / "t.lbz"));
-    makeTable(dir.file("savelbl.dbf"), fieldColumns(), {"1", "unsaved edit", ""});
+    makeTable(dir.file("savelbl.dbf"), fieldColumns(), { "1", "unsaved edit", "" });
     rec.presenter.shown.clear();
     EXPECT_FALSE(ctl->SaveTemplate());
-    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{ArchiveMessageNumber(ZipError::Write)});
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { ArchiveMessageNumber(ZipError::Write) });
     EXPECT_EQ(readFile(out / "t.lbz"), before);
     for (const auto& e : fs::directory_iterator(out))
         EXPECT_NE(e.path().filename().string().front(), '.') << "temporary file left: " << e.path();
@@ -568,7 +579,7 @@ TEST_F(FilectlTest, InterruptedSaveLeavesThePreviousFileIntact)
     fs::remove(dir.file("tabhorz.dbf"));
     rec.presenter.shown.clear();
     EXPECT_FALSE(ctl->SaveTemplate());
-    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{ArchiveMessageNumber(ZipError::NoSuchFile)});
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { ArchiveMessageNumber(ZipError::NoSuchFile) });
     EXPECT_EQ(readFile(out / "t.lbz"), before);
 }
 
@@ -589,15 +600,17 @@ TEST_F(FilectlTest, OldVersionsGetThePdf417Settings)
         std::string version;
         bool changed;
     };
-    for (const Case& c : {Case{"3.40", true}, Case{"3.0", true}, Case{"", true}, Case{"3.41", false},
-                          Case{kProgramVersion, false}}) {
-        ASSERT_EQ(ctl->OpenTemplate(s(makeTemplate("v.lbz", "versioned", c.version)), true), OpenResult::Opened);
+    for (const Case& c : { Case { "3.40", true }, Case { "3.0", true }, Case { "", true },
+             Case { "3.41", false }, Case { kProgramVersion, false } }) {
+        ASSERT_EQ(
+            ctl->OpenTemplate(s(makeTemplate("v.lbz", "versioned", c.version)), true), OpenResult::Opened);
         EXPECT_EQ(ctl->CurrentTemplateVersion(), std::string(c.version).substr(0, 10));
         FieldList list = fields;
         ctl->ApplyVersionRules(list);
         const auto& a = list.at(1).attr;
         if (c.changed) {
-            EXPECT_EQ(std::tuple(a.fillColor, a.lineColor, a.fillBrush), std::tuple(1003u, 90u, 30)) << c.version;
+            EXPECT_EQ(std::tuple(a.fillColor, a.lineColor, a.fillBrush), std::tuple(1003u, 90u, 30))
+                << c.version;
         } else {
             EXPECT_EQ(list.at(1), fields.at(1)) << c.version;
         }
@@ -608,8 +621,9 @@ TEST_F(FilectlTest, OldVersionsGetThePdf417Settings)
 TEST_F(FilectlTest, TemplateWithoutPromptBaseGetsAFreshOne)
 {
     // The working set's prompt base names a record table; the new template has none.
-    makeTable(dir.file("ledgras.dbf"), promptBaseColumns(), {"old.lbz", "old.DBF", "3"});
-    ASSERT_EQ(ctl->OpenTemplate(s(makeTemplate("np.lbz", "no prompts", "3.46", false)), true), OpenResult::Opened);
+    makeTable(dir.file("ledgras.dbf"), promptBaseColumns(), { "old.lbz", "old.DBF", "3" });
+    ASSERT_EQ(
+        ctl->OpenTemplate(s(makeTemplate("np.lbz", "no prompts", "3.46", false)), true), OpenResult::Opened);
     EXPECT_EQ(readFile(dir.file("ledgras.dbf")), readFile(dir.file("ledgras.new")));
     EXPECT_EQ(host.recordEditEnabled, false);
 }
@@ -623,7 +637,7 @@ TEST_F(FilectlTest, SaveAsCarriesTheRecordTableAlong)
     ASSERT_TRUE(ctl->SaveTemplateAs(s(out / "new.lbz")));
     EXPECT_EQ(readFile(out / "new.DBF"), "record table");
     EXPECT_EQ(readFile(out / "new.MDX"), "record index");
-    EXPECT_EQ(host.importFiles, std::vector<std::string>{s(out / "new.DBF")});
+    EXPECT_EQ(host.importFiles, std::vector<std::string> { s(out / "new.DBF") });
     EXPECT_EQ(firstText(dir.file("ledgras.dbf"), "TEMPLATE"), s(out / "new.lbz"));
     EXPECT_EQ(firstText(dir.file("ledgras.dbf"), "LGTABLE"), s(out / "new.DBF"));
     EXPECT_EQ(ctl->CurrentTemplatePath(), s(out / "new.lbz"));
@@ -654,7 +668,7 @@ TEST_F(FilectlTest, SaveAsAsksBeforeReplacingAnotherTemplatesRecordTable)
     rec.presenter.shown.clear();
     rec.presenter.script(BoxResult::Cancel);
     EXPECT_FALSE(ctl->SaveTemplateAs(s(out / "other.lbz")));
-    ASSERT_EQ(rec.presenter.numbers(), std::vector<int>{kMsgLabelBaseExists});
+    ASSERT_EQ(rec.presenter.numbers(), std::vector<int> { kMsgLabelBaseExists });
     EXPECT_EQ(rec.presenter.shown.front().kind, BoxKind::Confirm);
     EXPECT_EQ(rec.presenter.shown.front().detail, s(out / "other.dbf"));
     EXPECT_EQ(readFile(out / "other.dbf"), "other label base");
@@ -669,11 +683,11 @@ TEST_F(FilectlTest, SaveAsAsksBeforeReplacingAnotherTemplatesRecordTable)
     // OK: the table is replaced under its own spelling.
     rec.presenter.shown.clear();
     ASSERT_TRUE(ctl->SaveTemplateAs(s(out / "other.lbz")));
-    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{kMsgLabelBaseExists});
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { kMsgLabelBaseExists });
     EXPECT_EQ(readFile(out / "other.dbf"), "record table");
     EXPECT_EQ(readFile(out / "other.mdx"), "record index");
     EXPECT_FALSE(fs::exists(out / "other.DBF"));
-    EXPECT_EQ(host.importFiles, std::vector<std::string>{s(out / "other.dbf")});
+    EXPECT_EQ(host.importFiles, std::vector<std::string> { s(out / "other.dbf") });
 }
 
 TEST_F(FilectlTest, MembersDifferingOnlyInCaseAreReplacedOnSave)
@@ -685,8 +699,8 @@ TEST_F(FilectlTest, MembersDifferingOnlyInCaseAreReplacedOnSave)
     {
         ZipWriter w;
         ASSERT_TRUE(w.create(out / "upper.lbz").ok());
-        for (const char* f : {"savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
-                              "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf"}) {
+        for (const char* f : { "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
+                 "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf" }) {
             std::string upper = f;
             for (auto& c : upper)
                 c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -698,13 +712,12 @@ TEST_F(FilectlTest, MembersDifferingOnlyInCaseAreReplacedOnSave)
     }
     ASSERT_TRUE(ctl->OpenChosenTemplate(s(out / "upper.lbz")));
     EXPECT_EQ(label(), "upper");
-    makeTable(dir.file("savelbl.dbf"), fieldColumns(), {"1", "edited", ""});
+    makeTable(dir.file("savelbl.dbf"), fieldColumns(), { "1", "edited", "" });
     ASSERT_TRUE(ctl->SaveTemplate());
     EXPECT_EQ(memberNames(out / "upper.lbz"),
-              (std::vector<std::string>{"readme.txt", "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt",
-                                        "formdata.dbf", "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf",
-                                        "tmpldata.dbf"}));
-    makeTable(dir.file("savelbl.dbf"), fieldColumns(), {"1", "scratch", ""});
+        (std::vector<std::string> { "readme.txt", "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt",
+            "formdata.dbf", "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf", "tmpldata.dbf" }));
+    makeTable(dir.file("savelbl.dbf"), fieldColumns(), { "1", "scratch", "" });
     ASSERT_TRUE(ctl->OpenChosenTemplate(s(out / "upper.lbz")));
     EXPECT_EQ(label(), "edited");
 }
@@ -743,12 +756,15 @@ protected:
         fs::create_directories(converterDir);
         const fs::path converted = makeTemplate("converted-source.lbz", "converted template");
         const std::string script = "#!/bin/sh\n"
-                                   "echo \"$@\" > \"$PWD/args.txt\"\n" +
-            behaviour + "\n" +
-            "base=$(basename \"$1\")\n"
-            "name=\"$(dirname \"$1\")/${base%.*}\"\n"
-            "cp '" + s(converted) + "' \"$name.LBZ\"\n"
-            "dbus-send --session --type=signal /org/stikora/Broadcast org.stikora.Broadcast.KOV2_Done_Converting\n";
+                                   "echo \"$@\" > \"$PWD/args.txt\"\n"
+            + behaviour + "\n"
+            + "base=$(basename \"$1\")\n"
+              "name=\"$(dirname \"$1\")/${base%.*}\"\n"
+              "cp '"
+            + s(converted)
+            + "' \"$name.LBZ\"\n"
+              "dbus-send --session --type=signal /org/stikora/Broadcast "
+              "org.stikora.Broadcast.KOV2_Done_Converting\n";
         writeFile(converterDir / kConverterProgram, script);
         fs::permissions(converterDir / kConverterProgram, fs::perms::owner_all);
         FilectlOptions options;
@@ -769,7 +785,7 @@ TEST_F(ConversionTest, ConvertedTemplateOpensUnderTheLbzName)
     ASSERT_TRUE(ctl->OpenChosenTemplate(s(old))) << ::testing::PrintToString(rec.presenter.numbers());
     EXPECT_EQ(label(), "converted template");
     EXPECT_EQ(ctl->CurrentTemplatePath(), s(out / "v2.1 templates" / "labels.LBZ"));
-    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{kMsgFileNotFound});
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { kMsgFileNotFound });
     // One argument (the path, blanks and all), started in the program's own directory.
     EXPECT_EQ(readFile(converterDir / "args.txt"), s(old) + "\n");
 }
@@ -799,7 +815,7 @@ TEST_F(ConversionTest, ConverterThatEndsWithoutNoticeEndsTheWait)
     clock.start();
     EXPECT_FALSE(ctl->OpenChosenTemplate(s(out / "old.kov")));
     EXPECT_LT(clock.elapsed(), 10000); // the limit is 20 s
-    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{kMsgFileNotFound});
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { kMsgFileNotFound });
 }
 
 TEST_F(ConversionTest, MissingConverterShowsHowToInstallIt)
@@ -808,14 +824,14 @@ TEST_F(ConversionTest, MissingConverterShowsHowToInstallIt)
     ctl->SetCurrentTemplatePath("/templates/current.lbz");
     rec.presenter.script(BoxResult::Ok);
     EXPECT_FALSE(ctl->OpenChosenTemplate(s(out / "old.kov")));
-    EXPECT_EQ(rec.presenter.numbers(), (std::vector<int>{kMsgFileNotFound, kMsgConverterNotInstalled}));
-    EXPECT_EQ(host.helpTopics, std::vector<std::string>{kHelpConverterInstall});
+    EXPECT_EQ(rec.presenter.numbers(), (std::vector<int> { kMsgFileNotFound, kMsgConverterNotInstalled }));
+    EXPECT_EQ(host.helpTopics, std::vector<std::string> { kHelpConverterInstall });
     EXPECT_EQ(ctl->CurrentTemplatePath(), "/templates/current.lbz");
 
     // A chosen file that does not exist: message 2 and nothing else.
     rec.presenter.shown.clear();
     EXPECT_FALSE(ctl->OpenChosenTemplate(s(out / "nothing.lbz")));
-    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{kMsgFileNotFound});
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { kMsgFileNotFound });
 }
 
 TEST_F(FilectlTest, EveryFieldTypeRoundTripsThroughTheArchive)
@@ -829,10 +845,11 @@ TEST_F(FilectlTest, EveryFieldTypeRoundTripsThroughTheArchive)
         f.density = Density::B3;
         f.options.set(SUP2);
         f.attr.attributes.set(NotFixed);
-        f.mainFont = {"Arial", 12 + t, 0, kBlack, 0};
-        f.hriFont = {"Courier New", 8, 0, kBlack, 0};
+        f.mainFont = { "Arial", 12 + t, 0, kBlack, 0 };
+        f.hriFont = { "Courier New", 8, 0, kBlack, 0 };
         if (!hasNoData(f.type))
-            f.data = usesLongData(f.type) ? "long line\r\nsecond \xe9 line " + std::string(400, 'L') : "DATA-" + std::to_string(t);
+            f.data = usesLongData(f.type) ? "long line\r\nsecond \xe9 line " + std::string(400, 'L')
+                                          : "DATA-" + std::to_string(t);
         f.left = 0.125 * t;
         f.top = 0.25;
         f.width = isRectangleType(f.type) ? 1.5 : 0;

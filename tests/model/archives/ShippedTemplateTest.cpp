@@ -30,7 +30,8 @@ class ShippedTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(fs::exists(dir.file(kNullTemplate))) << "the build writes null.kov into the program directory";
+        ASSERT_TRUE(fs::exists(dir.file(kNullTemplate)))
+            << "the build writes null.kov into the program directory";
         ctx.programDir = dir.path();
         ctx.settings = &settings;
         ctx.reporter = &rec.reporter;
@@ -38,15 +39,15 @@ protected:
 
     test::TempProgramDir dir;
     test::RecordingReporter rec;
-    Settings settings{dir.path()};
+    Settings settings { dir.path() };
     ProgramContext ctx;
-    BDEDataUnit unit{dir.path(), &rec.reporter};
-    WorkingSetTables tables{unit};
+    BDEDataUnit unit { dir.path(), &rec.reporter };
+    WorkingSetTables tables { unit };
     FilectlHost host;
     FilectlOptions options = withoutConverter();
-    TFileCtlForm ctl{ctx, tables, host, options};
+    TFileCtlForm ctl { ctx, tables, host, options };
     QTemporaryDir outDir;
-    fs::path out{outDir.path().toStdString()};
+    fs::path out { outDir.path().toStdString() };
 };
 
 } // namespace
@@ -79,7 +80,8 @@ TEST_F(ShippedTemplateTest, OlderTemplateGainsItsHriColumnsOnOpen)
     // The empty template's tables, with a savelbl of the older layout holding one field.
     const fs::path src = out / "old";
     fs::create_directories(src);
-    for (const char* f : {"saveovl.dbf", "saveovl.dbt", "formdata.dbf", "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf"})
+    for (const char* f :
+        { "saveovl.dbf", "saveovl.dbt", "formdata.dbf", "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf" })
         fs::copy_file(dir.file(f), src / f);
     std::vector<dbf::ColumnDef> older;
     for (const auto& c : fieldRecordColumns())
@@ -96,9 +98,9 @@ TEST_F(ShippedTemplateTest, OlderTemplateGainsItsHriColumnsOnOpen)
         ASSERT_TRUE(t.post().ok());
     }
     std::vector<ArchiveItem> items;
-    for (const char* f : {"savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf", "tabvert.dbf",
-                          "tabhorz.dbf", "tmpldata.dbf"})
-        items.push_back({f, src / f});
+    for (const char* f : { "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt", "formdata.dbf",
+             "tabvert.dbf", "tabhorz.dbf", "tmpldata.dbf" })
+        items.push_back({ f, src / f });
     ASSERT_TRUE(WriteArchiveSafely(out / "old.lbz", items).ok());
 
     ASSERT_EQ(ctl.OpenTemplate((out / "old.lbz").string(), true), OpenResult::Opened);

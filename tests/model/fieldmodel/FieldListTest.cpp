@@ -51,20 +51,17 @@ TEST(FieldList, DeleteRenumbersFieldsAndLinks)
     };
     const Case cases[] = {
         // field 2 of 4 goes; 3 and 4 become 2 and 3; links to 4 become links to 3
-        {{{FieldType::Text, "@4@"}, {FieldType::Text, "b"}, {FieldType::Code39, "@1@@4:2:3@"},
-          {FieldType::Text, "d"}},
-         2,
-         {"@3@", "@1@@3:2:3@", "d"}},
+        { { { FieldType::Text, "@4@" }, { FieldType::Text, "b" }, { FieldType::Code39, "@1@@4:2:3@" },
+              { FieldType::Text, "d" } },
+            2, { "@3@", "@1@@3:2:3@", "d" } },
         // the last field goes: nothing to renumber
-        {{{FieldType::Text, "@1@"}, {FieldType::Text, "b"}}, 2, {"@1@"}},
+        { { { FieldType::Text, "@1@" }, { FieldType::Text, "b" } }, 2, { "@1@" } },
         // a picture's file name is not link data
-        {{{FieldType::Picture, "@3@.png"}, {FieldType::Text, "b"}, {FieldType::Text, "c"}},
-         2,
-         {"@3@.png", "c"}},
+        { { { FieldType::Picture, "@3@.png" }, { FieldType::Text, "b" }, { FieldType::Text, "c" } }, 2,
+            { "@3@.png", "c" } },
         // a journal box carries links like text
-        {{{FieldType::Journal, "see @3@"}, {FieldType::Text, "b"}, {FieldType::Text, "c"}},
-         1,
-         {"b", "c"}},
+        { { { FieldType::Journal, "see @3@" }, { FieldType::Text, "b" }, { FieldType::Text, "c" } }, 1,
+            { "b", "c" } },
     };
     for (const Case& c : cases) {
         test::RecordingReporter r;
@@ -81,22 +78,23 @@ TEST(FieldList, DeleteRenumbersFieldsAndLinks)
 
 TEST(FieldList, DeleteUpdatesTheLinkPairOfRenumberedFields)
 {
-    FieldList list = listOf({{FieldType::Text, "a"}, {FieldType::Text, "b"}, {FieldType::Text, "@1@ @3@"}});
+    FieldList list
+        = listOf({ { FieldType::Text, "a" }, { FieldType::Text, "b" }, { FieldType::Text, "@1@ @3@" } });
     ASSERT_TRUE(list.deleteField(2, nullptr));
     EXPECT_EQ(list.at(2).data, "@1@ @2@");
-    EXPECT_EQ(list.at(2).attr.link, (LinkPair{true, 2}));
+    EXPECT_EQ(list.at(2).attr.link, (LinkPair { true, 2 }));
 }
 
 TEST(FieldList, DeleteOfALinkedFieldIsRefusedWithTheLinkingNumber)
 {
     test::RecordingReporter r;
-    FieldList list = listOf({{FieldType::Text, "a"}, {FieldType::Text, "b"},
-                             {FieldType::Code128, "x@2:1:4@"}});
+    FieldList list
+        = listOf({ { FieldType::Text, "a" }, { FieldType::Text, "b" }, { FieldType::Code128, "x@2:1:4@" } });
     const FieldList before = list;
     bool undoRecorded = false;
     EXPECT_FALSE(list.deleteField(2, &r.reporter, [&] { undoRecorded = true; }));
     EXPECT_FALSE(undoRecorded);
-    EXPECT_EQ(r.presenter.numbers(), std::vector<int>{kMsgFieldIsLinked});
+    EXPECT_EQ(r.presenter.numbers(), std::vector<int> { kMsgFieldIsLinked });
     EXPECT_EQ(r.presenter.shown.at(0).detail, "3");
     EXPECT_EQ(list.entries(), before.entries());
 }
@@ -106,7 +104,8 @@ TEST(FieldList, OnlyFiftyMarkersOfAFieldAreExamined)
     std::string many;
     for (int i = 0; i < 50; ++i)
         many += "@1@";
-    FieldList list = listOf({{FieldType::Text, "a"}, {FieldType::Text, "b"}, {FieldType::Text, many + "@2@"}});
+    FieldList list
+        = listOf({ { FieldType::Text, "a" }, { FieldType::Text, "b" }, { FieldType::Text, many + "@2@" } });
     EXPECT_EQ(list.firstFieldLinkingTo(2), 0);
     EXPECT_EQ(list.firstFieldLinkingTo(1), 3);
     list.at(3).data = many.substr(3) + "@2@";
@@ -115,7 +114,7 @@ TEST(FieldList, OnlyFiftyMarkersOfAFieldAreExamined)
 
 TEST(FieldList, DeleteOfAnAbsentNumberChangesNothing)
 {
-    FieldList list = listOf({{FieldType::Text, "a"}});
+    FieldList list = listOf({ { FieldType::Text, "a" } });
     EXPECT_FALSE(list.deleteField(0, nullptr));
     EXPECT_FALSE(list.deleteField(2, nullptr));
     EXPECT_EQ(list.count(), 1);

@@ -45,8 +45,8 @@ pFastRec sampleField(FieldType type, int number)
     f.attr.attributes.set(NotFixed);
     f.attr.attributes.set(Rot270);
     // For types whose style columns are the HRI font's, the main font keeps no style or colour.
-    f.mainFont = {"Courier New", 14, 0, kBlack, 0};
-    f.hriFont = {"Arial Narrow", 8, 0, kBlack, 0};
+    f.mainFont = { "Courier New", 14, 0, kBlack, 0 };
+    f.hriFont = { "Arial Narrow", 8, 0, kBlack, 0 };
     FieldFont& styled = styleColumnsAreHri(type) ? f.hriFont : f.mainFont;
     styled.style = StyleBold | StyleUnderline;
     styled.color = 0x0000FF;
@@ -71,8 +71,8 @@ pFastRec sampleField(FieldType type, int number)
     f.length = type == FieldType::Line ? 2.5 : 0;
     f.validChars = "0123456789";
     f.prompt = "Enter lot";
-    f.attr.link = {true, 1};
-    f.attr.autoInc = {6, 11, 42, false, "/tmp/m.ser", 2, -5, 3};
+    f.attr.link = { true, 1 };
+    f.attr.autoInc = { 6, 11, 42, false, "/tmp/m.ser", 2, -5, 3 };
     f.attr.width = 3;
     f.attr.fillColor = 0x00FF00;
     f.attr.lineColor = 0x808080;
@@ -82,8 +82,8 @@ pFastRec sampleField(FieldType type, int number)
 
 std::string describe(const FieldFont& f)
 {
-    return f.name + "/" + std::to_string(f.height) + "/" + std::to_string(f.style) + "/" +
-        std::to_string(f.color) + "/" + std::to_string(f.rotation);
+    return f.name + "/" + std::to_string(f.height) + "/" + std::to_string(f.style) + "/"
+        + std::to_string(f.color) + "/" + std::to_string(f.rotation);
 }
 
 // Every stored value of a field, readably.
@@ -91,16 +91,15 @@ std::string describe(const pFastRec& f)
 {
     const tAutoIncRec& s = f.attr.autoInc;
     std::ostringstream o;
-    o << "type " << int(f.type) << " density " << int(f.density) << " options "
-      << f.options.toStoredText() << " attrs " << f.attr.attributes.toStoredText() << " main "
-      << describe(f.mainFont) << " hri " << describe(f.hriFont) << " rotation " << f.rotation
-      << " data [" << f.data << "] num " << f.fieldNum << " geometry " << f.left << "," << f.top
-      << "," << f.right << "," << f.bottom << " size " << f.width << "x" << f.height << " length "
-      << f.length << " valid " << f.validChars << " prompt " << f.prompt << " link "
-      << f.attr.link.hasLinks << int(f.attr.link.linkCount) << " serial " << s.serialStart << ","
+    o << "type " << int(f.type) << " density " << int(f.density) << " options " << f.options.toStoredText()
+      << " attrs " << f.attr.attributes.toStoredText() << " main " << describe(f.mainFont) << " hri "
+      << describe(f.hriFont) << " rotation " << f.rotation << " data [" << f.data << "] num " << f.fieldNum
+      << " geometry " << f.left << "," << f.top << "," << f.right << "," << f.bottom << " size " << f.width
+      << "x" << f.height << " length " << f.length << " valid " << f.validChars << " prompt " << f.prompt
+      << " link " << f.attr.link.hasLinks << int(f.attr.link.linkCount) << " serial " << s.serialStart << ","
       << s.serialEnd << "," << s.serialValue << "," << s.masterSerial << "," << s.masterFile << ","
-      << s.incCount << "," << s.incBy << "," << s.incEvery << " width " << f.attr.width
-      << " colours " << f.attr.fillColor << "," << f.attr.lineColor << "," << f.attr.fillBrush;
+      << s.incCount << "," << s.incBy << "," << s.incEvery << " width " << f.attr.width << " colours "
+      << f.attr.fillColor << "," << f.attr.lineColor << "," << f.attr.fillBrush;
     return o.str();
 }
 
@@ -179,8 +178,8 @@ TEST(FieldRow, StoredValuesAreCodeEscapedNamesAndRectangleCorners)
 }
 
 // Writes raw column values into a fresh row of a full table and reads it back.
-pFastRec readRawRow(const std::vector<std::pair<int, std::string>>& values, test::RecordingReporter* r = nullptr,
-                    std::vector<std::string> without = {})
+pFastRec readRawRow(const std::vector<std::pair<int, std::string>>& values,
+    test::RecordingReporter* r = nullptr, std::vector<std::string> without = {})
 {
     QTemporaryDir dir;
     const auto path = makeTable(dir, without);
@@ -198,18 +197,22 @@ pFastRec readRawRow(const std::vector<std::pair<int, std::string>>& values, test
 
 TEST(FieldRow, RectanglesAreOrderedAndLinesKeepTheirDirection)
 {
-    struct Case { std::string type; double left, top, right, bottom; double width, height; };
+    struct Case {
+        std::string type;
+        double left, top, right, bottom;
+        double width, height;
+    };
     const Case cases[] = {
-        {"BOX", 0.25, 1.0, 2.25, 3.0, 2.0, 2.0},
-        {"FILLCIRCLE", 0.25, 1.0, 2.25, 3.0, 2.0, 2.0},
-        {"PICT", 0.25, 1.0, 2.25, 3.0, 2.0, 2.0},
-        {"LINE", 2.25, 3.0, 0.25, 1.0, 0, 0},
-        {"TXT", 2.25, 3.0, 0.25, 1.0, 0, 0},
+        { "BOX", 0.25, 1.0, 2.25, 3.0, 2.0, 2.0 },
+        { "FILLCIRCLE", 0.25, 1.0, 2.25, 3.0, 2.0, 2.0 },
+        { "PICT", 0.25, 1.0, 2.25, 3.0, 2.0, 2.0 },
+        { "LINE", 2.25, 3.0, 0.25, 1.0, 0, 0 },
+        { "TXT", 2.25, 3.0, 0.25, 1.0, 0, 0 },
     };
     for (const Case& c : cases) {
         // Stored with Right < Left and Bottom < Top.
-        const pFastRec f = readRawRow({{ColFieldType, c.type}, {ColLeft, "2.25"}, {ColTop, "3"},
-                                       {ColRight, "0.25"}, {ColBottom, "1"}});
+        const pFastRec f = readRawRow({ { ColFieldType, c.type }, { ColLeft, "2.25" }, { ColTop, "3" },
+            { ColRight, "0.25" }, { ColBottom, "1" } });
         EXPECT_DOUBLE_EQ(f.left, c.left) << c.type;
         EXPECT_DOUBLE_EQ(f.top, c.top) << c.type;
         EXPECT_DOUBLE_EQ(f.right, c.right) << c.type;
@@ -221,14 +224,21 @@ TEST(FieldRow, RectanglesAreOrderedAndLinesKeepTheirDirection)
 
 TEST(FieldRow, RotationIsClampedAndIgnoredWhereUnused)
 {
-    struct Case { std::string type, stored; int rotation; };
+    struct Case {
+        std::string type, stored;
+        int rotation;
+    };
     const Case cases[] = {
-        {"TXT", "450", 360}, {"Code 128", "270", 270}, {"LINE", "400", 360},
-        {"JRNL", "90", 0},   {"BOX", "90", 0},         {"FILLCIRCLE", "90", 0},
-        {"PICT", "90", 90},
+        { "TXT", "450", 360 },
+        { "Code 128", "270", 270 },
+        { "LINE", "400", 360 },
+        { "JRNL", "90", 0 },
+        { "BOX", "90", 0 },
+        { "FILLCIRCLE", "90", 0 },
+        { "PICT", "90", 90 },
     };
     for (const Case& c : cases) {
-        const pFastRec f = readRawRow({{ColFieldType, c.type}, {ColRotation, c.stored}});
+        const pFastRec f = readRawRow({ { ColFieldType, c.type }, { ColRotation, c.stored } });
         EXPECT_EQ(f.rotation, c.rotation) << c.type;
         EXPECT_EQ(f.mainFont.rotation, c.rotation) << c.type;
         EXPECT_EQ(f.hriFont.rotation, c.rotation) << c.type;
@@ -237,12 +247,15 @@ TEST(FieldRow, RotationIsClampedAndIgnoredWhereUnused)
 
 TEST(FieldRow, StyleColumnsBelongToTheHriFontOfBarcodesAndGraphics)
 {
-    struct Case { std::string type; bool hri; };
-    const Case cases[] = {{"TXT", false}, {"Code 39", true}, {"Zip", true}, {"PDF417", false},
-                          {"PICT", true}, {"JRNL", false},   {"LINE", true}, {"BOX", true},
-                          {"FILLBOX", false}};
+    struct Case {
+        std::string type;
+        bool hri;
+    };
+    const Case cases[] = { { "TXT", false }, { "Code 39", true }, { "Zip", true }, { "PDF417", false },
+        { "PICT", true }, { "JRNL", false }, { "LINE", true }, { "BOX", true }, { "FILLBOX", false } };
     for (const Case& c : cases) {
-        const pFastRec f = readRawRow({{ColFieldType, c.type}, {ColFontStyle, "3"}, {ColFontColor, "255"}});
+        const pFastRec f
+            = readRawRow({ { ColFieldType, c.type }, { ColFontStyle, "3" }, { ColFontColor, "255" } });
         const FieldFont& styled = c.hri ? f.hriFont : f.mainFont;
         const FieldFont& other = c.hri ? f.mainFont : f.hriFont;
         EXPECT_EQ(styled.style, 3) << c.type;
@@ -253,8 +266,8 @@ TEST(FieldRow, StyleColumnsBelongToTheHriFontOfBarcodesAndGraphics)
 
 TEST(FieldRow, UnknownNamesKeepThePreviousValues)
 {
-    const pFastRec f = readRawRow({{ColFieldType, "Blank"}, {ColDensity, "Huge"},
-                                   {ColOptions, "hriC39top,Nonsense,"}, {ColAttributes, "Bogus,Center"}});
+    const pFastRec f = readRawRow({ { ColFieldType, "Blank" }, { ColDensity, "Huge" },
+        { ColOptions, "hriC39top,Nonsense," }, { ColAttributes, "Bogus,Center" } });
     EXPECT_EQ(f.type, FieldType::Blank);
     EXPECT_EQ(f.density, Density::NoDensity);
     EXPECT_EQ(f.options.toStoredText(), "hriC39top,");
@@ -264,7 +277,7 @@ TEST(FieldRow, UnknownNamesKeepThePreviousValues)
 TEST(FieldRow, MissingHriColumnsGiveDefaultsAfterTheirMessages)
 {
     test::RecordingReporter r;
-    const pFastRec f = readRawRow({{ColFieldType, "Code 39"}}, &r, {"HRISize", "HRIName"});
+    const pFastRec f = readRawRow({ { ColFieldType, "Code 39" } }, &r, { "HRISize", "HRIName" });
     EXPECT_EQ(f.hriFont.height, kDefaultHriSize);
     EXPECT_EQ(f.hriFont.name, "Arial");
     ASSERT_EQ(r.presenter.shown.size(), 2u);
@@ -272,7 +285,7 @@ TEST(FieldRow, MissingHriColumnsGiveDefaultsAfterTheirMessages)
     EXPECT_EQ(r.presenter.shown[1].text, "Cannot Find HRIName!");
 
     test::RecordingReporter r2;
-    const pFastRec g = readRawRow({{ColFieldType, "Code 39"}}, &r2, {"HRISize"});
+    const pFastRec g = readRawRow({ { ColFieldType, "Code 39" } }, &r2, { "HRISize" });
     EXPECT_EQ(g.hriFont.height, kDefaultHriSize);
     EXPECT_EQ(r2.presenter.shown.size(), 1u);
 }
@@ -280,7 +293,7 @@ TEST(FieldRow, MissingHriColumnsGiveDefaultsAfterTheirMessages)
 TEST(FieldRow, WritingWithoutHriColumnsSkipsThemWithTheirMessages)
 {
     QTemporaryDir dir;
-    const auto path = makeTable(dir, {"HRISize", "HRIName"});
+    const auto path = makeTable(dir, { "HRISize", "HRIName" });
     DbfTable table;
     ASSERT_TRUE(table.open(path).ok());
     test::RecordingReporter r;
@@ -333,7 +346,7 @@ TEST(FieldRow, ReadingAnAbsentNumberLoadsNothing)
 
 TEST(FieldRow, JournalAndPdf417DataMovesFromDataIntoLongData)
 {
-    for (const char* type : {"JRNL", "PDF417"}) {
+    for (const char* type : { "JRNL", "PDF417" }) {
         QTemporaryDir dir;
         const auto path = makeTable(dir);
         {

@@ -29,9 +29,10 @@ FieldList sampleList(int count, const std::string& tag)
     for (int i = 1; i <= count; ++i) {
         const int n = list.addField(i % 3 ? FieldType::Text : FieldType::Journal);
         pFastRec& f = list.at(n);
-        f.data = tag + " field " + std::to_string(n) + (f.type == FieldType::Journal ? std::string(600, 'j') : "");
-        f.mainFont = {"Arial", 12, 0, kBlack, 0};
-        f.hriFont = {"Arial", 10, 0, kBlack, 0};
+        f.data = tag + " field " + std::to_string(n)
+            + (f.type == FieldType::Journal ? std::string(600, 'j') : "");
+        f.mainFont = { "Arial", 12, 0, kBlack, 0 };
+        f.hriFont = { "Arial", 10, 0, kBlack, 0 };
         f.left = 0.25 * i;
     }
     return list;
@@ -51,8 +52,8 @@ std::vector<std::string> storedData(const fs::path& table)
 
 struct FieldTableSave : ::testing::Test {
     QTemporaryDir tmp;
-    fs::path dir{tmp.path().toStdString()};
-    fs::path path{dir / "savelbl.dbf"};
+    fs::path dir { tmp.path().toStdString() };
+    fs::path path { dir / "savelbl.dbf" };
     test::RecordingReporter rec;
 
     void SetUp() override
@@ -139,7 +140,7 @@ TEST_F(FieldTableSave, LoadingNumbersTheFieldsInStoredOrderAndSaysSoOnce)
         DbfTable t;
         ASSERT_TRUE(t.open(path).ok());
         int n = 0;
-        const int stored[] = {1, 3, 4, 7};
+        const int stored[] = { 1, 3, 4, 7 };
         for (bool row = t.first(); row; row = t.next()) {
             if (n < 4) {
                 ASSERT_TRUE(t.setNumber(ColFieldNum, stored[n]).ok());
@@ -157,14 +158,14 @@ TEST_F(FieldTableSave, LoadingNumbersTheFieldsInStoredOrderAndSaysSoOnce)
     FieldList list;
     EXPECT_TRUE(LoadTableIntoFieldList(t, list, &rec.reporter));
     EXPECT_TRUE(list.modified()) << "the renumbered list differs from its table";
-    EXPECT_EQ(rec.presenter.numbers(), std::vector<int>{180});
+    EXPECT_EQ(rec.presenter.numbers(), std::vector<int> { 180 });
     ASSERT_FALSE(rec.presenter.shown.empty());
     EXPECT_EQ(rec.presenter.shown.front().detail, "2");
     ASSERT_EQ(list.count(), 4);
     std::vector<int> numbers;
     for (const auto& e : list.entries())
         numbers.push_back(e.fieldNum);
-    EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(numbers, (std::vector<int> { 1, 2, 3, 4 }));
     EXPECT_EQ(list.at(1).data, "see @3@ and @4:1:3@") << "links follow the fields they named";
     // Deleting field 2 deletes the field the user sees as 2: the second stored row.
     ASSERT_TRUE(list.deleteField(2, &rec.reporter));

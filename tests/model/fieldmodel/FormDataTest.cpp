@@ -76,9 +76,11 @@ TEST(FormData, OrientationUnitsAndPrinterClass)
 {
     QTemporaryDir dir;
     FormData fd(makeFormData(dir), nullptr);
-    struct Case { std::string given, stored; };
-    for (const Case& c : {Case{"Landscape", "L"}, Case{"portrait", "P"}, Case{"l", "L"},
-                          Case{"", "P"}, Case{"Upright", "P"}}) {
+    struct Case {
+        std::string given, stored;
+    };
+    for (const Case& c : { Case { "Landscape", "L" }, Case { "portrait", "P" }, Case { "l", "L" },
+             Case { "", "P" }, Case { "Upright", "P" } }) {
         EXPECT_TRUE(fd.setOrientation(c.given));
         EXPECT_EQ(fd.orientation(), c.stored) << c.given;
     }
@@ -143,7 +145,7 @@ TEST(FormData, UnreadableRecordShowsMessage235ForTheCheckedReads)
     EXPECT_EQ(fd.labelWidth(), 0);
     EXPECT_FALSE(fd.trueType());
     EXPECT_FALSE(fd.classOverride());
-    EXPECT_EQ(r.presenter.numbers(), (std::vector<int>{235, 235, 235, 235}));
+    EXPECT_EQ(r.presenter.numbers(), (std::vector<int> { 235, 235, 235, 235 }));
     EXPECT_EQ(fd.columns(), 0);
     EXPECT_FALSE(fd.setColumns(2));
     EXPECT_EQ(r.presenter.shown.size(), 4u);
@@ -153,7 +155,7 @@ TEST(FormData, UnreadableRecordShowsMessage235ForTheCheckedReads)
     test::RecordingReporter r2;
     FormData empty(missing, &r2.reporter);
     EXPECT_EQ(empty.labelHeight(), 0);
-    EXPECT_EQ(r2.presenter.numbers(), std::vector<int>{235});
+    EXPECT_EQ(r2.presenter.numbers(), std::vector<int> { 235 });
 }
 
 } // namespace

@@ -28,8 +28,8 @@ uint32_t recordsInFile(const fs::path& table)
 {
     const std::string bytes = test::readFile(table);
     return bytes.size() < 8 ? 0
-                            : uint32_t(uint8_t(bytes[4])) | uint32_t(uint8_t(bytes[5])) << 8 |
-                                  uint32_t(uint8_t(bytes[6])) << 16 | uint32_t(uint8_t(bytes[7])) << 24;
+                            : uint32_t(uint8_t(bytes[4])) | uint32_t(uint8_t(bytes[5])) << 8
+            | uint32_t(uint8_t(bytes[6])) << 16 | uint32_t(uint8_t(bytes[7])) << 24;
 }
 
 // A field table of the older layout (no HRI columns) with memo texts and two deleted rows.
@@ -48,7 +48,7 @@ void writeFieldTable(const fs::path& path)
         ASSERT_TRUE(t.setText(ColLongData, std::string(700 + 90 * size_t(i), char('a' + i))));
         ASSERT_TRUE(t.post());
     }
-    for (uint32_t n : {3u, 8u}) {
+    for (uint32_t n : { 3u, 8u }) {
         ASSERT_TRUE(t.go(n));
         ASSERT_TRUE(t.deleteRecord());
     }
@@ -75,7 +75,8 @@ void failAtEverySize(const fs::path& dir, const Operation& op, rlim_t step)
         if (ok)
             break;
         ++failures;
-        ASSERT_EQ(test::folderSnapshot(dir), before) << op.name << " failed with the disk full at " << limit << " bytes";
+        ASSERT_EQ(test::folderSnapshot(dir), before)
+            << op.name << " failed with the disk full at " << limit << " bytes";
         ASSERT_LT(limit, rlim_t(1) << 22) << op.name << " never succeeds";
     }
     EXPECT_GT(failures, 3) << op.name;
@@ -101,14 +102,13 @@ TEST(AtomicTableWrites, PackCopyAndUpgradeLeaveTheOldTableWhenTheDiskFills)
     test::RecordingReporter rec;
     BDEDataUnit unit(dir, &rec.reporter);
     const Operation operations[] = {
-        {"pack",
-         [&] {
-             DbfTable t;
-             return t.open(table, OpenMode::Exclusive).ok() && t.pack().ok();
-         }},
-        {"copy onto an existing table",
-         [&] { return DbfTable::copy(dir / "other.dbf", table).ok(); }},
-        {"column upgrade", [&] { return unit.AddColumn(unit.FieldTable(), "HRISize"); }},
+        { "pack",
+            [&] {
+                DbfTable t;
+                return t.open(table, OpenMode::Exclusive).ok() && t.pack().ok();
+            } },
+        { "copy onto an existing table", [&] { return DbfTable::copy(dir / "other.dbf", table).ok(); } },
+        { "column upgrade", [&] { return unit.AddColumn(unit.FieldTable(), "HRISize"); } },
     };
     for (const auto& op : operations) {
         for (const auto& e : fs::directory_iterator(dir))

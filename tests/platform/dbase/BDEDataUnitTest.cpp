@@ -34,7 +34,8 @@ void writeOldFieldTable(const fs::path& path)
         int num;
         const char* data;
         const char* longData;
-    } rows[] = {{"TXT", 1, "hello", ""}, {"JRNL", 2, "", "journal\r\ntext"}, {"Code 39", 3, "ABC!123!", ""}, {"BOX", 9, "", ""}};
+    } rows[] = { { "TXT", 1, "hello", "" }, { "JRNL", 2, "", "journal\r\ntext" },
+        { "Code 39", 3, "ABC!123!", "" }, { "BOX", 9, "", "" } };
     for (const auto& r : rows) {
         ASSERT_TRUE(t.append());
         ASSERT_TRUE(t.setText(ColFieldType, r.type));
@@ -51,7 +52,7 @@ void writeOldFieldTable(const fs::path& path)
 struct WorkingSet : ::testing::Test {
     test::TempProgramDir dir;
     test::RecordingReporter rec;
-    BDEDataUnit unit{dir.path(), &rec.reporter};
+    BDEDataUnit unit { dir.path(), &rec.reporter };
 };
 
 } // namespace
@@ -62,7 +63,7 @@ TEST_F(WorkingSet, UpgradeAppendsTheHriColumnsAndKeepsEveryField)
     writeOldFieldTable(dir.file("saveovl.dbf"));
     unit.EnsureFieldColumns();
     EXPECT_TRUE(rec.presenter.shown.empty()) << rec.presenter.shown.front().text;
-    for (const char* name : {"savelbl.dbf", "saveovl.dbf"}) {
+    for (const char* name : { "savelbl.dbf", "saveovl.dbf" }) {
         DbfTable t;
         ASSERT_TRUE(t.open(dir.file(name)));
         ASSERT_EQ(t.columnCount(), kPositionalFieldColumns + 2) << name;
@@ -71,13 +72,14 @@ TEST_F(WorkingSet, UpgradeAppendsTheHriColumnsAndKeepsEveryField)
         EXPECT_EQ(t.fileRecordCount(), 3u) << "packed before copying: no deleted rows";
         std::vector<std::string> seen;
         for (bool row = t.first(); row; row = t.next()) {
-            seen.push_back(t.text(ColFieldType) + "|" + t.text(ColFieldNum) + "|" + t.text(ColData) + "|" +
-                           t.text(ColLongData));
+            seen.push_back(t.text(ColFieldType) + "|" + t.text(ColFieldNum) + "|" + t.text(ColData) + "|"
+                + t.text(ColLongData));
             EXPECT_DOUBLE_EQ(t.number(ColLeft), 1.25);
             EXPECT_EQ(t.integer(kPositionalFieldColumns), 10);
             EXPECT_EQ(t.text(kPositionalFieldColumns + 1), "Arial");
         }
-        EXPECT_EQ(seen, (std::vector<std::string>{"TXT|1|hello|", "JRNL|2||journal\r\ntext", "Code 39|3|ABC!123!|"}));
+        EXPECT_EQ(seen,
+            (std::vector<std::string> { "TXT|1|hello|", "JRNL|2||journal\r\ntext", "Code 39|3|ABC!123!|" }));
     }
     EXPECT_FALSE(fs::exists(dir.file("_scratch.dbf")));
     // A second run finds nothing to do.
@@ -142,7 +144,8 @@ TEST_F(WorkingSet, PackRemovesDeletedRowsAndShrinksTheMemo)
 
 TEST_F(WorkingSet, FormDataUpgradeKnowsEveryPrinterColumnAndItsDefault)
 {
-    std::vector<ColumnDef> columns = {ColumnDef::numeric("LabelHt", 12, 6), ColumnDef::character("Units", 4)};
+    std::vector<ColumnDef> columns
+        = { ColumnDef::numeric("LabelHt", 12, 6), ColumnDef::character("Units", 4) };
     ASSERT_TRUE(DbfTable::create(dir.file("formdata.dbf"), columns));
     {
         DbfTable t;
@@ -161,12 +164,32 @@ TEST_F(WorkingSet, FormDataUpgradeKnowsEveryPrinterColumnAndItsDefault)
     EXPECT_DOUBLE_EQ(t.number(0), 1.5);
     EXPECT_EQ(t.text(1), "cm");
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"PprSrc", "7"},      {"Correction", "0"}, {"ImgSet", "F"},      {"PrnType", "0"},      {"PrnSpeed", "2"},
-        {"PrnSlew", "2"},     {"PrnDark", "10"},   {"ComPort", "1"},     {"ComBaud", "9600"},   {"ComData", "8"},
-        {"ComStop", "1"},     {"Offset", "220"},   {"BackFeed", "0"},    {"ContLength", "0"},   {"MaxLength", "1800"},
-        {"CutBy", "1"},       {"Sensor", "0"},     {"FeedOffset", "0.000"}, {"ComParity", "N"}, {"Pause", "F"},
-        {"EnblOffset", "T"},  {"EnblCntLen", "F"}, {"EnblMaxLen", "T"},  {"EnblCutBy", "F"},    {"DoubleBuff", "F"},
-        {"CommLine", ""},
+        { "PprSrc", "7" },
+        { "Correction", "0" },
+        { "ImgSet", "F" },
+        { "PrnType", "0" },
+        { "PrnSpeed", "2" },
+        { "PrnSlew", "2" },
+        { "PrnDark", "10" },
+        { "ComPort", "1" },
+        { "ComBaud", "9600" },
+        { "ComData", "8" },
+        { "ComStop", "1" },
+        { "Offset", "220" },
+        { "BackFeed", "0" },
+        { "ContLength", "0" },
+        { "MaxLength", "1800" },
+        { "CutBy", "1" },
+        { "Sensor", "0" },
+        { "FeedOffset", "0.000" },
+        { "ComParity", "N" },
+        { "Pause", "F" },
+        { "EnblOffset", "T" },
+        { "EnblCntLen", "F" },
+        { "EnblMaxLen", "T" },
+        { "EnblCutBy", "F" },
+        { "DoubleBuff", "F" },
+        { "CommLine", "" },
     };
     ASSERT_EQ(t.columnCount(), 2 + int(expected.size()));
     for (const auto& [name, value] : expected)
@@ -182,10 +205,10 @@ TEST_F(WorkingSet, PointExternalTableTakesTheBareNameAndTheDirectory)
         const char* name;
         const char* directory;
     } cases[] = {
-        {"/data/labels/My.Base.DBF", "My.Base", "/data/labels"},
-        {"/data/x", "x", "/data"},
-        {"C:\\TDS\\LABELS\\STOCK.DBF", "STOCK", "C:\\TDS\\LABELS"},
-        {"plain.dbf", "plain", "."},
+        { "/data/labels/My.Base.DBF", "My.Base", "/data/labels" },
+        { "/data/x", "x", "/data" },
+        { "C:\\TDS\\LABELS\\STOCK.DBF", "STOCK", "C:\\TDS\\LABELS" },
+        { "plain.dbf", "plain", "." },
     };
     for (const auto& c : cases) {
         unit.PointExternalTable(unit.ExternalTable(), c.path);
@@ -210,7 +233,7 @@ TEST_F(WorkingSet, NewTemplateEmptiesBothFieldTablesAndWorkCopiesFollowThem)
     EXPECT_EQ(work.text(ColLongData), "journal\r\ntext");
     work.close();
     ASSERT_TRUE(unit.NewTemplateTables());
-    for (const char* name : {"savelbl.dbf", "saveovl.dbf"}) {
+    for (const char* name : { "savelbl.dbf", "saveovl.dbf" }) {
         DbfTable t;
         ASSERT_TRUE(t.open(dir.file(name)));
         EXPECT_EQ(t.recordCount(), 0u) << name;

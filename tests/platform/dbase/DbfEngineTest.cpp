@@ -18,8 +18,8 @@ namespace {
 
 std::vector<ColumnDef> sampleColumns()
 {
-    return {ColumnDef::character("NAME", 20), ColumnDef::numeric("QTY", 8, 2), ColumnDef::logical("OK"),
-            ColumnDef::date("WHEN"), ColumnDef::memo("NOTES")};
+    return { ColumnDef::character("NAME", 20), ColumnDef::numeric("QTY", 8, 2), ColumnDef::logical("OK"),
+        ColumnDef::date("WHEN"), ColumnDef::memo("NOTES") };
 }
 
 struct Dir {
@@ -95,10 +95,10 @@ TEST(DbfEngine, DatesUseTheEpoch1915)
     struct Case {
         const char* in;
         const char* out;
-    } cases[] = {{"01/02/15", "01/02/1915"}, {"01/02/14", "01/02/2014"}, {"02/29/2000", "02/29/2000"},
-                 {"20240131", "01/31/2024"}, {"", ""}};
+    } cases[] = { { "01/02/15", "01/02/1915" }, { "01/02/14", "01/02/2014" }, { "02/29/2000", "02/29/2000" },
+        { "20240131", "01/31/2024" }, { "", "" } };
     Dir dir;
-    ASSERT_TRUE(DbfTable::create(dir.file("d.dbf"), {ColumnDef::date("D")}));
+    ASSERT_TRUE(DbfTable::create(dir.file("d.dbf"), { ColumnDef::date("D") }));
     DbfTable t;
     ASSERT_TRUE(t.open(dir.file("d.dbf")));
     for (const auto& c : cases) {
@@ -115,7 +115,7 @@ TEST(DbfEngine, DatesUseTheEpoch1915)
 TEST(DbfEngine, NumbersThatDoNotFitAreRefused)
 {
     Dir dir;
-    ASSERT_TRUE(DbfTable::create(dir.file("n.dbf"), {ColumnDef::numeric("N", 3)}));
+    ASSERT_TRUE(DbfTable::create(dir.file("n.dbf"), { ColumnDef::numeric("N", 3) }));
     DbfTable t;
     ASSERT_TRUE(t.open(dir.file("n.dbf")));
     ASSERT_TRUE(t.append());
@@ -139,11 +139,11 @@ TEST(DbfEngine, DeletedRecordsAreHiddenAndPackRemovesThemAndShrinksTheMemo)
     ASSERT_TRUE(t.go(1));
     ASSERT_TRUE(t.setText("NOTES", "short"));
     ASSERT_TRUE(t.post());
-    for (uint32_t n : {2u, 4u}) {
+    for (uint32_t n : { 2u, 4u }) {
         ASSERT_TRUE(t.go(n));
         ASSERT_TRUE(t.deleteRecord());
     }
-    EXPECT_EQ(names(t), (std::vector<std::string>{"row0", "row2", "row4", "row5"}));
+    EXPECT_EQ(names(t), (std::vector<std::string> { "row0", "row2", "row4", "row5" }));
     ASSERT_TRUE(t.go(2));
     EXPECT_TRUE(t.isDeleted());
     const auto memoBefore = fs::file_size(dir.file("p.dbt"));
@@ -151,7 +151,7 @@ TEST(DbfEngine, DeletedRecordsAreHiddenAndPackRemovesThemAndShrinksTheMemo)
     ASSERT_TRUE(s) << s.message();
     EXPECT_EQ(t.fileRecordCount(), 4u);
     EXPECT_LT(fs::file_size(dir.file("p.dbt")), memoBefore);
-    EXPECT_EQ(names(t), (std::vector<std::string>{"row0", "row2", "row4", "row5"}));
+    EXPECT_EQ(names(t), (std::vector<std::string> { "row0", "row2", "row4", "row5" }));
     ASSERT_TRUE(t.first());
     EXPECT_EQ(t.text("NOTES"), "short");
     ASSERT_TRUE(t.next());
@@ -226,7 +226,7 @@ TEST(DbfEngine, ExclusiveUseIsRefusedWhileAnotherHandleHoldsTheTable)
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(mine.open(path, OpenMode::Exclusive));
-    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+    for (int fd : { toChild[0], toChild[1], fromChild[0], fromChild[1] })
         close(fd);
 }
 
@@ -240,7 +240,7 @@ TEST(DbfEngine, TwoSharedHandlesSeeEachOthersAppends)
     ASSERT_TRUE(b.open(path));
     appendRow(a, "from a", 1);
     appendRow(b, "from b", 2);
-    EXPECT_EQ(names(a), (std::vector<std::string>{"from a", "from b"}));
+    EXPECT_EQ(names(a), (std::vector<std::string> { "from a", "from b" }));
     EXPECT_EQ(b.recordCount(), 2u);
 }
 
@@ -248,7 +248,7 @@ TEST(DbfEngine, IndexKeepsKeyOrderThroughAppendEditZapAndPack)
 {
     Dir dir;
     const auto path = dir.file("LB.DBF");
-    ASSERT_TRUE(DbfTable::create(path, {ColumnDef::logical("PRINT"), ColumnDef::character("F1", 12)}));
+    ASSERT_TRUE(DbfTable::create(path, { ColumnDef::logical("PRINT"), ColumnDef::character("F1", 12) }));
     DbfTable t;
     ASSERT_TRUE(t.open(path, OpenMode::Exclusive));
     // Enough keys for a tree of more than one level (about 60 keys of 12 bytes per page).
@@ -275,7 +275,7 @@ TEST(DbfEngine, IndexKeepsKeyOrderThroughAppendEditZapAndPack)
 
     ASSERT_TRUE(t.open(path));
     EXPECT_TRUE(t.columns()[1].tagged);
-    ASSERT_EQ(t.tags(), std::vector<std::string>{"F1"});
+    ASSERT_EQ(t.tags(), std::vector<std::string> { "F1" });
     ASSERT_TRUE(t.setOrder("F1"));
     std::vector<std::string> seen;
     for (bool ok = t.first(); ok; ok = t.next())
@@ -354,14 +354,36 @@ TEST(DbfEngine, CorruptTablesGiveAClearError)
         const char* expect;
     };
     const std::vector<Case> cases = {
-        {"zero-length file", [](std::string& b) { b.clear(); }, "empty"},
-        {"short header", [](std::string& b) { b.resize(20); }, "too short"},
-        {"unknown version", [](std::string& b) { b[0] = 0x30; }, "not a dBASE"},
-        {"header length beyond the file", [](std::string& b) { b[8] = char(0xFF); b[9] = char(0x7F); }, "header length"},
-        {"record count beyond the end", [](std::string& b) { b[4] = char(0xFF); b[5] = char(0xFF); b[6] = char(0xFF); b[7] = char(0x7F); }, "record count"},
-        {"record length zero", [](std::string& b) { b[10] = 0; b[11] = 0; }, "record length"},
-        {"columns longer than the record", [](std::string& b) { b[10] = 5; b[11] = 0; }, "longer than the record"},
-        {"no descriptor terminator", [](std::string& b) { b[32 + 32 * 5] = 'X'; }, "terminator"},
+        { "zero-length file", [](std::string& b) { b.clear(); }, "empty" },
+        { "short header", [](std::string& b) { b.resize(20); }, "too short" },
+        { "unknown version", [](std::string& b) { b[0] = 0x30; }, "not a dBASE" },
+        { "header length beyond the file",
+            [](std::string& b) {
+                b[8] = char(0xFF);
+                b[9] = char(0x7F);
+            },
+            "header length" },
+        { "record count beyond the end",
+            [](std::string& b) {
+                b[4] = char(0xFF);
+                b[5] = char(0xFF);
+                b[6] = char(0xFF);
+                b[7] = char(0x7F);
+            },
+            "record count" },
+        { "record length zero",
+            [](std::string& b) {
+                b[10] = 0;
+                b[11] = 0;
+            },
+            "record length" },
+        { "columns longer than the record",
+            [](std::string& b) {
+                b[10] = 5;
+                b[11] = 0;
+            },
+            "longer than the record" },
+        { "no descriptor terminator", [](std::string& b) { b[32 + 32 * 5] = 'X'; }, "terminator" },
     };
     for (const auto& c : cases) {
         std::string bytes = good;
@@ -404,7 +426,7 @@ TEST(DbfEngine, CorruptIndexGivesAClearError)
 {
     Dir dir;
     const auto path = dir.file("ix.dbf");
-    ASSERT_TRUE(DbfTable::create(path, {ColumnDef::character("F1", 10)}));
+    ASSERT_TRUE(DbfTable::create(path, { ColumnDef::character("F1", 10) }));
     {
         DbfTable t;
         ASSERT_TRUE(t.open(path, OpenMode::Exclusive));
@@ -421,17 +443,30 @@ TEST(DbfEngine, CorruptIndexGivesAClearError)
         std::function<void(std::string&)> damage;
     };
     const std::vector<Case> cases = {
-        {"truncated", [](std::string& b) { b.resize(300); }},
-        {"tag header past the end", [](std::string& b) { b[544] = char(0xFF); b[545] = char(0xFF); }},
-        {"root page past the end", [](std::string& b) { b[2048] = char(0xFF); b[2049] = char(0xFF); }},
-        {"root page loops to itself", [](std::string& b) {
-             // make the root (an interior node) point at itself
-             const uint32_t root = uint8_t(b[2048]) | uint8_t(b[2049]) << 8;
-             const size_t at = size_t(root) * 512 + 8;
-             b[at] = char(root & 0xFF);
-             b[at + 1] = char(root >> 8);
-         }},
-        {"key count too big", [](std::string& b) { b[3072] = char(0xFF); b[3073] = char(0xFF); }},
+        { "truncated", [](std::string& b) { b.resize(300); } },
+        { "tag header past the end",
+            [](std::string& b) {
+                b[544] = char(0xFF);
+                b[545] = char(0xFF);
+            } },
+        { "root page past the end",
+            [](std::string& b) {
+                b[2048] = char(0xFF);
+                b[2049] = char(0xFF);
+            } },
+        { "root page loops to itself",
+            [](std::string& b) {
+                // make the root (an interior node) point at itself
+                const uint32_t root = uint8_t(b[2048]) | uint8_t(b[2049]) << 8;
+                const size_t at = size_t(root) * 512 + 8;
+                b[at] = char(root & 0xFF);
+                b[at + 1] = char(root >> 8);
+            } },
+        { "key count too big",
+            [](std::string& b) {
+                b[3072] = char(0xFF);
+                b[3073] = char(0xFF);
+            } },
     };
     for (const auto& c : cases) {
         std::string bytes = good;
@@ -476,7 +511,7 @@ TEST(DbfEngine, SharedHandlesKeepOneIndexBetweenThem)
 {
     Dir dir;
     const auto path = dir.file("shared.dbf");
-    ASSERT_TRUE(DbfTable::create(path, {ColumnDef::character("F1", 8)}));
+    ASSERT_TRUE(DbfTable::create(path, { ColumnDef::character("F1", 8) }));
     {
         DbfTable t;
         ASSERT_TRUE(t.open(path, OpenMode::Exclusive));
@@ -485,18 +520,18 @@ TEST(DbfEngine, SharedHandlesKeepOneIndexBetweenThem)
     DbfTable a, b;
     ASSERT_TRUE(a.open(path));
     ASSERT_TRUE(b.open(path));
-    for (const char* k : {"m", "c", "x"}) {
+    for (const char* k : { "m", "c", "x" }) {
         DbfTable& t = k[0] == 'c' ? b : a;
         ASSERT_TRUE(t.append());
         ASSERT_TRUE(t.setText(0, k));
         ASSERT_TRUE(t.post());
     }
-    for (DbfTable* t : {&a, &b}) {
+    for (DbfTable* t : { &a, &b }) {
         ASSERT_TRUE(t->setOrder("F1"));
         std::vector<std::string> keys;
         for (bool row = t->first(); row; row = t->next())
             keys.push_back(t->text(0));
-        EXPECT_EQ(keys, (std::vector<std::string>{"c", "m", "x"}));
+        EXPECT_EQ(keys, (std::vector<std::string> { "c", "m", "x" }));
     }
 }
 
@@ -504,7 +539,7 @@ TEST(DbfEngine, ReadsDBase4MemosOfAnyBlockSize)
 {
     Dir dir;
     const auto path = dir.file("bs.dbf");
-    ASSERT_TRUE(DbfTable::create(path, {ColumnDef::character("A", 3), ColumnDef::memo("M")}));
+    ASSERT_TRUE(DbfTable::create(path, { ColumnDef::character("A", 3), ColumnDef::memo("M") }));
     {
         DbfTable t;
         ASSERT_TRUE(t.open(path));

@@ -45,14 +45,17 @@ ToolRun run(const QString& program, const QStringList& args, const QString& home
     return r;
 }
 
-bool haveTool(const char* name) { return !QStandardPaths::findExecutable(name).isEmpty(); }
+bool haveTool(const char* name)
+{
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
 
 // A table with every column kind, memos in several sizes, a deleted row and an index.
 void writeSample(const fs::path& path)
 {
-    ASSERT_TRUE(DbfTable::create(path, {ColumnDef::character("NAME", 12), ColumnDef::numeric("QTY", 8, 2),
-                                        ColumnDef::logical("OK"), ColumnDef::date("WHEN"),
-                                        ColumnDef::memo("NOTES")}));
+    ASSERT_TRUE(DbfTable::create(path,
+        { ColumnDef::character("NAME", 12), ColumnDef::numeric("QTY", 8, 2), ColumnDef::logical("OK"),
+            ColumnDef::date("WHEN"), ColumnDef::memo("NOTES") }));
     DbfTable t;
     ASSERT_TRUE(t.open(path, OpenMode::Exclusive));
     struct Row {
@@ -63,10 +66,10 @@ void writeSample(const fs::path& path)
         std::string notes;
     };
     const std::vector<Row> rows = {
-        {"pear", 1.5, true, "12/31/1999", "short memo"},
-        {"apple", -20, false, "01/02/14", std::string(1500, 'm')},
-        {"gone", 3, true, "", "deleted row"},
-        {"caf\xE9", 0, false, "02/29/2000", ""},
+        { "pear", 1.5, true, "12/31/1999", "short memo" },
+        { "apple", -20, false, "01/02/14", std::string(1500, 'm') },
+        { "gone", 3, true, "", "deleted row" },
+        { "caf\xE9", 0, false, "02/29/2000", "" },
     };
     for (const auto& r : rows) {
         ASSERT_TRUE(t.append());
@@ -92,18 +95,22 @@ TEST(IndependentReaders, PerlXBaseReadsOurTableMemoAndIndex)
     const fs::path path = fs::path(tmp.path().toStdString()) / "sample.dbf";
     writeSample(path);
 
-    const ToolRun dump = run("dbf_dump", {"--fs", "|", QString::fromStdString(path.string())});
+    const ToolRun dump = run("dbf_dump", { "--fs", "|", QString::fromStdString(path.string()) });
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
     // dbf_dump leaves deleted rows out and shows dates as CCYYMMDD.
     const std::string expected = "pear|1.5|1|19991231|short memo\n"
-                                 "apple|-20|0|20140102|" + std::string(1500, 'm') + "\n"
-                                 "caf\xE9|0|0|20000229|\n";
+                                 "apple|-20|0|20140102|"
+        + std::string(1500, 'm')
+        + "\n"
+          "caf\xE9|0|0|20000229|\n";
     EXPECT_EQ(dump.out, expected);
 
-    const ToolRun tags = run("index_dump", {QString::fromStdString((path.parent_path() / "sample.mdx").string())});
+    const ToolRun tags
+        = run("index_dump", { QString::fromStdString((path.parent_path() / "sample.mdx").string()) });
     ASSERT_EQ(tags.exitCode, 0) << tags.err;
     EXPECT_EQ(tags.out, "NAME\n");
-    const ToolRun keys = run("index_dump", {QString::fromStdString((path.parent_path() / "sample.mdx").string()), "NAME"});
+    const ToolRun keys
+        = run("index_dump", { QString::fromStdString((path.parent_path() / "sample.mdx").string()), "NAME" });
     ASSERT_EQ(keys.exitCode, 0) << keys.err;
     EXPECT_EQ(keys.out, "apple        2\ncaf\xE9         4\ngone         3\npear         1\n");
 }
@@ -114,7 +121,7 @@ TEST(IndependentReaders, PerlXBaseWalksAManyLevelIndex)
         return sk::test::missingDependency("Perl XBase (libdbd-xbase-perl: index_dump)");
     QTemporaryDir tmp;
     const fs::path path = fs::path(tmp.path().toStdString()) / "LB.DBF";
-    ASSERT_TRUE(DbfTable::create(path, {ColumnDef::logical("PRINT"), ColumnDef::character("F2", 60)}));
+    ASSERT_TRUE(DbfTable::create(path, { ColumnDef::logical("PRINT"), ColumnDef::character("F2", 60) }));
     DbfTable t;
     ASSERT_TRUE(t.open(path, OpenMode::Exclusive));
     ASSERT_TRUE(t.createIndex("F2", "F2"));
@@ -128,7 +135,7 @@ TEST(IndependentReaders, PerlXBaseWalksAManyLevelIndex)
     ASSERT_TRUE(t.post());
     ASSERT_TRUE(t.close());
     const auto mdx = QString::fromStdString((path.parent_path() / "LB.mdx").string());
-    const ToolRun all = run("index_dump", {mdx, "F2"});
+    const ToolRun all = run("index_dump", { mdx, "F2" });
     ASSERT_EQ(all.exitCode, 0) << all.err;
     std::vector<std::string> seen;
     std::istringstream lines(all.out);
@@ -137,7 +144,7 @@ TEST(IndependentReaders, PerlXBaseWalksAManyLevelIndex)
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(seen, keys);
     // Its keyed search lands where ours does.
-    const ToolRun from = run("index_dump", {"--start", "key5", mdx, "F2"});
+    const ToolRun from = run("index_dump", { "--start", "key5", mdx, "F2" });
     ASSERT_EQ(from.exitCode, 0) << from.err;
     ASSERT_TRUE(t.open(path));
     ASSERT_TRUE(t.setOrder("F2"));
@@ -153,7 +160,8 @@ TEST(IndependentReaders, LibreOfficeReadsOurTables)
     const fs::path dir = tmp.path().toStdString();
     writeSample(dir / "sample.dbf");
     // A second table without memo, converted in the same call.
-    ASSERT_TRUE(DbfTable::create(dir / "plain.dbf", {ColumnDef::character("A", 5), ColumnDef::numeric("B", 4)}));
+    ASSERT_TRUE(
+        DbfTable::create(dir / "plain.dbf", { ColumnDef::character("A", 5), ColumnDef::numeric("B", 4) }));
     {
         DbfTable t;
         ASSERT_TRUE(t.open(dir / "plain.dbf"));
@@ -165,17 +173,18 @@ TEST(IndependentReaders, LibreOfficeReadsOurTables)
     fs::create_directories(dir / "out");
     fs::create_directories(dir / "home");
     const ToolRun r = run("soffice",
-                      {"--headless", "--norestore", "--convert-to",
-                       "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false", "--infilter=dBase:1252",
-                       "--outdir", QString::fromStdString((dir / "out").string()),
-                       QString::fromStdString((dir / "sample.dbf").string()),
-                       QString::fromStdString((dir / "plain.dbf").string())},
-                      QString::fromStdString((dir / "home").string()), 240000);
+        { "--headless", "--norestore", "--convert-to",
+            "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false", "--infilter=dBase:1252",
+            "--outdir", QString::fromStdString((dir / "out").string()),
+            QString::fromStdString((dir / "sample.dbf").string()),
+            QString::fromStdString((dir / "plain.dbf").string()) },
+        QString::fromStdString((dir / "home").string()), 240000);
     ASSERT_TRUE(r.started);
     ASSERT_TRUE(fs::exists(dir / "out" / "sample.csv")) << r.out << r.err;
     // Text is written as UTF-8 (76); the deleted row is left out.
     const std::string csv = readFile(dir / "out" / "sample.csv");
-    EXPECT_NE(csv.find("\"NAME,C,12\",\"QTY,N,8,2\",\"OK,L\",\"WHEN,D\",\"NOTES,M\""), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\"NAME,C,12\",\"QTY,N,8,2\",\"OK,L\",\"WHEN,D\",\"NOTES,M\""), std::string::npos)
+        << csv;
     EXPECT_NE(csv.find("pear,1.5,TRUE,12/31/1999,short memo"), std::string::npos) << csv;
     EXPECT_NE(csv.find("short memo"), std::string::npos) << csv;
     EXPECT_NE(csv.find("apple,-20,FALSE,"), std::string::npos) << csv;
@@ -189,7 +198,7 @@ TEST(IndependentReaders, LibreOfficeReadsOurTables)
 TEST(IndependentReaders, WeReadTablesPythonDbfWrites)
 {
     const QString python = "/usr/bin/python3";
-    if (!fs::exists(python.toStdString()) || run(python, {"-c", "import dbf"}).exitCode != 0)
+    if (!fs::exists(python.toStdString()) || run(python, { "-c", "import dbf" }).exitCode != 0)
         return sk::test::missingDependency("python3-dbf (for /usr/bin/python3)");
     QTemporaryDir tmp;
     const fs::path path = fs::path(tmp.path().toStdString()) / "py.dbf";
@@ -203,7 +212,7 @@ t.append(('three', 3, True, datetime.date(2014, 1, 2), 'third'))
 dbf.delete(t[1])
 t.close()
 )");
-    const ToolRun r = run(python, {"-c", script, QString::fromStdString(path.string())});
+    const ToolRun r = run(python, { "-c", script, QString::fromStdString(path.string()) });
     ASSERT_EQ(r.exitCode, 0) << r.err;
     DbfTable t;
     auto s = t.open(path);
@@ -230,8 +239,11 @@ t.close()
     ASSERT_TRUE(t.setText("NOTES", "changed by us"));
     ASSERT_TRUE(t.post());
     ASSERT_TRUE(t.close());
-    const ToolRun back = run(python, {"-c", "import dbf,sys\nt=dbf.Table(sys.argv[1], codepage='cp1252')\nt.open()\nprint(t[0].notes.strip())",
-                                  QString::fromStdString(path.string())});
+    const ToolRun back = run(python,
+        { "-c",
+            "import dbf,sys\nt=dbf.Table(sys.argv[1], "
+            "codepage='cp1252')\nt.open()\nprint(t[0].notes.strip())",
+            QString::fromStdString(path.string()) });
     ASSERT_EQ(back.exitCode, 0) << back.err;
     EXPECT_EQ(back.out, "changed by us\n");
 }

@@ -32,9 +32,9 @@ TEST(NullTemplate, HoldsEveryTemplateTableEmptyAndOneDefaultFormRecord)
     std::vector<std::string> members;
     for (const auto& e : zip.entries())
         members.push_back(e.name);
-    EXPECT_EQ(members, (std::vector<std::string>{"savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt",
-                                                 "formdata.dbf", "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf",
-                                                 "tmpldata.dbf"}));
+    EXPECT_EQ(members,
+        (std::vector<std::string> { "savelbl.dbf", "savelbl.dbt", "saveovl.dbf", "saveovl.dbt",
+            "formdata.dbf", "tabvert.dbf", "tabhorz.dbf", "ledgras.dbf", "tmpldata.dbf" }));
     QTemporaryDir tmp;
     const fs::path dir = tmp.path().toStdString();
     for (const auto& e : zip.entries())
@@ -45,10 +45,13 @@ TEST(NullTemplate, HoldsEveryTemplateTableEmptyAndOneDefaultFormRecord)
         size_t columns;
         uint32_t rows;
     } expected[] = {
-        {"savelbl", fieldRecordColumns().size(), 0}, {"saveovl", fieldRecordColumns().size(), 0},
-        {"formdata", formDataColumns().size(), 1},   {"tabvert", 1, 0},
-        {"tabhorz", 1, 0},                           {"ledgras", size_t(kPromptBaseColumnCount), 0},
-        {"tmpldata", 6, 0},
+        { "savelbl", fieldRecordColumns().size(), 0 },
+        { "saveovl", fieldRecordColumns().size(), 0 },
+        { "formdata", formDataColumns().size(), 1 },
+        { "tabvert", 1, 0 },
+        { "tabhorz", 1, 0 },
+        { "ledgras", size_t(kPromptBaseColumnCount), 0 },
+        { "tmpldata", 6, 0 },
     };
     for (const auto& x : expected) {
         DbfTable t;
@@ -86,7 +89,8 @@ TEST(NullTemplate, LedgrasNewIsTheEmptyPromptBase)
     const auto names = columnNames(t);
     ASSERT_EQ(names.size(), 207u);
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 8),
-              (std::vector<std::string>{"TEMPLATE", "LGTABLE", "FIELDS", "INDEX", "OPT1", "OPT2", "OPT3", "F1"}));
+        (std::vector<std::string> {
+            "TEMPLATE", "LGTABLE", "FIELDS", "INDEX", "OPT1", "OPT2", "OPT3", "F1" }));
     EXPECT_EQ(names[106], "F100");
     EXPECT_EQ(names[107], "M1");
     EXPECT_EQ(names[206], "M100");

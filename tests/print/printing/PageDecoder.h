@@ -14,7 +14,7 @@ std::vector<QImage> rasterisePdf(const QString& pdf, int dpi);
 struct FoundBarcode {
     std::string format;
     std::string text;
-    int top = 0;  // position on the page, for ordering
+    int top = 0; // position on the page, for ordering
     int left = 0;
 };
 
@@ -25,9 +25,9 @@ FoundBarcode decodeOne(const QImage& image, const std::string& format);
 
 // A grid of labels on a page, in pixels.
 struct LabelGrid {
-    double left = 0, top = 0;       // first label's corner
-    double pitchX = 0, pitchY = 0;  // label to label
-    double width = 0, height = 0;   // one label
+    double left = 0, top = 0; // first label's corner
+    double pitchX = 0, pitchY = 0; // label to label
+    double width = 0, height = 0; // one label
     int columns = 1, rows = 1;
 };
 // Every label of the grid, across each row and then down.

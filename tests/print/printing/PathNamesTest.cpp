@@ -24,8 +24,11 @@ struct Names {
     const char* dataName;
 };
 const Names kNames[] = {
-    {"Latin", "\xC3\x89tiquettes", "\xC3\xBC.lbz", "donn\xC3\xA9" "es.txt"},                  // Étiquettes/ü.lbz
-    {"Cjk", "\xE3\x83\xA9\xE3\x83\x99\xE3\x83\xAB", "\xE5\x93\x81\xE7\x9B\xAE.lbz", "\xE4\xBD\x8F\xE6\x89\x80.txt"}, // CJK
+    { "Latin", "\xC3\x89tiquettes", "\xC3\xBC.lbz",
+        "donn\xC3\xA9"
+        "es.txt" }, // Étiquettes/ü.lbz
+    { "Cjk", "\xE3\x83\xA9\xE3\x83\x99\xE3\x83\xAB", "\xE5\x93\x81\xE7\x9B\xAE.lbz",
+        "\xE4\xBD\x8F\xE6\x89\x80.txt" }, // CJK
 };
 
 class PathNames : public ::testing::TestWithParam<Names> {
@@ -43,7 +46,7 @@ protected:
 
     PrintModeResult print(const fs::path& templ, const fs::path& data, const fs::path& pdf)
     {
-        return test::PrintUnattended(dir.path(), rec.reporter, {templ, pdf, data, {}});
+        return test::PrintUnattended(dir.path(), rec.reporter, { templ, pdf, data, {} });
     }
 
     std::set<std::string> filesInFolder() const
@@ -68,7 +71,8 @@ TEST_P(PathNames, TemplateAndDataFilePrintUnderTheirOwnNames)
     EXPECT_EQ(result.labelsPrinted, 6);
     EXPECT_TRUE(fs::is_regular_file(pdf));
     // Nothing was written under a name spelt in another encoding.
-    EXPECT_EQ(filesInFolder(), (std::set<std::string>{GetParam().templateName, GetParam().dataName, "sortie.pdf"}));
+    EXPECT_EQ(filesInFolder(),
+        (std::set<std::string> { GetParam().templateName, GetParam().dataName, "sortie.pdf" }));
 }
 
 TEST_P(PathNames, SerialsAreKeptInTheTemplateOfThatName)
@@ -81,12 +85,12 @@ TEST_P(PathNames, SerialsAreKeptInTheTemplateOfThatName)
     const std::vector<QImage> pages = test::rasterisePdf(QString::fromStdString(pdf.string()), 300);
     ASSERT_FALSE(pages.empty());
     // The first run printed AT00100 to AT00129 and kept the next number in this very file.
-    const test::LabelGrid first{0.1 * 300, 0.5 * 300, 2.75 * 300, 1.0 * 300, 2.5 * 300, 1.0 * 300, 1, 1};
+    const test::LabelGrid first { 0.1 * 300, 0.5 * 300, 2.75 * 300, 1.0 * 300, 2.5 * 300, 1.0 * 300, 1, 1 };
     EXPECT_EQ(test::decodeOne(test::cutLabels(pages[0], first)[0], "Code39").text, "AT00130");
-    EXPECT_EQ(filesInFolder(), (std::set<std::string>{GetParam().templateName, "tags.pdf"}));
+    EXPECT_EQ(filesInFolder(), (std::set<std::string> { GetParam().templateName, "tags.pdf" }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, PathNames, ::testing::ValuesIn(kNames),
-                         [](const ::testing::TestParamInfo<Names>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<Names>& info) { return std::string(info.param.label); });
 
 } // namespace

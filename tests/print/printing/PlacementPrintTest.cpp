@@ -48,7 +48,7 @@ public:
         return s;
     }
     int printerClass() override { return 0; }
-    void prepareWorkTables() override {}
+    void prepareWorkTables() override { }
     FieldList loadLabelFields() override
     {
         FieldList list;
@@ -62,16 +62,16 @@ public:
         list.appendEntry(filledBox(0.0, 3.0, 1.0, Just));
         return list;
     }
-    void storeWorkFields(const FieldList&, const FieldList&) override {}
-    void keepSerials(const FieldList&, const FieldList&) override {}
+    void storeWorkFields(const FieldList&, const FieldList&) override { }
+    void keepSerials(const FieldList&, const FieldList&) override { }
     bool setAutoFitting(bool) override { return true; }
 };
 
 class PlainPreparer final : public FieldPreparer {
 public:
-    void startRun(FieldList&) override {}
-    void refresh(FieldList&) override {}
-    void advance(FieldList&) override {}
+    void startRun(FieldList&) override { }
+    void refresh(FieldList&) override { }
+    void advance(FieldList&) override { }
 };
 
 // First and last dark column along row y, in inches from the page's left edge.
@@ -85,7 +85,7 @@ std::pair<double, double> inkAlong(const QImage& page, double yInches)
                 first = x;
             last = x;
         }
-    return {double(first) / kDpi, double(last + 1) / kDpi};
+    return { double(first) / kDpi, double(last + 1) / kDpi };
 }
 
 // The ink of the three boxes on a page drawn at kDpi.
@@ -95,13 +95,13 @@ void expectPlaced(const QImage& page)
     constexpr double kTolerance = 0.04;
     struct Expected {
         const char* what;
-        double row;          // inches from the top of the paper
-        double left, right;  // inches from the left edge of the paper
+        double row; // inches from the top of the paper
+        double left, right; // inches from the left edge of the paper
     };
     const Expected expected[] = {
-        {"label box centred on the 2 in label", 0.5 + 0.2, 0.5 + 0.5, 0.5 + 1.5},
-        {"label box right-justified on the 2 in label", 0.5 + 0.6, 0.5 + 1.5, 0.5 + 2.0},
-        {"overlay box right-justified on the 8.5 in page", 3.1, 7.5, 8.5},
+        { "label box centred on the 2 in label", 0.5 + 0.2, 0.5 + 0.5, 0.5 + 1.5 },
+        { "label box right-justified on the 2 in label", 0.5 + 0.6, 0.5 + 1.5, 0.5 + 2.0 },
+        { "overlay box right-justified on the 8.5 in page", 3.1, 7.5, 8.5 },
     };
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.what);
@@ -128,12 +128,12 @@ struct Rig {
     }
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("placed.pdf"));
-    TSysPrinter pdf{nullptr}; // the built-in PDF printer: Letter, no unprintable edge
+    TSysPrinter pdf { nullptr }; // the built-in PDF printer: Letter, no unprintable edge
     NarrowFormTemplate tmpl;
     PlainPreparer preparer;
     DrawState state;
-    LabelRenderer renderer{state, nullptr, nullptr};
-    PrintEngine engine{tmpl, preparer, renderer, nullptr};
+    LabelRenderer renderer { state, nullptr, nullptr };
+    PrintEngine engine { tmpl, preparer, renderer, nullptr };
 };
 
 } // namespace
@@ -141,7 +141,7 @@ struct Rig {
 TEST(PrintedPlacement, CenterAndJustUseTheFormsLabelWidthAndThePagesPrintableWidth)
 {
     Rig rig;
-    const RunResult run = rig.engine.Print(rig.pdf, PrintJob{});
+    const RunResult run = rig.engine.Print(rig.pdf, PrintJob {});
     ASSERT_FALSE(run.failed) << run.error;
     expectPlaced(rig.printedPage());
 }
@@ -152,7 +152,7 @@ TEST(PrintedPlacement, TheTestPagePlacesTheLabelFieldsLikewise)
     const RunResult run = rig.engine.TestPage(rig.pdf);
     ASSERT_FALSE(run.failed) << run.error;
     const QImage page = rig.printedPage();
-    for (double row : {0.7, 1.1}) { // the label boxes; the test page has no overlay
+    for (double row : { 0.7, 1.1 }) { // the label boxes; the test page has no overlay
         const auto [left, right] = inkAlong(page, row);
         EXPECT_NEAR(left, row < 1.0 ? 1.0 : 2.0, 0.04);
         EXPECT_NEAR(right, row < 1.0 ? 2.0 : 2.5, 0.04);
@@ -164,6 +164,6 @@ TEST(PrintedPlacement, ThePreviewPlacesLikeThePrintedPage)
     Rig rig;
     QImage page(int(8.5 * kDpi), 11 * kDpi, QImage::Format_RGB32);
     page.fill(Qt::white);
-    rig.engine.Preview(page, 8.5, PrintJob{});
+    rig.engine.Preview(page, 8.5, PrintJob {});
     expectPlaced(page);
 }

@@ -34,11 +34,12 @@ protected:
         fs::create_directories(dir.path() / "samples");
         for (const auto& e : fs::directory_iterator(samples))
             if (e.is_regular_file()) // the form layouts live in a folder of their own
-                fs::copy_file(e.path(), dir.path() / "samples" / e.path().filename(), fs::copy_options::overwrite_existing);
+                fs::copy_file(e.path(), dir.path() / "samples" / e.path().filename(),
+                    fs::copy_options::overwrite_existing);
         const fs::path pdf = dir.path() / (sample + ".pdf");
         PrintedSample out;
-        out.result =
-            test::PrintUnattended(dir.path(), rec.reporter, {dir.path() / "samples" / sample, pdf, {}, services});
+        out.result = test::PrintUnattended(
+            dir.path(), rec.reporter, { dir.path() / "samples" / sample, pdf, {}, services });
         out.pages = test::rasterisePdf(QString::fromStdString(pdf.string()), dpi);
         return out;
     }
@@ -47,9 +48,10 @@ protected:
     std::string trueTypeVariant(const std::string& sample)
     {
         const std::string name = fs::path(sample).stem().string() + "-truetype.lbz";
-        test::SaveSampleVariant(dir, rec.reporter, sample, dir.path() / "samples" / name, [&](const fs::path& work) {
-            EXPECT_TRUE(FormData(work / "formdata.dbf", &rec.reporter).setTrueType(true));
-        });
+        test::SaveSampleVariant(
+            dir, rec.reporter, sample, dir.path() / "samples" / name, [&](const fs::path& work) {
+                EXPECT_TRUE(FormData(work / "formdata.dbf", &rec.reporter).setTrueType(true));
+            });
         return name;
     }
 
@@ -58,10 +60,10 @@ protected:
 };
 
 // The label grid of a sample at `dpi` (its form setup; the PDF printer has no unprintable edge).
-test::LabelGrid grid(double dpi, double left, double top, double pitchX, double pitchY, double w, double h, int columns,
-                     int rows)
+test::LabelGrid grid(double dpi, double left, double top, double pitchX, double pitchY, double w, double h,
+    int columns, int rows)
 {
-    return {left * dpi, top * dpi, pitchX * dpi, pitchY * dpi, w * dpi, h * dpi, columns, rows};
+    return { left * dpi, top * dpi, pitchX * dpi, pitchY * dpi, w * dpi, h * dpi, columns, rows };
 }
 
 std::string fiveDigits(int n)
@@ -85,7 +87,8 @@ TEST_F(SamplePrinting, ShippingLabelCarriesAnAdvancingSscc)
     for (size_t i = 0; i < s.pages.size(); ++i) {
         const test::FoundBarcode found = test::decodeOne(s.pages[i], "Code128");
         const std::string serial = "000" + std::to_string(i + 1);
-        EXPECT_NE(found.text.find("0061414100000" + serial), std::string::npos) << "page " << i << ": " << found.text;
+        EXPECT_NE(found.text.find("0061414100000" + serial), std::string::npos)
+            << "page " << i << ": " << found.text;
     }
 }
 
@@ -109,7 +112,7 @@ TEST_F(SamplePrinting, AssetTagsCarryCode39SerialsAndPdf417)
     for (const QImage& image : test::cutLabels(s.pages[0], grid(300, 0.1, 0.5, 2.75, 1.0, 2.5, 1.0, 3, 10))) {
         EXPECT_EQ(test::decodeOne(image, "Code39").text, "AT" + fiveDigits(100 + i)) << "label " << i;
         EXPECT_EQ(test::decodeOne(image, "PDF417").text,
-                  "ASSET TAG|Stikora Demo|Building 7|Property of the Stikora demo lab")
+            "ASSET TAG|Stikora Demo|Building 7|Property of the Stikora demo lab")
             << "label " << i;
         ++i;
     }
@@ -146,8 +149,8 @@ TEST_F(SamplePrinting, AddressSheetCarriesTheImportedCustomerNumbersInOrder)
     ASSERT_EQ(s.result.exitStatus, 0) << s.result.message;
     EXPECT_EQ(s.result.labelsPrinted, 6);
     ASSERT_EQ(s.pages.size(), 1u);
-    const std::vector<QImage> labels =
-        test::cutLabels(s.pages[0], grid(300, 0.1875, 0.5, 2.75, 1.0, 2.625, 1.0, 3, 10));
+    const std::vector<QImage> labels
+        = test::cutLabels(s.pages[0], grid(300, 0.1875, 0.5, 2.75, 1.0, 2.625, 1.0, 3, 10));
     for (int i = 0; i < 30; ++i) {
         const std::string expected = i < 6 ? "C100" + std::to_string(i + 1) : "";
         EXPECT_EQ(test::decodeOne(labels[size_t(i)], "Code128").text, expected) << "label " << i + 1;
