@@ -4,6 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+# The C++ files follow the tree's .clang-format.
+bash scripts/format-check.sh
 BUILD=${SK_BUILD_DIR:-build-ci}
 export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/stikora-ccache}
 export CCACHE_BASEDIR=$PWD
