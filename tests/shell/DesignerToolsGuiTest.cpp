@@ -258,5 +258,35 @@ TEST(DesignerTools, BarCodeToolTakesItsSymbologyFromSelectBarCode)
     EXPECT_GT(d.darkPixels(QRectF(0.4, 0.3, 1.5, 0.3)), 100) << "the bars are on the canvas";
 }
 
+TEST(DesignerTools, PaletteSwitchToolOptionsAndPrinterSetupAroundTheirDialogs)
+{
+    Designer d;
+    // "Tool Bar" hides the palette and stores the switch; again shows it.
+    ASSERT_TRUE(d.window->toolsBar()->isVisible());
+    d.trigger("View/Tool Bar");
+    EXPECT_FALSE(d.window->toolsBar()->isVisible());
+    EXPECT_FALSE(d.settings.get(setting::program::toolBarVis));
+    d.trigger("View/Tool Bar");
+    EXPECT_TRUE(d.window->toolsBar()->isVisible());
+
+    // "Active Tool Options" of the running tool, and the printer setup, each come up modally
+    // with the palette hidden, and the palette is back afterwards.
+    d.trigger("Tools/Circle");
+    std::vector<bool> paletteShown;
+    WindowScript script;
+    const auto close = [&](QWidget* dlg) {
+        paletteShown.push_back(d.window->toolsBar()->isVisible());
+        dlg->close();
+    };
+    script.then(QString::fromStdString(d.messages.reporter.GetMessageText(kMsgActiveToolOptions)), close);
+    script.then("Select Printer and Set Options", close);
+    d.trigger("Tools/Active Tool Options");
+    d.trigger("File/P&rint Setup...");
+    ASSERT_TRUE(script.finished()) << script.seen.size();
+    EXPECT_EQ(paletteShown, (std::vector<bool> { false, false }));
+    EXPECT_TRUE(d.window->toolsBar()->isVisible());
+    EXPECT_EQ(d.window->tools().current().kind(), toolkind::kCircle);
+}
+
 } // namespace
 } // namespace sk
