@@ -8,6 +8,7 @@
 #include "print/SysPrint.h"
 #include "render/LabelCanvas.h"
 #include "render/ui/FieldsForm.h"
+#include "render/ui/ZoomNavForm.h"
 #include "shell/ui/KovControl.h"
 #include "support/TestSupport.h"
 
@@ -286,6 +287,20 @@ TEST(DesignerTools, PaletteSwitchToolOptionsAndPrinterSetupAroundTheirDialogs)
     EXPECT_EQ(paletteShown, (std::vector<bool> { false, false }));
     EXPECT_TRUE(d.window->toolsBar()->isVisible());
     EXPECT_EQ(d.window->tools().current().kind(), toolkind::kCircle);
+}
+
+TEST(DesignerTools, ZoomToolStepsTheWindowsZoomAndOpensTheNavigator)
+{
+    Designer d;
+    d.settings.setBoolean(setting::tool::zoom, "EnableNav", true);
+    d.trigger("Tools/Zoom");
+    d.clickCanvas(d.at(0.5, 0.5));
+    QApplication::processEvents();
+    EXPECT_EQ(d.window->session().view().zoom(), 1.5);
+    EXPECT_TRUE(d.window->action("View/Zoom/150%")->isChecked());
+    ASSERT_NE(d.window->zoomNavigator(), nullptr);
+    EXPECT_TRUE(d.window->zoomNavigator()->isVisible());
+    EXPECT_EQ(d.window->zoomNavigator()->windowTitle(), "Zoom Navigator (150%)");
 }
 
 } // namespace
