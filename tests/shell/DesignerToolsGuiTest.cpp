@@ -303,5 +303,42 @@ TEST(DesignerTools, ZoomToolStepsTheWindowsZoomAndOpensTheNavigator)
     EXPECT_EQ(d.window->zoomNavigator()->windowTitle(), "Zoom Navigator (150%)");
 }
 
+TEST(DesignerTools, GroupControlDeleteRemovesTheSelectedFields)
+{
+    Designer d;
+    const fs::path copy = d.dir.file("address-sheet.lbz");
+    fs::copy_file(test::builtProgramDir() / "samples" / "address-sheet.lbz", copy);
+    ASSERT_TRUE(d.window->OpenTemplateFile(QString::fromStdString(copy.string())));
+    QApplication::processEvents();
+    FieldList& fields = d.window->session().fields();
+    const int count = fields.count();
+    ASSERT_GE(count, 3);
+    const std::string kept = fields.at(3).data;
+
+    // Shift and a click on fields 1 and 2 select both; the right button on one opens Group
+    // Control, whose Delete deletes the selection.
+    for (int n : { 1, 2 }) {
+        const QRectF box = FieldBox(fields.at(n));
+        const QPoint p = d.at(box.center().x(), box.top() + 0.03);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(p),
+            d.window->canvasWidget()->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::LeftButton,
+            Qt::ShiftModifier);
+        QApplication::sendEvent(d.window->canvasWidget(), &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p),
+            d.window->canvasWidget()->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::NoButton,
+            Qt::ShiftModifier);
+        QApplication::sendEvent(d.window->canvasWidget(), &release);
+    }
+    ASSERT_TRUE(d.window->canvasWidget()->canvas().multiSelection());
+    WindowScript script;
+    script.then("Group Control", [](QWidget* dlg) { click(dlg, "Delete"); });
+    const QRectF box = FieldBox(fields.at(1));
+    d.clickCanvas(d.at(box.center().x(), box.top() + 0.03), Qt::RightButton);
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(fields.count(), count - 2);
+    EXPECT_EQ(fields.at(1).data, kept) << "the third field is now the first";
+    EXPECT_TRUE(d.window->session().modified());
+}
+
 } // namespace
 } // namespace sk
