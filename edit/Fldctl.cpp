@@ -329,6 +329,9 @@ void FieldControlState::applyFont(const FieldFont& font)
 void FieldControlState::applyBarcode(const pFastRec& chosen)
 {
     pFastRec& f = editable();
+    // The symbology chosen in "Select Bar Code" is the field's from now on, as its options are.
+    if (isBarcodeType(chosen.type))
+        f.type = chosen.type;
     f.options = chosen.options;
     f.density = chosen.density;
     f.mainFont = chosen.mainFont;

@@ -5,6 +5,7 @@
 // destroyed. The canvas calls the active tool by its kind (render/CanvasTool.h); the tools
 // never draw: they change fields through the canvas operations, which record the undo steps,
 // and ask for a refresh through a hook.
+#include "edit/Toolsdlg.h" // kMsgActiveToolOptions, the title of the tool's attribute dialog
 #include "model/FieldList.h"
 #include "render/CanvasTool.h"
 #include "render/LabelCanvas.h"
@@ -23,7 +24,6 @@ class Reporter;
 class Settings;
 
 inline constexpr int kMsgConfirmDeleteField = 35; // "Delete this field?"
-inline constexpr int kMsgActiveToolOptions = 112; // title of the tool's attribute dialog
 inline constexpr int kPictureMinimumPx = 50; // a picture or journal band is at least this big
 inline constexpr int kBarcodeToolRatio = 20; // the bar code tool's width value (PDF417 ratio)
 inline constexpr int kNewTextHeight = 16; // 96-dpi pixels (12 pt) of a new text or journal

@@ -1,8 +1,12 @@
 #include "shell/ui/DesignerStart.h"
 
+#include "barcode/BarcodeFontLoading.h"
 #include "model/FormData.h"
 #include "model/ProgramContext.h"
+#include "print/ImportRun.h"
+#include "print/PrintMode.h"
 #include "shell/KovsysBridge.h"
+#include "shell/TddbImport.h"
 #include "shell/ui/KovControl.h"
 
 #include <QApplication>
@@ -45,9 +49,28 @@ int RunInteractive(ProgramContext& context, KovsysBinding& kovsys, const Interac
     if (context.flags.loadBarcodeFonts)
         AddAuxiliaryFonts(kovsys);
 
+    // What the window's print runs use: the data-access library (when it binds), the status log
+    // and text scale of the system-support library, and its font loading.
+    tddb::TddbBinding tddb;
+    const bool tddbInUse = tddb.load(context.file("libTddb32.so")) && tddb.UseDLL().empty();
+    TddbBindingImport tddbImport(tddb);
+    KovsysBridge bridge(kovsys, context);
+    BridgeStatusLog<KovsysBridge> statusLog(bridge);
+    PrintModeServices services;
+    services.tddb = tddbInUse ? &tddbImport : nullptr;
+    services.statusLog = &statusLog;
+    services.textScalePercent = [&kovsys](int printerClass) { return kovsys.PrintTextScaleFactor(printerClass); };
+    if (context.flags.loadBarcodeFonts)
+        services.loadFont = [&kovsys](int symbology, int density, int printerClass) {
+            return kovsys.LoadFontIfNotAlready(symbology, density, printerClass, false);
+        };
+
     int status = 0;
     {
         TKOVcontrol window(context);
+        window.setPrintServices(services);
+        if (context.flags.loadBarcodeFonts)
+            window.setBarcodeFontHooks(BarcodeFontHooksFor(kovsys));
         if (!context.flags.registering)
             loadApplicationIcon(context);
         if (context.flags.loadBarcodeFonts)
@@ -65,6 +88,8 @@ int RunInteractive(ProgramContext& context, KovsysBinding& kovsys, const Interac
         status = QApplication::exec();
     }
     unloadFonts(context, kovsys);
+    if (tddbInUse)
+        tddb.ExitDLL();
     return status;
 }
 

@@ -2,7 +2,15 @@
 
 #include "shell/ui/KovControlParts.h"
 
+#include "barcode/BarcodeFontLoading.h"
 #include "barcode/DensCtl.h"
+#include "barcode/ui/BarcodeFontDialog.h"
+#include "edit/Toolbar.h"
+#include "edit/ui/FieldDialogs.h"
+#include "edit/ui/ToolsBar.h"
+#include "print/PrintMode.h"
+#include "print/SysPrint.h"
+#include "print/ui/PrintCommands.h"
 #include "barcode/PDF32.h"
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
@@ -59,7 +67,10 @@ TKOVcontrol::TKOVcontrol(ProgramContext& context, QWidget* parent)
     windowColor_ = ctx_.settings ? ctx_.settings->get(setting::program::color) : kButtonFaceColour;
     rulerColor_ = ctx_.settings ? ctx_.settings->get(setting::ruler::color) : 0x808080;
 
+    printServices_ = std::make_unique<PrintModeServices>();
+    printWindows_ = std::make_unique<PrintWindows>(context.flags.showTiming, this);
     buildCentralArea();
+    buildTools();
     buildStatusLine();
     buildMenus();
     buildBackgroundMenu();
@@ -206,6 +217,7 @@ void TKOVcontrol::restoreVisibility()
     }
     setRulersVisible(ctx_.settings->get(rulersVis));
     setStatusBarVisible(ctx_.settings->get(statusBarVis));
+    setToolBarVisible(ctx_.settings->get(toolBarVis));
     setTabsVisible(ctx_.settings->get(tabsVis));
     setRulerNumbers(ctx_.settings->get(setting::ruler::numbers));
 }

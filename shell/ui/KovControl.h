@@ -33,10 +33,21 @@ class DensityTable;
 class TemplateBarcodeArtist;
 class Pdf417Maker;
 class TZoomNavForm;
+class FieldDialogs;
+class ToolBox;
+class TToolsBar;
+class TBARCODEFONT2;
+class PrintWindows;
+class TSysPrinter;
+struct FieldDialogContext;
+struct BarcodeFontHooks;
+struct BarcodeFontTemplate;
+struct PrintModeServices;
+struct pFastRec;
 
-// Commands whose windows come with later work (tools, field dialogs, form and printer setup,
-// printing, preview, prompts, record base, import, master serial, density installer, template
-// summary) all arrive here with the menu caption that asked for them; nothing else happens.
+// Commands whose windows come with later work (form setup, preview, prompts, record base,
+// import, master serial, density installer, template summary) all arrive here with the menu
+// caption that asked for them; nothing else happens.
 using LaterWindowHook = std::function<void(const QString& command)>;
 
 // What the file dialogs answer; tests put a scripted answer in place of the dialog.
@@ -65,6 +76,14 @@ public:
     void setBarcodeFontLoader(BarcodeFontLoader loader) { fontLoader_ = std::move(loader); }
     // Help "&About...": the about box created at start (the splash window shown as a box).
     void setAboutHandler(std::function<void()> handler) { about_ = std::move(handler); }
+    // The system-support library's font calls the barcode dialog registers its fonts through;
+    // set before the dialog is first used (without them no font is registered).
+    void setBarcodeFontHooks(const BarcodeFontHooks& hooks);
+    // What a print run needs beyond the window: data-access library, text scale, font loading.
+    void setPrintServices(const PrintModeServices& services);
+    // The process's printer object; without one the window makes its own over the print system.
+    void usePrinter(TSysPrinter& printer) { printer_ = &printer; }
+    TSysPrinter& printer();
 
     HelpSystem& help() { return *help_; }
     tUndo& undo() { return undo_; }
@@ -86,6 +105,21 @@ public:
     void ZoomClick(double zoom);
     void UnitsClick();
     void ChooseWindowColor();
+    // File "&Print..." and "P&rint Setup...".
+    void PrintClick();
+    void PrintSetupClick();
+    // The field dialogs: "Field Control" on a field (repeated while barcode data must be
+    // corrected), "Group Control" on the selection, the field line's "Font" and "Attribs", and
+    // View "Field Chart".
+    void FieldControlClick(int number);
+    void GroupControlClick();
+    void FontClick();
+    void AttribsClick();
+    void FieldChartClick();
+    // Tools menu: choose a tool by kind; "Active Tool Options"; "Customize Toolbar".
+    void ChooseTool(int kind);
+    void ActiveToolOptionsClick();
+    void CustomizeToolbarClick();
 
     // A menu entry by its path of captions, as shown ("File/&Open...", "Edit/Led&gra/&Edit").
     QAction* action(const QString& path) const;
@@ -104,6 +138,14 @@ public:
     void syncCanvas();
     // The canvas' pop-up menu.
     QMenu* canvasMenu() const { return canvasMenu_; }
+    ToolBox& tools() { return *tools_; }
+    TToolsBar* toolsBar() const { return toolsBar_; }
+    FieldDialogs& fieldDialogs() { return *dialogs_; }
+    // "Select Bar Code", made on first use and kept for the run.
+    TBARCODEFONT2& barcodeDialog();
+    PrintWindows& printWindows() { return *printWindows_; }
+    // What the field dialogs work on: the shown view's list, undo, unit, area, tabs and hooks.
+    FieldDialogContext fieldDialogContext();
     // The zoom navigator (shown above 100 % when the Zoom tool's EnableNav is set).
     TZoomNavForm* zoomNavigator() const { return zoomNav_.get(); }
 
@@ -151,6 +193,14 @@ private:
         QMenu* menu, const QString& path, const QString& caption, std::function<void(bool)> handler);
     void later(const QString& command);
     void showHelpTopic(const QString& topic);
+    void buildTools();
+    void aroundModal(bool opening);
+    void setToolBarVisible(bool on);
+    void placeToolBar();
+    bool chooseBarcodeFor(pFastRec& field);
+    void shortcutChosen(const QString& key);
+    bool prepareForPrint();
+    void PromptsEditClick();
 
     std::optional<QString> askFile(FileDialogKind kind);
     void setBusy(bool busy);
@@ -206,6 +256,21 @@ private:
     QPushButton* attribsButton_ = nullptr;
     QLabel* modifiedLabel_ = nullptr;
     QLabel* importLabel_ = nullptr;
+
+    // The tools and the dialogs: members so they go before the window deletes its children.
+    std::unique_ptr<BarcodeFontHooks> barcodeHooks_;
+    std::unique_ptr<BarcodeFontTemplate> barcodeLabel_;
+    std::unique_ptr<TBARCODEFONT2> barcodeDialog_;
+    std::unique_ptr<FieldDialogs> dialogs_;
+    std::unique_ptr<PrintModeServices> printServices_;
+    std::unique_ptr<TSysPrinter> ownPrinter_;
+    TSysPrinter* printer_ = nullptr;
+    std::unique_ptr<PrintWindows> printWindows_;
+    TToolsBar* toolsBar_ = nullptr;
+    std::unique_ptr<ToolBox> tools_;
+    int modalDepth_ = 0;
+    bool hairsBeforeModal_ = false;
+    bool barBeforeModal_ = false;
 
     int windowColor_ = 0;
     int rulerColor_ = 0;

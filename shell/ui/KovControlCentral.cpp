@@ -14,6 +14,7 @@
 #include "render/ui/FieldsForm.h"
 #include "render/ui/RulerBar.h"
 #include "render/ui/ZoomNavForm.h"
+#include "edit/ui/ToolsBar.h"
 
 #include <QAction>
 #include <QEvent>
@@ -118,8 +119,8 @@ void TKOVcontrol::buildCentralArea()
     row->addWidget(attribsButton_);
     row->addWidget(modifiedLabel_);
     row->addWidget(importLabel_);
-    connect(fontButton_, &QPushButton::clicked, this, [this] { later(QStringLiteral("Font")); });
-    connect(attribsButton_, &QPushButton::clicked, this, [this] { later(QStringLiteral("Attribs")); });
+    connect(fontButton_, &QPushButton::clicked, this, [this] { FontClick(); });
+    connect(attribsButton_, &QPushButton::clicked, this, [this] { AttribsClick(); });
     column->addWidget(fieldLine);
 
     setCentralWidget(central);
@@ -210,10 +211,6 @@ void TKOVcontrol::connectCanvas()
     connect(canvas_, &tFieldsForm::modifiedChanged, this, [this](bool) { refresh(); });
     connect(
         canvas_, &tFieldsForm::helpRequested, this, [this](const QString& topic) { showHelpTopic(topic); });
-    connect(canvas_, &tFieldsForm::fieldControlRequested, this,
-        [this](int) { later(QStringLiteral("Field Control")); });
-    connect(canvas_, &tFieldsForm::groupControlRequested, this,
-        [this] { later(QStringLiteral("Group Control")); });
     connect(canvas_, &tFieldsForm::scrolled, this, [this] {
         hRuler_->update();
         vRuler_->update();
@@ -227,7 +224,7 @@ void TKOVcontrol::connectCanvas()
     canvasMenu_->setObjectName(QStringLiteral("canvasMenu"));
     const QString p = QStringLiteral("Canvas");
     addLater(canvasMenu_, p, QStringLiteral("Form"));
-    addLater(canvasMenu_, p, QStringLiteral("Printer"));
+    addCommand(canvasMenu_, p, QStringLiteral("Printer"), [this] { PrintSetupClick(); });
     QAction* tabLines = addToggle(canvasMenu_, p, QStringLiteral("Tab Lines"), [this](bool on) {
         canvas_->setDisplayTabLines(on);
         applyTabLines();
@@ -237,7 +234,7 @@ void TKOVcontrol::connectCanvas()
             ctx_.settings->set(setting::program::crossHairVis, on);
         canvas_->setDisplayMarkerLines(on);
     });
-    addLater(canvasMenu_, p, QStringLiteral("Active Tool Options"));
+    addCommand(canvasMenu_, p, QStringLiteral("Active Tool Options"), [this] { ActiveToolOptionsClick(); });
     addLater(canvasMenu_, p, QStringLiteral("Font"))->setVisible(false);
     const bool tabs = ctx_.settings ? ctx_.settings->get(setting::program::tabsVis) : true;
     const bool hairs = ctx_.settings ? ctx_.settings->get(setting::program::crossHairVis) : false;
@@ -273,14 +270,6 @@ void TKOVcontrol::showZoomNavigator()
     zoomNav_->setZoom(zoom);
     zoomNav_->refresh();
     zoomNav_->show();
-}
-
-void TKOVcontrol::runModal(const std::function<void()>& dialog)
-{
-    const bool hairs = action(QStringLiteral("Canvas/Cross Hairs"))->isChecked();
-    canvas_->setDisplayMarkerLines(false);
-    dialog();
-    canvas_->setDisplayMarkerLines(hairs);
 }
 
 void TKOVcontrol::applyTabLines()
@@ -361,6 +350,11 @@ bool TKOVcontrol::eventFilter(QObject* watched, QEvent* event)
     // Showing and resizing lay the canvas and its rulers out for the area they have.
     if (watched == canvasArea_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         layOutCanvas();
+    // The palette laid out again (rows, orientation, floating, shown or hidden): the area follows.
+    if (watched == toolsBar_ && toolsBar_
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide
+            || event->type() == QEvent::ParentChange))
+        placeToolBar();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -386,8 +380,8 @@ void TKOVcontrol::buildStatusLine()
     bar->addWidget(yLabel_);
     bar->addPermanentWidget(viewLabel_);
     connect(unitButton_, &QPushButton::clicked, this, [this] { UnitsClick(); });
-    // The field button opens the field chart in later work.
-    connect(fieldButton_, &QPushButton::clicked, this, [this] { later(QStringLiteral("Fld:")); });
+    // The field button opens the field chart.
+    connect(fieldButton_, &QPushButton::clicked, this, [this] { FieldChartClick(); });
 }
 
 } // namespace sk

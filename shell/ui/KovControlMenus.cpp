@@ -10,6 +10,9 @@
 #include "render/ui/FieldsForm.h"
 #include "render/ui/RulerBar.h"
 #include "shell/ui/HelpSystem.h"
+#include "shell/ui/KovToolMenu.h"
+
+#include "edit/ui/ToolsBar.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -82,12 +85,16 @@ void TKOVcontrol::buildFileMenu()
     // Printing switches to label view first; the printing windows come with later work. The
     // designer's interactive print must hold the working-set lock (model/WorkingSetLock.h)
     // from writing the list back to saving the advanced serials, as print mode does.
-    for (const char* caption : { "Print Preview", "Print w/Prompts", "&Print..." })
+    for (const char* caption : { "Print Preview", "Print w/Prompts" })
         addCommand(m, p, QString::fromLatin1(caption), [this, caption] {
             ViewClick(ViewMode::Label);
             later(withoutMnemonic(QString::fromLatin1(caption)));
         });
-    addLater(m, p, QStringLiteral("P&rint Setup..."));
+    addCommand(m, p, QStringLiteral("&Print..."), [this] {
+        ViewClick(ViewMode::Label);
+        PrintClick();
+    });
+    addCommand(m, p, QStringLiteral("P&rint Setup..."), [this] { PrintSetupClick(); });
     m->addSeparator();
     addLater(m, p, QStringLiteral("&Import"));
     m->addSeparator();
@@ -122,11 +129,7 @@ void TKOVcontrol::buildEditMenu()
 
     const QString pp = p + QStringLiteral("/&Prompts");
     QMenu* prompts = m->addMenu(QStringLiteral("&Prompts"));
-    addCommand(prompts, pp, QStringLiteral("&Edit"), [this] {
-        session_->WriteBack();
-        if (CheckPromptEditor(*ctx_.reporter, session_->fields().count()))
-            later(QStringLiteral("Prompts/Edit"));
-    });
+    addCommand(prompts, pp, QStringLiteral("&Edit"), [this] { PromptsEditClick(); });
 
     const QString pl = p + QStringLiteral("/Led&gra");
     QMenu* ledgra = m->addMenu(QStringLiteral("Led&gra"));
@@ -140,9 +143,12 @@ void TKOVcontrol::buildEditMenu()
     QMenu* prefs = m->addMenu(QStringLiteral("P&references"));
     QMenu* toolbar = prefs->addMenu(QStringLiteral("Toolbar"));
     const QString pt = pr + QStringLiteral("/Toolbar");
-    for (const char* caption :
-        { "Active Tool Options", "1 Row", "2 Rows", "Vertical", "Horizontal", "Floating" })
-        addLater(toolbar, pt, QString::fromLatin1(caption));
+    addCommand(toolbar, pt, QStringLiteral("Active Tool Options"), [this] { ActiveToolOptionsClick(); });
+    addCommand(toolbar, pt, QStringLiteral("1 Row"), [this] { toolsBar_->setRows(1); });
+    addCommand(toolbar, pt, QStringLiteral("2 Rows"), [this] { toolsBar_->setRows(2); });
+    addCommand(toolbar, pt, QStringLiteral("Vertical"), [this] { toolsBar_->setHorizontal(false); });
+    addCommand(toolbar, pt, QStringLiteral("Horizontal"), [this] { toolsBar_->setHorizontal(true); });
+    addCommand(toolbar, pt, QStringLiteral("Floating"), [this] { toolsBar_->setFloating(true); });
     QMenu* rulers = prefs->addMenu(QStringLiteral("Rulers"));
     const QString pru = pr + QStringLiteral("/Rulers");
     addCommand(rulers, pru, QStringLiteral("Units (inch/cm)"), [this] { UnitsClick(); });
@@ -196,20 +202,17 @@ void TKOVcontrol::buildViewMenu()
         refresh();
     });
     m->addSeparator();
-    addCommand(m, p, QStringLiteral("Field Chart"), [this] {
-        session_->WriteBack();
-        later(QStringLiteral("Field Chart"));
-        session_->ReloadFields();
-        syncCanvas();
-        refresh();
-    });
+    addCommand(m, p, QStringLiteral("Field Chart"), [this] { FieldChartClick(); });
     m->addSeparator();
     using namespace setting::program;
     const auto store = [this](const BoolKey& key, bool on) {
         if (ctx_.settings)
             ctx_.settings->set(key, on);
     };
-    addToggle(m, p, QStringLiteral("Tool Bar"), [store](bool on) { store(toolBarVis, on); });
+    addToggle(m, p, QStringLiteral("Tool Bar"), [this, store](bool on) {
+        store(toolBarVis, on);
+        setToolBarVisible(on);
+    });
     addToggle(m, p, QStringLiteral("Rulers"), [this, store](bool on) {
         store(rulersVis, on);
         setRulersVisible(on);
@@ -238,16 +241,16 @@ void TKOVcontrol::buildToolsMenu()
     m->setObjectName(p);
     // The drawing tools, then the editing tools; choosing one is the palette's work.
     toolGroup_ = new QActionGroup(this);
-    for (const char* caption : { "Text", "Bar Code", "Journal", "Picture", "Line", "Box", "Filled Box",
-             "Circle", "Filled Circle", "Edit", "Select", "Delete", "Zoom" }) {
-        QAction* a = addLater(m, p, QString::fromLatin1(caption));
+    for (const ToolMenuEntry& entry : kToolMenuEntries) {
+        const int kind = entry.kind;
+        QAction* a = addCommand(m, p, QString::fromLatin1(entry.caption), [this, kind] { ChooseTool(kind); });
         a->setCheckable(true);
-        a->setChecked(QLatin1String(caption) == QLatin1String("Edit"));
+        a->setChecked(kind == toolkind::kEdit);
         toolGroup_->addAction(a);
     }
     m->addSeparator();
-    for (const char* caption : { "Active Tool Options", "Customize Toolbar" })
-        addLater(m, p, QString::fromLatin1(caption));
+    addCommand(m, p, QStringLiteral("Active Tool Options"), [this] { ActiveToolOptionsClick(); });
+    addCommand(m, p, QStringLiteral("Customize Toolbar"), [this] { CustomizeToolbarClick(); });
     m->addSeparator();
     for (const char* caption : { "Ledgra Maintenance", "Custom Density Installer", "Reload Density Table" })
         addLater(m, p, QString::fromLatin1(caption));
@@ -277,9 +280,16 @@ void TKOVcontrol::buildBackgroundMenu()
     backgroundMenu_->setObjectName(QStringLiteral("backgroundMenu"));
     const QString p = QStringLiteral("Background");
     addLater(backgroundMenu_, p, QStringLiteral("Form"));
-    addLater(backgroundMenu_, p, QStringLiteral("Printer"));
+    addCommand(backgroundMenu_, p, QStringLiteral("Printer"), [this] { PrintSetupClick(); });
     addCommand(backgroundMenu_, p, QStringLiteral("Color"), [this] { ChooseWindowColor(); });
     addLater(backgroundMenu_, p, QStringLiteral("Font"))->setVisible(false);
+}
+
+void TKOVcontrol::PromptsEditClick()
+{
+    session_->WriteBack();
+    if (CheckPromptEditor(*ctx_.reporter, session_->fields().count()))
+        later(QStringLiteral("Prompts/Edit"));
 }
 
 void TKOVcontrol::contextMenuEvent(QContextMenuEvent* event)

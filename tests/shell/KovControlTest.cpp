@@ -21,6 +21,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -671,17 +672,20 @@ TEST(KovControlCommands, LaterWindowsAndRefusals)
     // Every command of a later window reaches the one hook with its caption.
     d.later.clear();
     w.OpenTemplateFile(qpath(sample("address-sheet.lbz")));
-    const char* commands[] = { "File/Print Preview", "File/Print w/Prompts", "File/&Print...",
-        "File/P&rint Setup...", "File/&Import", "Edit/&Import Data File", "Edit/&Prompts/&Edit",
-        "Edit/Led&gra/C&reate", "Form/&Setup", "Tools/Text", "Tools/Zoom", "Tools/Ledgra Maintenance",
-        "Tools/Custom Density Installer", "Tools/Reload Density Table", "Help/Print Template Summary",
-        "View/Field Chart", "View/Print Log" };
+    const char* commands[] = { "File/Print Preview", "File/Print w/Prompts", "File/&Import",
+        "Edit/&Import Data File", "Edit/&Prompts/&Edit", "Edit/Led&gra/C&reate", "Form/&Setup",
+        "Tools/Ledgra Maintenance", "Tools/Custom Density Installer", "Tools/Reload Density Table",
+        "Help/Print Template Summary", "View/Print Log" };
     for (const char* c : commands)
         d.trigger(c);
     EXPECT_EQ(d.later.size(), std::size(commands));
     EXPECT_EQ(d.later.front(), "Print Preview");
-    EXPECT_EQ(d.later[2], "Print...");
-    EXPECT_EQ(d.later[6], "Prompts/Edit");
+    EXPECT_EQ(d.later[4], "Prompts/Edit");
+    // The tools are the palette's now: choosing one reaches no hook.
+    d.later.clear();
+    d.trigger("Tools/Text");
+    d.trigger("Tools/Zoom");
+    EXPECT_TRUE(d.later.empty());
 }
 
 TEST(KovControlCommands, PrintingSwitchesToLabelViewFirst)
@@ -690,7 +694,19 @@ TEST(KovControlCommands, PrintingSwitchesToLabelViewFirst)
     TKOVcontrol& w = d.open();
     ASSERT_TRUE(w.OpenTemplateFile(qpath(sample("address-sheet.lbz"))));
     d.trigger("View/Overlay");
+    QString dialogTitle;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&dialogTitle] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogTitle = modal->windowTitle();
+            modal->close();
+        }
+    });
+    closer.start();
     d.trigger("File/&Print...");
+    closer.stop();
+    EXPECT_EQ(dialogTitle, "Print Labels");
     EXPECT_EQ(w.session().view().mode(), ViewMode::Label);
     EXPECT_EQ(d.text("View"), "LBL");
 }
