@@ -59,7 +59,8 @@ int RunInteractive(ProgramContext& context, KovsysBinding& kovsys, const Interac
     PrintModeServices services;
     services.tddb = tddbInUse ? &tddbImport : nullptr;
     services.statusLog = &statusLog;
-    services.textScalePercent = [&kovsys](int printerClass) { return kovsys.PrintTextScaleFactor(printerClass); };
+    services.textScalePercent
+        = [&kovsys](int printerClass) { return kovsys.PrintTextScaleFactor(printerClass); };
     if (context.flags.loadBarcodeFonts)
         services.loadFont = [&kovsys](int symbology, int density, int printerClass) {
             return kovsys.LoadFontIfNotAlready(symbology, density, printerClass, false);

@@ -6,6 +6,7 @@
 
 #include "barcode/DensCtl.h"
 #include "barcode/PDF32.h"
+#include "edit/ui/ToolsBar.h"
 #include "model/FieldTypes.h"
 #include "model/FormData.h"
 #include "model/ProgramContext.h"
@@ -14,7 +15,6 @@
 #include "render/ui/FieldsForm.h"
 #include "render/ui/RulerBar.h"
 #include "render/ui/ZoomNavForm.h"
-#include "edit/ui/ToolsBar.h"
 
 #include <QAction>
 #include <QEvent>
