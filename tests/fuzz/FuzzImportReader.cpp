@@ -27,17 +27,17 @@ namespace {
 
 using namespace sk;
 
-struct ReadValue {
+struct ValueSeen {
     std::string text;
     bool bad;
     bool endedLine;
     int line;
-    bool operator==(const ReadValue&) const = default;
+    bool operator==(const ValueSeen&) const = default;
 };
 
-std::vector<ReadValue> readAllValues(const std::filesystem::path& file, ImportValueMode mode, size_t limit)
+std::vector<ValueSeen> readAllValues(const std::filesystem::path& file, ImportValueMode mode, size_t limit)
 {
-    std::vector<ReadValue> values;
+    std::vector<ValueSeen> values;
     ImportReader reader;
     if (!reader.open(file, mode))
         std::abort();
@@ -127,17 +127,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const size_t limit = bytes.size() + 2;
 
     const auto plain = sk::fuzz::writeScratch("data.dat", bytes);
-    const std::vector<ReadValue> values = readAllValues(plain, mode, limit);
+    const std::vector<ValueSeen> values = readAllValues(plain, mode, limit);
     std::filesystem::path file = plain;
     if (straddle) {
         const size_t at = shift % (bytes.size() < 256 ? bytes.size() : 256);
         const std::string firstLine = std::string(ImportReader::kBlockSize - 2 - at, 'p') + "\n";
         file = sk::fuzz::writeScratch("padded.dat", bytes, firstLine);
-        std::vector<ReadValue> padded = readAllValues(file, mode, limit + firstLine.size());
+        std::vector<ValueSeen> padded = readAllValues(file, mode, limit + firstLine.size());
         if (padded.empty() || padded.front().text != firstLine.substr(0, firstLine.size() - 1))
             std::abort();
         padded.erase(padded.begin());
-        for (ReadValue& v : padded)
+        for (ValueSeen& v : padded)
             --v.line;
         if (padded != values)
             std::abort(); // the block boundary changed what was read

@@ -28,8 +28,9 @@ public:
         const fs::path samples = builtProgramDir() / "samples";
         fs::create_directories(dir.path() / "samples");
         for (const auto& e : fs::directory_iterator(samples))
-            fs::copy_file(
-                e.path(), dir.path() / "samples" / e.path().filename(), fs::copy_options::overwrite_existing);
+            if (e.is_regular_file()) // the form layouts live in a folder of their own
+                fs::copy_file(e.path(), dir.path() / "samples" / e.path().filename(),
+                    fs::copy_options::overwrite_existing);
         context.programDir = dir.path();
         context.settings = &settings;
         context.reporter = &rec.reporter;

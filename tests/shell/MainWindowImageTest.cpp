@@ -6,6 +6,7 @@
 #include "model/Settings.h"
 #include "render/ui/FieldsForm.h"
 #include "shell/ui/KovControl.h"
+#include "support/ImageCompare.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -23,49 +24,13 @@ namespace fs = std::filesystem;
 
 // Squares of 20 pixels may differ in at most 8 pixels (a glyph edge hinted apart), the whole
 // window in 60; one letter of a caption leaves about 40 dark pixels, a text field hundreds.
-constexpr int kTile = 20;
-constexpr int kTileTolerance = 8;
-constexpr int kTotalTolerance = 60;
 constexpr int kWidth = 900;
 constexpr int kHeight = 640;
 
-bool differs(QRgb a, QRgb b)
-{
-    return std::abs(qRed(a) - qRed(b)) > 48 || std::abs(qGreen(a) - qGreen(b)) > 48
-        || std::abs(qBlue(a) - qBlue(b)) > 48;
-}
-
 void expectLooksLike(const QImage& shown, const std::string& name)
 {
-    const QString path = QString::fromStdString(test::testData(name).string());
-    if (qEnvironmentVariableIsSet("SK_WINDOW_IMAGE_UPDATE")) {
-        if (test::underCi())
-            FAIL() << "stored images are never rewritten under CI";
-        fs::create_directories(test::testData(""));
-        ASSERT_TRUE(shown.save(path)) << path.toStdString();
-        std::printf("wrote %s; look at it before committing it\n", qPrintable(path));
-        return;
-    }
-    const QImage stored = QImage(path).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(stored.isNull()) << "no stored image; write it with scripts/update-window-images.sh";
-    ASSERT_EQ(shown.size(), stored.size()) << name;
-    int total = 0;
-    std::ostringstream bad;
-    for (int ty = 0; ty < shown.height(); ty += kTile)
-        for (int tx = 0; tx < shown.width(); tx += kTile) {
-            int n = 0;
-            for (int y = ty; y < std::min(ty + kTile, shown.height()); ++y)
-                for (int x = tx; x < std::min(tx + kTile, shown.width()); ++x)
-                    n += differs(shown.pixel(x, y), stored.pixel(x, y));
-            total += n;
-            if (n > kTileTolerance)
-                bad << " (" << tx << ", " << ty << ")";
-        }
-    if (!bad.str().empty() || total > kTotalTolerance)
-        shown.save(QString::fromStdString(name + ".actual.png"));
-    EXPECT_TRUE(bad.str().empty()) << name << ": squares differing in more than " << kTileTolerance
-                                   << " pixels at" << bad.str() << " (" << name << ".actual.png written)";
-    EXPECT_LE(total, kTotalTolerance) << name << ": pixels differing from the stored image";
+    test::expectLooksLike(
+        shown, name, { 20, 8, 60 }, { "SK_WINDOW_IMAGE_UPDATE", "scripts/update-window-images.sh" });
 }
 
 TEST(MainWindowImage, EachSampleAt100And200Percent)
