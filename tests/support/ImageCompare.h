@@ -26,7 +26,7 @@ struct ImageTolerance {
 // How the stored images of one test executable are rewritten.
 struct ImageUpdate {
     const char* variable = "SK_GOLDEN_UPDATE"; // set by the script below
-    const char* script = "";                  // named in the failure message
+    const char* script = ""; // named in the failure message
 };
 
 inline bool pixelsDiffer(QRgb a, QRgb b)
@@ -37,8 +37,8 @@ inline bool pixelsDiffer(QRgb a, QRgb b)
 
 // Compares `shown` with the image `name` of the test's data folder (or stores it when asked).
 // On a difference the grabbed image is written beside the test as `name`.actual.png.
-inline void expectLooksLike(const QImage& shown, const std::string& name, const ImageTolerance& tolerance,
-                            const ImageUpdate& update)
+inline void expectLooksLike(
+    const QImage& shown, const std::string& name, const ImageTolerance& tolerance, const ImageUpdate& update)
 {
     const QString path = QString::fromStdString(testData(name).string());
     if (qEnvironmentVariableIsSet(update.variable)) {
