@@ -1,7 +1,8 @@
 #pragma once
 // The designer's printing set-up over a temporary program directory: a bundled sample opened
 // into the working set, the printer object with one recording queue ("Label Laser") and the
-// PDF printer, and a reporter that records every message.
+// PDF printer, and a reporter that records every message. `queues` replaces the recording queue
+// (the print queues of a test's own print server).
 #include "FakePrinters.h"
 
 #include "model/BDEDataUnit.h"
@@ -22,7 +23,9 @@ namespace sk::test {
 
 class PrintWindowRig {
 public:
-    explicit PrintWindowRig(const std::string& sample, bool showTiming = false)
+    explicit PrintWindowRig(
+        const std::string& sample, bool showTiming = false, std::unique_ptr<PrinterBackend> queues = nullptr)
+        : printer(queues ? std::move(queues) : std::make_unique<RecordingQueue>(spool), &rec.reporter)
     {
         namespace fs = std::filesystem;
         const fs::path samples = builtProgramDir() / "samples";
@@ -66,7 +69,7 @@ public:
     FilectlHost host;
     TFileCtlForm files { context, tables, host };
     Spool spool;
-    TSysPrinter printer { std::make_unique<RecordingQueue>(spool), &rec.reporter };
+    TSysPrinter printer;
     InteractivePrint print;
     std::string templatePath;
     std::filesystem::path pdf = dir.path() / "printed.pdf";
