@@ -5,6 +5,7 @@
 #include "model/Filectl.h"
 #include "model/ProgramContext.h"
 #include "model/TableLayouts.h"
+#include "platform/zip/SafeArchiveWrite.h"
 #include "render/ui/FormRulerBar.h"
 
 #include <QAction>
@@ -250,6 +251,89 @@ TEST(FormSetupDialog, OpensAFormLayoutFileAndCancelStillRestores)
     EXPECT_EQ(shown(dialog, "Rows"), "10");
     click(dialog, "Cancel");
     EXPECT_EQ(rig.dir.read(kFormDataFile), before);
+}
+
+// Damaged form-layout files: each is refused with the archive message for what is wrong with it
+// (naming the file), and neither the dialog nor formdata.dbf nor the tab tables change.
+TEST(FormSetupDialog, CorruptFormLayoutFileChangesNothing)
+{
+    const auto archiveOf = [](FormSetupRig& rig, const std::vector<std::string>& members) {
+        std::vector<ArchiveItem> items;
+        for (const std::string& m : members)
+            items.push_back({ m, rig.dir.file(m) });
+        const auto out = rig.dir.path() / "made.FMZ";
+        EXPECT_TRUE(WriteArchiveSafely(out, items).ok());
+        return rig.dir.read("made.FMZ");
+    };
+    const struct {
+        const char* what;
+        std::function<std::string(FormSetupRig&, const std::string& good)> make;
+        int message;
+    } cases[] = {
+        { "truncated", [](FormSetupRig&, const std::string& good) { return good.substr(0, good.size() / 2); },
+            2 },
+        { "wrong magic",
+            [](FormSetupRig&, const std::string& good) {
+                std::string bad = good;
+                bad.replace(0, 4, "MZ\x90\x01");
+                return bad;
+            },
+            2 },
+        { "not an archive", [](FormSetupRig&, const std::string&) { return std::string("Label stock\r\n"); },
+            2 },
+        { "damaged data",
+            [](FormSetupRig&, const std::string& good) {
+                std::string bad = good;
+                for (size_t i = 60; i < 90 && i < bad.size(); ++i)
+                    bad[i] = char(bad[i] ^ 0x5A);
+                return bad;
+            },
+            195 },
+        { "formdata that is no table",
+            [&archiveOf](FormSetupRig& rig, const std::string&) {
+                const std::string keep = rig.dir.read(kFormDataFile);
+                rig.dir.write(kFormDataFile, "not a dBASE table at all, only text");
+                std::string made = archiveOf(rig, { "formdata.dbf", "tabvert.dbf", "tabhorz.dbf" });
+                rig.dir.write(kFormDataFile, keep);
+                return made;
+            },
+            189 },
+        { "no formdata",
+            [&archiveOf](FormSetupRig& rig, const std::string&) {
+                return archiveOf(rig, { "tabvert.dbf", "tabhorz.dbf" });
+            },
+            189 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormSetupRig rig;
+        LayoutFiles layouts(rig);
+        test::writeFormData(rig.dir.path(), 3, 10);
+        const std::string good = archiveOf(rig, { "formdata.dbf", "tabvert.dbf", "tabhorz.dbf" });
+        test::writeFormData(rig.dir.path(), 2, 2);
+        rig.dir.write("bad.FMZ", c.make(rig, good));
+        const std::string formBefore = rig.dir.read(kFormDataFile);
+        const std::string tabsBefore = rig.dir.read("tabvert.dbf") + rig.dir.read("tabhorz.dbf");
+        rig.env.askLayoutPath
+            = [&](bool) -> std::optional<std::string> { return (rig.dir.path() / "bad.FMZ").string(); };
+
+        TFormSetupDlg dialog(rig.env);
+        dialog.show();
+        const QString widthBefore = shown(dialog, "Label Width");
+        dialog.findChild<QAction*>("Open...")->trigger();
+
+        EXPECT_EQ(rig.rec.presenter.numbers(), std::vector<int> { c.message });
+        EXPECT_TRUE(rig.rec.presenter.showedText("bad.FMZ")) << "the message names the file";
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(shown(dialog, "Columns"), "2");
+        EXPECT_EQ(shown(dialog, "Rows"), "2");
+        EXPECT_EQ(shown(dialog, "Label Width"), widthBefore);
+        EXPECT_EQ(rig.dir.read(kFormDataFile), formBefore);
+        EXPECT_EQ(rig.dir.read("tabvert.dbf") + rig.dir.read("tabhorz.dbf"), tabsBefore);
+        EXPECT_TRUE(layouts.files.CurrentFormLayoutPath().empty()) << "Save does not write to it";
+        click(dialog, "Cancel");
+        EXPECT_EQ(rig.dir.read(kFormDataFile), formBefore);
+    }
 }
 
 TEST(FormSetupDialog, SaveWithoutALayoutFileAsksForOne)
