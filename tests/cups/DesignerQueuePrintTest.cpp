@@ -143,9 +143,9 @@ protected:
         delete server;
         server = nullptr;
     }
-    // The queue `queue` on the test's print server and the address sheet opened beside it; false
+    // The queue `queue` on the test's print server and `sample` opened beside it; false
     // (the test skipped or failed) when either is missing.
-    bool prepare(const QString& queue)
+    bool prepare(const QString& queue, const std::string& sample = "address-sheet.lbz")
     {
         if (!server) {
             test::missingDependency("cupsd (package cups)");
@@ -159,7 +159,7 @@ protected:
             ADD_FAILURE() << added.err.toStdString();
             return false;
         }
-        rig = std::make_unique<test::PrintWindowRig>("address-sheet.lbz", false, makeQueueBackend());
+        rig = std::make_unique<test::PrintWindowRig>(sample, false, makeQueueBackend());
         EXPECT_TRUE(rig->opened);
         return rig->opened;
     }
@@ -222,41 +222,51 @@ TEST_F(DesignerQueuePrint, PrintLabelsThroughTheQueueScansOnPaper)
 }
 
 // The chosen queue is deleted after the printer setup: Print reports the printer as not valid,
-// prints nothing anywhere and the template file keeps every byte.
+// prints nothing anywhere and the template file keeps every byte; both for the run with import
+// (the address sheet and its data file) and for the run without (the asset tags' serials).
 TEST_F(DesignerQueuePrint, QueueDeletedBeforePrintFailsTheRunAndKeepsTheTemplate)
 {
-    const QString kQueue = QStringLiteral("label-gone");
-    if (!prepare(kQueue))
-        return;
-    PrintWindows windows(false);
-    chooseQueue(windows, *rig, kQueue);
-    ASSERT_EQ(rig->printer.device(), kQueue);
-    const std::string templateBefore = test::readFile(rig->templatePath);
-    const std::string serialsBefore = test::readFile(rig->dir.file("savelbl.dbf"));
+    const struct {
+        const char* sample;
+        const char* queue;
+    } cases[] = { { "address-sheet.lbz", "label-gone" }, { "asset-tags.lbz", "tags-gone" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sample);
+        const QString queue = QString::fromLatin1(c.queue);
+        if (!prepare(queue, c.sample))
+            return;
+        PrintWindows windows(false);
+        chooseQueue(windows, *rig, queue);
+        ASSERT_EQ(rig->printer.device(), queue);
+        const std::string templateBefore = test::readFile(rig->templatePath);
+        const std::string serialsBefore = test::readFile(rig->dir.file("savelbl.dbf"));
 
-    const auto removed = test::runCommand(QStringLiteral("lpadmin"), { QStringLiteral("-x"), kQueue });
-    ASSERT_TRUE(removed.ok()) << removed.err.toStdString();
+        const auto removed = test::runCommand(QStringLiteral("lpadmin"), { QStringLiteral("-x"), queue });
+        ASSERT_TRUE(removed.ok()) << removed.err.toStdString();
 
-    WindowScript script;
-    script.then(QStringLiteral("Print Labels"), [](QWidget* dlg) {
-        typeCount(dlg, QStringLiteral("Labels To Print:"), 2);
-        click(dlg, QStringLiteral("Print"));
-    });
-    PrintCommandHooks hooks;
-    RecordingStatusLog log;
-    hooks.statusLog = &log;
-    const std::optional<RunResult> result = PrintCommand(windows, rig->print, hooks);
-    ASSERT_TRUE(script.finished());
-    ASSERT_TRUE(result.has_value());
-    EXPECT_TRUE(result->failed);
-    EXPECT_EQ(result->labelsPrinted, 0);
-    EXPECT_TRUE(rig->rec.presenter.showedText("Printer selected is not valid"));
-    EXPECT_FALSE(rig->printer.printing());
-    EXPECT_FALSE(windows.progress().isVisible());
-    EXPECT_EQ(test::readFile(rig->templatePath), templateBefore) << "the template file is untouched";
-    EXPECT_EQ(test::readFile(rig->dir.file("savelbl.dbf")), serialsBefore) << "no serial advanced";
-    EXPECT_TRUE(server->cups.pendingJobs(QStringLiteral("office")).isEmpty()) << "no other queue got the job";
-    EXPECT_FALSE(QFile::exists(server->device(kQueue)));
+        WindowScript script;
+        script.then(QStringLiteral("Print Labels"), [](QWidget* dlg) {
+            typeCount(dlg, QStringLiteral("Labels To Print:"), 2);
+            click(dlg, QStringLiteral("Print"));
+        });
+        PrintCommandHooks hooks;
+        RecordingStatusLog log;
+        hooks.statusLog = &log;
+        const std::optional<RunResult> result = PrintCommand(windows, rig->print, hooks);
+        ASSERT_TRUE(script.finished());
+        ASSERT_TRUE(result.has_value());
+        EXPECT_TRUE(result->failed);
+        EXPECT_EQ(result->labelsPrinted, 0);
+        EXPECT_TRUE(rig->rec.presenter.showedText("Printer selected is not valid"));
+        EXPECT_FALSE(rig->printer.printing());
+        EXPECT_FALSE(windows.progress().isVisible());
+        EXPECT_EQ(test::readFile(rig->templatePath), templateBefore) << "the template file is untouched";
+        EXPECT_EQ(test::readFile(rig->dir.file("savelbl.dbf")), serialsBefore) << "no serial advanced";
+        EXPECT_TRUE(server->cups.completedJobs(QStringLiteral("office")).isEmpty())
+            << "no other queue printed";
+        EXPECT_TRUE(server->cups.pendingJobs(QStringLiteral("office")).isEmpty());
+        EXPECT_FALSE(QFile::exists(server->device(queue)));
+    }
 }
 
 } // namespace
