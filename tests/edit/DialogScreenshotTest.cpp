@@ -127,22 +127,21 @@ struct PageCase {
     FieldType type;
     const char* image;
 };
-// Every page the Attributes dialog builds; those with an image are the pages that look unlike
-// the others.
+// Every page the Attributes dialog builds.
 const PageCase kPages[] = {
     { AttributesPage::Text, FieldType::Text, "attributes-text.png" },
     { AttributesPage::BarCode, FieldType::Code128, "attributes-barcode.png" },
-    { AttributesPage::Delete, FieldType::Blank, nullptr },
+    { AttributesPage::Delete, FieldType::Blank, "attributes-delete.png" },
     { AttributesPage::Select, FieldType::Blank, "attributes-select.png" },
     { AttributesPage::Line, FieldType::Line, "attributes-line.png" },
     { AttributesPage::Box, FieldType::Box, "attributes-box.png" },
-    { AttributesPage::FilledBox, FieldType::FillBox, nullptr },
-    { AttributesPage::Circle, FieldType::Circle, nullptr },
-    { AttributesPage::FilledCircle, FieldType::FillCircle, nullptr },
+    { AttributesPage::FilledBox, FieldType::FillBox, "attributes-filled-box.png" },
+    { AttributesPage::Circle, FieldType::Circle, "attributes-circle.png" },
+    { AttributesPage::FilledCircle, FieldType::FillCircle, "attributes-filled-circle.png" },
     { AttributesPage::JournalBox, FieldType::Journal, "attributes-journal.png" },
     { AttributesPage::Image, FieldType::Picture, "attributes-image.png" },
-    { AttributesPage::Edit, FieldType::Blank, nullptr },
-    { AttributesPage::Zoom, FieldType::Blank, nullptr },
+    { AttributesPage::Edit, FieldType::Blank, "attributes-edit.png" },
+    { AttributesPage::Zoom, FieldType::Blank, "attributes-zoom.png" },
 };
 
 TEST(DialogScreenshot, AttributesPages)
@@ -155,8 +154,7 @@ TEST(DialogScreenshot, AttributesPages)
         dlg.load(block, c.page, c.type);
         dlg.setTabStripHeight(0);
         test::expectAllNamed(&dlg, std::string("Attributes page ") + std::to_string(int(c.page)));
-        if (c.image)
-            expectLooksLike(shot(dlg), c.image);
+        expectLooksLike(shot(dlg), c.image);
         dlg.hide();
     }
 }
