@@ -175,6 +175,20 @@ TEST(DialogScreenshot, FieldControlForTextAndBarcode)
     }
 }
 
+TEST(DialogScreenshot, FieldControlOfEveryKindOfFieldHasNamedControls)
+{
+    Fixture f;
+    const FieldType types[] = { FieldType::Text, FieldType::Code39, FieldType::UpcEan, FieldType::Pdf417,
+        FieldType::Picture, FieldType::Journal, FieldType::Line, FieldType::Box, FieldType::FillCircle };
+    TFldCtlForm& form = f.dialogs.fieldControl();
+    for (FieldType type : types) {
+        const int n = f.add(type, "12345", 0.5, 0.5);
+        ASSERT_TRUE(form.begin(f.context(), n, false));
+        test::expectAllNamed(&form, "Field Control of type " + std::to_string(int(type)));
+        form.hide();
+    }
+}
+
 TEST(DialogScreenshot, GroupControl)
 {
     Fixture f;
