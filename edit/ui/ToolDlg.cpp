@@ -170,6 +170,8 @@ void TToolDlg::buildPage(AttributesPage page)
         w.choices[c] = buttons;
         r += 2;
     }
+    // The controls stay at the page's top; the room left over goes below them.
+    grid->setRowStretch(r / 2, 1);
     notebook_->addTab(widget, text(attributesPageCaption(page)));
 }
 

@@ -3,6 +3,7 @@
 // the window's context menu, and the central area (horizontal ruler on top, vertical ruler on
 // the left, the label canvas). Its state and rules live in DesignerSession and DesignerState;
 // this class binds widgets to them.
+#include "barcode/CustomDensity.h"
 #include "edit/Undo.h"
 #include "render/FieldContents.h"
 #include "shell/DesignerSession.h"
@@ -46,7 +47,7 @@ struct PrintModeServices;
 struct pFastRec;
 
 // Commands whose windows come with later work (form setup, preview, prompts, record base,
-// import, master serial, density installer, template summary) all arrive here with the menu
+// import, master serial, template summary) all arrive here with the menu
 // caption that asked for them; nothing else happens.
 using LaterWindowHook = std::function<void(const QString& command)>;
 
@@ -120,6 +121,13 @@ public:
     void ChooseTool(int kind);
     void ActiveToolOptionsClick();
     void CustomizeToolbarClick();
+    // Tools "Reload Density Table" and "Custom Density Installer": the density table is read
+    // again and the barcodes re-derived and redrawn with it.
+    void ReloadDensityTableClick();
+    void CustomDensityInstallerClick();
+    // Runs the installer library and re-reads the table (tests put a stand-in here).
+    using DensityInstaller = std::function<CustomDensityRun(DensityTable& table, const ProgramContext& context)>;
+    void setDensityInstaller(DensityInstaller installer) { densityInstaller_ = std::move(installer); }
 
     // A menu entry by its path of captions, as shown ("File/&Open...", "Edit/Led&gra/&Edit").
     QAction* action(const QString& path) const;
@@ -201,6 +209,9 @@ private:
     void shortcutChosen(const QString& key);
     bool prepareForPrint();
     void PromptsEditClick();
+    void densityChanged();
+    int createChartField(FieldType type);
+    bool choosePlainFont(pFastRec& field);
 
     std::optional<QString> askFile(FileDialogKind kind);
     void setBusy(bool busy);
@@ -228,6 +239,7 @@ private:
     tUndo undo_;
     std::function<void()> about_;
     BarcodeFontLoader fontLoader_;
+    DensityInstaller densityInstaller_ = RunCustomDensityInstaller;
 
     VarDataContext vars_;
     std::unique_ptr<FieldContents> contents_;

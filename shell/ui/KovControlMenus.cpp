@@ -252,8 +252,9 @@ void TKOVcontrol::buildToolsMenu()
     addCommand(m, p, QStringLiteral("Active Tool Options"), [this] { ActiveToolOptionsClick(); });
     addCommand(m, p, QStringLiteral("Customize Toolbar"), [this] { CustomizeToolbarClick(); });
     m->addSeparator();
-    for (const char* caption : { "Ledgra Maintenance", "Custom Density Installer", "Reload Density Table" })
-        addLater(m, p, QString::fromLatin1(caption));
+    addLater(m, p, QStringLiteral("Ledgra Maintenance"));
+    addCommand(m, p, QStringLiteral("Custom Density Installer"), [this] { CustomDensityInstallerClick(); });
+    addCommand(m, p, QStringLiteral("Reload Density Table"), [this] { ReloadDensityTableClick(); });
 }
 
 void TKOVcontrol::buildHelpMenu()

@@ -375,6 +375,8 @@ void TKOVcontrol::FieldChartClick()
         return font.has_value();
     };
     hooks.barcodeFont = [this](pFastRec& field) { return chooseBarcodeFor(field); };
+    hooks.plainFont = [this](pFastRec& field) { return choosePlainFont(field); };
+    hooks.createField = [this](FieldType type) { return createChartField(type); };
     hooks.saveTable = [this](const FieldList&) { session_->WriteBack(); };
     hooks.updateCanvas = [this](int mode) { canvas_->UpdateCanvas(mode); };
     hooks.markChanged = [this, &fields] {

@@ -674,8 +674,7 @@ TEST(KovControlCommands, LaterWindowsAndRefusals)
     w.OpenTemplateFile(qpath(sample("address-sheet.lbz")));
     const char* commands[] = { "File/Print Preview", "File/Print w/Prompts", "File/&Import",
         "Edit/&Import Data File", "Edit/&Prompts/&Edit", "Edit/Led&gra/C&reate", "Form/&Setup",
-        "Tools/Ledgra Maintenance", "Tools/Custom Density Installer", "Tools/Reload Density Table",
-        "Help/Print Template Summary", "View/Print Log" };
+        "Tools/Ledgra Maintenance", "Help/Print Template Summary", "View/Print Log" };
     for (const char* c : commands)
         d.trigger(c);
     EXPECT_EQ(d.later.size(), std::size(commands));
