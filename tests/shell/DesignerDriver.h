@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -42,6 +43,22 @@ inline void clickButton(QWidget* window, const QString& name)
     QTest::mouseClick(b, Qt::LeftButton, {}, indicator ? QPoint(6, b->height() / 2) : QPoint());
 }
 
+// Types `text` into `widget` key by key; characters without a key of their own come as the
+// text of a key event, the way an input method delivers them.
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, char(c.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 // Replaces the text of the one-line edit `name` by typing.
 inline void typeLine(QWidget* window, const QString& name, const QString& text)
 {
@@ -49,7 +66,7 @@ inline void typeLine(QWidget* window, const QString& name, const QString& text)
     ASSERT_NE(edit, nullptr) << name.toStdString();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
+    typeText(edit, text);
 }
 
 // Replaces the text of the memo `name` by typing.
