@@ -158,6 +158,9 @@ bool FieldControlState::begin(int number, bool newField)
     tooLong_ = false;
     unmappable_.clear();
     const pFastRec& f = env_.list->at(number);
+    created_.reset();
+    if (newField)
+        created_ = f;
     if (!newField && env_.undo) {
         env_.undo->Record(undo::kChange, 0, f.type, nullptr, &f, env_.currentFieldType);
         recorded_ = true;
@@ -332,11 +335,22 @@ void FieldControlState::applyBarcode(const pFastRec& chosen)
     // The symbology chosen in "Select Bar Code" is the field's from now on, as its options are.
     if (isBarcodeType(chosen.type))
         f.type = chosen.type;
+    // A change to or from PDF417 changes the page: its data is a memo.
+    if (const std::optional<FieldControlPage> page = fieldControlPageFor(f.type))
+        page_ = *page;
     f.options = chosen.options;
     f.density = chosen.density;
     f.mainFont = chosen.mainFont;
     f.hriFont = chosen.hriFont;
     f.rotation = chosen.rotation;
+    if (f.type == FieldType::Pdf417) {
+        // The symbol's settings: error control, ratio, row height, columns and rows.
+        f.length = chosen.length;
+        f.attr.width = chosen.attr.width;
+        f.attr.fillColor = chosen.attr.fillColor;
+        f.attr.fillBrush = chosen.attr.fillBrush;
+        f.attr.lineColor = chosen.attr.lineColor;
+    }
     commitLive();
 }
 
@@ -349,6 +363,7 @@ FieldControlResult FieldControlState::ok()
         // The date or time shown stands for the field's data, which stays as stored.
         env_.list->setModified();
         recorded_ = false;
+        created_.reset();
         return FieldControlResult::Ok;
     }
     if (tooLong_) {
@@ -400,6 +415,7 @@ FieldControlResult FieldControlState::ok()
     if (env_.updateCanvas)
         env_.updateCanvas(2);
     recorded_ = false;
+    created_.reset();
     return FieldControlResult::Ok;
 }
 
@@ -409,8 +425,16 @@ void FieldControlState::cancel()
         env_.undo->UndoLast(*env_.list);
         if (env_.updateCanvas)
             env_.updateCanvas(6);
+    } else if (created_ && env_.list && env_.list->contains(number_)) {
+        pFastRec& f = env_.list->at(number_);
+        const bool selected = f.selected;
+        f = *created_;
+        f.selected = selected;
+        if (env_.updateCanvas)
+            env_.updateCanvas(6);
     }
     recorded_ = false;
+    created_.reset();
 }
 
 } // namespace sk

@@ -114,14 +114,16 @@ public:
     void applyAttributes(const tAttrCtl& block);
     // "Font" answered with OK for a text or journal field.
     void applyFont(const FieldFont& font);
-    // The barcode selection answered: its type, options, density and fonts go into the field.
+    // The barcode selection answered: its type, options, density and fonts (and a PDF417's
+    // symbol settings) go into the field; the page follows the type (PDF417 takes a memo).
     void applyBarcode(const pFastRec& chosen);
     // The picture chosen with "Browse/Preview".
     bool setPictureFile(std::string file) { return setData(std::move(file)); }
 
     // ---- closing -----------------------------------------------------------------------------
     FieldControlResult ok();
-    // "&Cancel": the step recorded at begin is undone (the field as it was).
+    // "&Cancel": the step recorded at begin is undone (the field as it was); a new field gets
+    // back the defaults its tool gave it, without what was typed or chosen since.
     void cancel();
 
     // Writes the field being edited back to the list and redraws when live update is on.
@@ -137,6 +139,7 @@ private:
     int number_ = 0;
     bool newField_ = false;
     bool recorded_ = false;
+    std::optional<pFastRec> created_; // a new field as its tool made it, until OK
     bool holdData_ = false;
     bool liveUpdate_ = true;
     FieldControlPage page_ = FieldControlPage::TextBarCode;

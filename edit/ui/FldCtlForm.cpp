@@ -319,6 +319,7 @@ void TFldCtlForm::fontClicked()
     if (!state_)
         return;
     const pFastRec& f = state_->field();
+    const FieldControlPage page = state_->page();
     if (isBarcodeType(f.type)) {
         if (context_.chooseBarcode)
             if (const std::optional<pFastRec> chosen = context_.chooseBarcode(f))
@@ -327,7 +328,10 @@ void TFldCtlForm::fontClicked()
         if (const std::optional<FieldFont> font = chooseTextFont(f.mainFont))
             state_->applyFont(*font);
     }
-    showDescriptions();
+    if (state_->page() != page)
+        fill(); // the boxes of the new symbology's page, with what was typed
+    else
+        showDescriptions();
 }
 
 void TFldCtlForm::attributesClicked()

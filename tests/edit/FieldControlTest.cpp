@@ -307,5 +307,60 @@ TEST(FieldControl, NewFieldRecordsNothingAndAttributesRefreshTheData)
     EXPECT_EQ(s.ok(), FieldControlResult::Ok);
 }
 
+// A new field whose dialog is cancelled keeps the defaults its tool gave it: nothing typed or
+// chosen in the dialog (and applied live) stays, refused data least of all.
+TEST(FieldControl, CancelledNewFieldKeepsItsDefaults)
+{
+    Fixture fx;
+    const int n = fx.add(FieldType::Code39, "");
+    const pFastRec made = fx.list.at(n);
+    FieldControlState s(fx.env());
+    ASSERT_TRUE(s.begin(n, true));
+    pFastRec chosen = made;
+    chosen.type = FieldType::Codabar;
+    s.applyBarcode(chosen);
+    s.setData("a01b23b");
+    ASSERT_EQ(fx.list.at(n).data, "a01b23b") << "applied live";
+    EXPECT_EQ(s.ok(), FieldControlResult::StayOpen);
+    EXPECT_EQ(fx.r.presenter.numbers(), std::vector<int> { kMsgCodabarStartStop });
+    s.cancel();
+    EXPECT_EQ(fx.list.at(n), made);
+    EXPECT_EQ(fx.undo.size(), 0);
+}
+
+// A new bar code turned into PDF417 in "Select Bar Code" takes the symbol settings chosen there
+// and its data on the PDF417 page, in the memo that holds more than one line; and back.
+TEST(FieldControl, ChosenSymbologyBringsItsPageAndSettings)
+{
+    Fixture fx;
+    const int n = fx.add(FieldType::Code128, "");
+    fx.list.at(n).attr.fillColor = kWhite; // what a bar code takes from the tool
+    FieldControlState s(fx.env());
+    ASSERT_TRUE(s.begin(n, true));
+    ASSERT_EQ(s.page(), FieldControlPage::TextBarCode);
+    pFastRec chosen = fx.list.at(n);
+    chosen.type = FieldType::Pdf417;
+    chosen.length = 1002; // error control level 2
+    chosen.attr.width = 30; // width/height ratio 3.0
+    chosen.attr.fillColor = 1003; // automatic rows, row height 3
+    chosen.attr.fillBrush = 4; // columns
+    chosen.attr.lineColor = 0; // rows
+    s.applyBarcode(chosen);
+    EXPECT_EQ(s.page(), FieldControlPage::Pdf417);
+    const pFastRec& made = fx.list.at(n);
+    EXPECT_EQ(made.length, 1002);
+    EXPECT_EQ(made.attr.width, 30);
+    EXPECT_EQ(made.attr.fillColor, 1003u);
+    EXPECT_EQ(made.attr.fillBrush, 4);
+    EXPECT_EQ(made.attr.lineColor, 0u);
+    const std::string lines = "first line\r\nsecond line " + std::string(300, 'x');
+    EXPECT_TRUE(s.setData(lines)) << "a memo's length, not a line's";
+    EXPECT_EQ(s.ok(), FieldControlResult::Ok);
+    EXPECT_EQ(fx.list.at(n).data, lines);
+    chosen.type = FieldType::Code39;
+    s.applyBarcode(chosen);
+    EXPECT_EQ(s.page(), FieldControlPage::TextBarCode);
+}
+
 } // namespace
 } // namespace sk
