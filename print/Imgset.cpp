@@ -2,8 +2,10 @@
 
 #include "print/SysPrint.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QPainter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -47,11 +49,32 @@ QImage RenderImagesetLabel(const ImagesetRequest& request, FieldList& labels, La
     return image;
 }
 
-bool SaveImagesetTif(const QImage& image, const QString& file)
+bool SaveImagesetTif(const QImage& image, const QString& file, QString* error)
 {
-    QImageWriter writer(file, "tiff");
+    const auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // The TIFF writer does not report every failed write of the file (libtiff's last strip is
+    // written while the writer closes, unchecked): it writes into memory, the file takes the
+    // bytes in one write whose failure the file reports.
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, "tiff");
     writer.setCompression(1); // LZW
-    return writer.write(image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither));
+    if (!writer.write(image.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither)))
+        return fail(writer.errorString());
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return fail(out.errorString());
+    const QByteArray& bytes = encoded.data();
+    if (out.write(bytes) != bytes.size()) {
+        const QString why = out.errorString();
+        out.cancelWriting();
+        return fail(why);
+    }
+    return out.commit() || fail(out.errorString());
 }
 
 } // namespace sk

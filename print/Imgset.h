@@ -30,7 +30,8 @@ struct ImagesetRequest {
 QImage RenderImagesetLabel(const ImagesetRequest& request, FieldList& labels, LabelRenderer& renderer,
     FieldPreparer& preparer, const std::function<bool(const std::string&)>& ask);
 
-// Saves the bitmap as a TIFF file; false when it cannot be written.
-bool SaveImagesetTif(const QImage& image, const QString& file);
+// Saves the bitmap as a TIFF file, written beside it and renamed into place; false (with the
+// reason in `error`) when it cannot be written, an older file then staying as it was.
+bool SaveImagesetTif(const QImage& image, const QString& file, QString* error = nullptr);
 
 } // namespace sk

@@ -70,6 +70,7 @@ int RunInteractive(ProgramContext& context, KovsysBinding& kovsys, const Interac
     {
         TKOVcontrol window(context);
         window.setPrintServices(services);
+        window.setPrintLogViewer([&bridge] { bridge.StatusReview(false); });
         if (context.flags.loadBarcodeFonts)
             window.setBarcodeFontHooks(BarcodeFontHooksFor(kovsys));
         if (!context.flags.registering)

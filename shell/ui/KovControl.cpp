@@ -350,7 +350,7 @@ bool TKOVcontrol::SaveAsClick()
 void TKOVcontrol::SaveAsTifClick()
 {
     if (CheckTifLabelSize(*ctx_.reporter, session_->labelWidth(), session_->labelHeight()))
-        later(QStringLiteral("Save As TIF"));
+        ShowImagesetOptions();
 }
 
 void TKOVcontrol::UndoClick()

@@ -101,6 +101,14 @@ public:
     bool SaveClick();
     bool SaveAsClick();
     void SaveAsTifClick();
+    // "Imagesetting Options" on the label (after "Save As TIF" let it through).
+    void ShowImagesetOptions();
+    // Help "Print Template Summary": both field tables and the miscellaneous data, printed.
+    void PrintTemplateSummaryClick();
+    // View "Print Log": the status log of the last run, through the viewer set here (the
+    // system-support library's window); nothing without one.
+    void setPrintLogViewer(std::function<void()> viewer) { printLogViewer_ = std::move(viewer); }
+    void PrintLogClick();
     void ExitClick() { close(); }
     void ViewClick(ViewMode mode);
     void ZoomClick(double zoom);
@@ -238,6 +246,7 @@ private:
     std::unique_ptr<HelpSystem> help_;
     tUndo undo_;
     std::function<void()> about_;
+    std::function<void()> printLogViewer_;
     BarcodeFontLoader fontLoader_;
     DensityInstaller densityInstaller_ = RunCustomDensityInstaller;
 

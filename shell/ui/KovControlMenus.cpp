@@ -231,7 +231,7 @@ void TKOVcontrol::buildViewMenu()
         a->setChecked(true);
     }
     m->addSeparator();
-    addLater(m, p, QStringLiteral("Print Log"));
+    addCommand(m, p, QStringLiteral("Print Log"), [this] { PrintLogClick(); });
 }
 
 void TKOVcontrol::buildToolsMenu()
@@ -267,7 +267,7 @@ void TKOVcontrol::buildHelpMenu()
     addCommand(m, p, QStringLiteral("&Search for Help On..."), [this] { help_->searchKeyword(QString()); });
     addCommand(m, p, QStringLiteral("&How to Use Help"), [this] { help_->showHelpOnHelp(); });
     m->addSeparator();
-    addLater(m, p, QStringLiteral("Print Template Summary"));
+    addCommand(m, p, QStringLiteral("Print Template Summary"), [this] { PrintTemplateSummaryClick(); });
     m->addSeparator();
     addCommand(m, p, QStringLiteral("&About..."), [this] {
         if (about_)

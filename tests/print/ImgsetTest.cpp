@@ -1,5 +1,7 @@
 #include "print/Imgset.h"
+#include "support/DiskFull.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QTemporaryDir>
 
@@ -96,4 +98,37 @@ TEST(Imagesetting, CenterAndJustPlaceAgainstTheFormsLabelWidth)
                 firstInk = x;
         EXPECT_EQ(firstInk, expectedLeft);
     }
+}
+
+TEST(Imagesetting, AFileThatCannotBeWrittenIsReportedAndAnOlderOneStays)
+{
+    QImage image(kImagesetWidth, kImagesetHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    // Speckles no compression shrinks much: the file outgrows the disk.
+    uint32_t seed = 12345;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            if ((seed >> 16) % 3 == 0)
+                image.setPixel(x, y, qRgb(0, 0, 0));
+        }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("label.tif"));
+    {
+        QFile older(file);
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("older");
+    }
+    QString error;
+    {
+        const test::DiskFullAt full(4096);
+        EXPECT_FALSE(SaveImagesetTif(image, file, &error)) << "a disk that fills is no success";
+    }
+    EXPECT_FALSE(error.isEmpty());
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("older"));
+
+    EXPECT_FALSE(SaveImagesetTif(image, dir.filePath(QStringLiteral("missing/label.tif")), &error));
+    EXPECT_FALSE(error.isEmpty());
 }

@@ -666,15 +666,27 @@ TEST(KovControlCommands, LaterWindowsAndRefusals)
     EXPECT_EQ(d.messages.presenter.numbers().back(), 206);
     EXPECT_TRUE(d.later.empty());
     ASSERT_TRUE(w.OpenTemplateFile(qpath(sample("address-sheet.lbz"))));
+    QString shownDialog;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&shownDialog] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shownDialog = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    closer.start();
     d.trigger("File/Save As &TIF");
-    EXPECT_EQ(d.later, (std::vector<QString> { "Save As TIF" }));
+    closer.stop();
+    EXPECT_EQ(shownDialog, "Imagesetting Options");
+    EXPECT_TRUE(d.later.empty());
 
     // Every command of a later window reaches the one hook with its caption.
     d.later.clear();
     w.OpenTemplateFile(qpath(sample("address-sheet.lbz")));
     const char* commands[] = { "File/Print Preview", "File/Print w/Prompts", "File/&Import",
         "Edit/&Import Data File", "Edit/&Prompts/&Edit", "Edit/Led&gra/C&reate", "Form/&Setup",
-        "Tools/Ledgra Maintenance", "Help/Print Template Summary", "View/Print Log" };
+        "Tools/Ledgra Maintenance" };
     for (const char* c : commands)
         d.trigger(c);
     EXPECT_EQ(d.later.size(), std::size(commands));
