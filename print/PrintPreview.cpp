@@ -151,11 +151,7 @@ bool PrintPreview::importReadable()
     data.connect(c.fileName);
     if (!data.resolveFileName())
         return false;
-    dbf::DbfTable table;
-    FieldList labels;
-    if (table.open(file("savelbl.dbf")))
-        LoadTableIntoFieldList(table, labels, nullptr);
-    table.close();
+    const FieldList labels = savedLabels();
     Datactl::OpenOptions options;
     options.mode = c.mode;
     options.tddb = print_.services.tddb;
@@ -169,13 +165,18 @@ bool PrintPreview::importReadable()
     return false;
 }
 
-bool PrintPreview::labelFieldsTakeData()
+FieldList PrintPreview::savedLabels() const
 {
     dbf::DbfTable table;
     FieldList labels;
     if (table.open(file("savelbl.dbf")))
         LoadTableIntoFieldList(table, labels, nullptr);
-    return isDbaseImportName(request_.importFile) || importableFieldCount(labels, false) > 0;
+    return labels;
+}
+
+bool PrintPreview::labelFieldsTakeData()
+{
+    return isDbaseImportName(request_.importFile) || importableFieldCount(savedLabels(), false) > 0;
 }
 
 void PrintPreview::begin()
@@ -188,13 +189,8 @@ void PrintPreview::begin()
             print_.context->reporter->ShowMessageBox(kMsgNoImportableField);
         draw_ = false;
     }
-    if (draw_) {
-        dbf::DbfTable table;
-        FieldList labels;
-        if (table.open(file("savelbl.dbf")))
-            LoadTableIntoFieldList(table, labels, nullptr);
-        draw_ = labels.count() > 0;
-    }
+    if (draw_)
+        draw_ = savedLabels().count() > 0;
     // Whole-file copies; a backup left by an earlier showing of a table that is gone now must not
     // come back as that table.
     backedUp_ = true;

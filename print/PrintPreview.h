@@ -84,6 +84,8 @@ public:
 private:
     bool importReadable();
     bool labelFieldsTakeData();
+    // The label layer as the template's table holds it.
+    FieldList savedLabels() const;
     std::filesystem::path file(const char* name) const;
 
     InteractivePrint print_;

@@ -216,6 +216,39 @@ TEST(PrintPreview, DataWithoutAFieldToTakeItRaises22AndLeavesTheSheetBlank)
     EXPECT_FALSE(rig.rec.presenter.showed(kMsgNoImportableField));
 }
 
+TEST(PrintPreview, StartLabelLabelCountAndAutomation)
+{
+    // Interactive: the job of "Print Labels" (start label 5, 4 labels, no data: positions 5 to 8).
+    // For an automation client: every position of the sheet from label 1, the data file set aside.
+    test::PrintWindowRig rig("address-sheet.lbz");
+    ASSERT_TRUE(rig.opened);
+    TPreviewForm form;
+    struct Case {
+        const char* what;
+        PreviewRequest request;
+        int drawn;
+    };
+    PreviewRequest interactive;
+    interactive.job.startLabel = 5;
+    interactive.job.labelsToPrint = 4;
+    PreviewRequest automation;
+    automation.automation = true;
+    automation.importFile = importFileOf(rig);
+    automation.job.startLabel = 7;
+    const Case cases[] = { { "interactive", interactive, 4 }, { "automation", automation, 30 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PrintPreview preview(rig.print);
+        ASSERT_TRUE(preview.prepare(c.request));
+        form.present(preview);
+        EXPECT_EQ(form.lastRun().labelsPrinted, c.drawn);
+        EXPECT_EQ(form.findChild<QPushButton*>(QStringLiteral("Help"))->isVisible(), !c.request.automation);
+        form.done(QDialog::Accepted);
+        EXPECT_FALSE(preview.active());
+    }
+    EXPECT_TRUE(rig.rec.presenter.shown.empty());
+}
+
 // The bounding box of the ink, with the rows and columns of the printable-area outline left out.
 QRect inkBox(const QImage& image, const QRect& outline)
 {
