@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -80,17 +81,22 @@ int main(int argc, char** argv)
     sk::TPreviewForm& form = window.previewForm();
     QElapsedTimer timer;
     double painted = -1;
+    double paintedCpu = -1;
+    std::clock_t cpuStart = 0;
     QObject::connect(form.surface(), &sk::PreviewSurface::painted, &form, [&] {
         if (painted >= 0)
             return;
         painted = timer.nsecsElapsed() / 1e6;
+        paintedCpu = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
         QTimer::singleShot(0, &form, [&form] { form.accept(); });
     });
     QAction* preview = window.action(QStringLiteral("File/Print Preview"));
     std::vector<double> times;
+    std::vector<double> cpuTimes;
     int labels = 0;
     for (int i = 0; i < rounds; ++i) {
         painted = -1;
+        cpuStart = std::clock();
         timer.start();
         preview->trigger();
         if (painted < 0) {
@@ -98,6 +104,7 @@ int main(int argc, char** argv)
             return 1;
         }
         times.push_back(painted);
+        cpuTimes.push_back(paintedCpu);
         labels = form.lastRun().labelsPrinted;
     }
     if (!presenter.shown.empty())
@@ -105,8 +112,12 @@ int main(int argc, char** argv)
             stderr, "message %d: %s\n", presenter.shown.front().number, presenter.shown.front().text.c_str());
     const double first = times.front();
     std::sort(times.begin(), times.end());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
     std::printf("print preview of the address sheet with its data (%d labels drawn), click to painted "
                 "sheet, %d rounds: median %.1f ms, fastest %.1f ms, slowest %.1f ms (first %.1f ms)\n",
         labels, rounds, times[times.size() / 2], times.front(), times.back(), first);
+    std::printf(
+        "CPU time of the program over the same span: median %.1f ms, fastest %.1f ms, slowest %.1f ms\n",
+        cpuTimes[cpuTimes.size() / 2], cpuTimes.front(), cpuTimes.back());
     return 0;
 }
