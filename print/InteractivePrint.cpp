@@ -200,8 +200,7 @@ RunResult RunPreviewSheet(const InteractivePrint& print, const PreviewSheet& she
     rig.engine().setOptions(options);
     if (sheet.importFile.empty() || sheet.automation)
         return rig.engine().Preview(page, sheet.pageWidthInches, sheet.job);
-    ImportConnection import
-        = PrintModeImport(context, sheet.importFile, print.files->CurrentTemplatePath());
+    ImportConnection import = PrintModeImport(context, sheet.importFile, print.files->CurrentTemplatePath());
     import.unattended = false;
     import.tddb = print.services.tddb;
     import.vars = &rig.vars();

@@ -672,10 +672,10 @@ TEST(KovControlCommands, LaterWindowsAndRefusals)
     // Every command of a later window reaches the one hook with its caption.
     d.later.clear();
     w.OpenTemplateFile(qpath(sample("address-sheet.lbz")));
-    const char* commands[] = { "File/Print w/Prompts", "File/&Import", "Edit/&Import Data File",
-        "Edit/&Prompts/&Edit", "Edit/Led&gra/C&reate", "Tools/Ledgra Maintenance",
-        "Tools/Custom Density Installer", "Tools/Reload Density Table", "Help/Print Template Summary",
-        "View/Print Log" };
+    const char* commands[]
+        = { "File/Print w/Prompts", "File/&Import", "Edit/&Import Data File", "Edit/&Prompts/&Edit",
+              "Edit/Led&gra/C&reate", "Tools/Ledgra Maintenance", "Tools/Custom Density Installer",
+              "Tools/Reload Density Table", "Help/Print Template Summary", "View/Print Log" };
     for (const char* c : commands)
         d.trigger(c);
     EXPECT_EQ(d.later.size(), std::size(commands));
