@@ -388,8 +388,9 @@ RunResult PrintEngine::PreviewWithImport(
     tmpl_.prepareWorkTables();
     if (!isDbaseImportName(import.fileName) && importableFieldCount(tmpl_.loadLabelFields(), false) == 0)
         return Preview(page, pageWidthInches, job);
-    return runWithImport(
-        nullptr, &page, pageWidthInches > 0 ? page.width() / pageWidthInches : 96.0, job, import);
+    const double scale = pageWidthInches > 0 ? page.width() / pageWidthInches : 96.0;
+    usePreviewResolution(page, scale);
+    return runWithImport(nullptr, &page, scale, job, import);
 }
 
 namespace {

@@ -99,6 +99,7 @@ public:
 
     PrintEngine& engine() { return engine_; }
     VarDataContext& vars() { return vars_; }
+    DrawState& drawState() { return state_; }
 
 private:
     const InteractivePrint& print_;
@@ -180,6 +181,30 @@ RunResult RunAlignmentPage(const InteractivePrint& print, PrintMonitor* monitor)
     RunRig rig(print);
     rig.engine().setMonitor(monitor);
     return rig.engine().TestPage(*print.printer);
+}
+
+RunResult RunPreviewSheet(const InteractivePrint& print, const PreviewSheet& sheet, QImage& page)
+{
+    ProgramContext& context = *print.context;
+    const WorkingSetLock lock(context.programDir, ReportedWorkingSetWait(context.reporter));
+    if (auto refused = workingSetRefused(lock, context.reporter))
+        return *refused;
+    RunRig rig(print);
+    rig.vars().buildingPreview = true;
+    rig.drawState().previewMinLeft = sheet.minimum.left;
+    rig.drawState().previewMinTop = sheet.minimum.top;
+    EngineOptions options;
+    options.automationPreview = sheet.automation;
+    options.sendNotice = false;
+    options.statusLog = false;
+    rig.engine().setOptions(options);
+    if (sheet.importFile.empty() || sheet.automation)
+        return rig.engine().Preview(page, sheet.pageWidthInches, sheet.job);
+    ImportConnection import = PrintModeImport(context, sheet.importFile, print.files->CurrentTemplatePath());
+    import.unattended = false;
+    import.tddb = print.services.tddb;
+    import.vars = &rig.vars();
+    return rig.engine().PreviewWithImport(page, sheet.pageWidthInches, sheet.job, import);
 }
 
 } // namespace sk

@@ -35,4 +35,17 @@ RunResult RunInteractivePrint(const InteractivePrint& print, const PrintJob& job
 // "&Test Print (align)": one sheet with every position drawn, no serials, no data.
 RunResult RunAlignmentPage(const InteractivePrint& print, PrintMonitor* monitor);
 
+// The first sheet of a print run drawn onto `page` (white, the whole paper at `pageWidthInches`
+// across) with the minimum margins of the printer; serials and master serial files are read but
+// never advanced, nothing is logged and no notice is sent. With `importFile` (and not
+// `automation`) the sheet takes the data's records; `automation` draws every position.
+struct PreviewSheet {
+    PrintJob job;
+    std::string importFile;
+    double pageWidthInches = 8.5;
+    MinimumMargins minimum;
+    bool automation = false;
+};
+RunResult RunPreviewSheet(const InteractivePrint& print, const PreviewSheet& sheet, QImage& page);
+
 } // namespace sk

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sk {
 
@@ -40,6 +41,12 @@ void PrintEngine::setUpPreview(Sheet& s, QPainter& painter, double scale)
     s.scaleX = s.scaleY = scale;
     DrawState& state = renderer_.state();
     state.viewMode = 2;
+    // Label positions are taken from the printable area as on the printer; the drawing adds the
+    // minimum margins back, so the page is measured from the paper's edge.
+    s.margins = { state.previewMinLeft, state.previewMinTop };
+    // Text and bars are sized for the surface's resolution, as on the screen at 100 %.
+    state.screenPpi = std::max(1, int(std::lround(scale)));
+    state.zoom = 1.0;
     // The preview page is the whole paper; its printable part lies inside the minimum margins.
     const double pageWidth = scale > 0 && painter.device() ? painter.device()->width() / scale : 0.0;
     s.printableWidth = std::max(0.0, pageWidth - 2.0 * state.previewMinLeft);
@@ -272,9 +279,19 @@ RunResult PrintEngine::Print(TSysPrinter& printer, const PrintJob& job)
     return run(&printer, nullptr, 0.0, job);
 }
 
+void PrintEngine::usePreviewResolution(QImage& page, double scale)
+{
+    // Whatever measures the page's resolution (bars, font widths) finds the preview's scale.
+    const int dotsPerMeter = int(std::lround(scale / 0.0254));
+    page.setDotsPerMeterX(dotsPerMeter);
+    page.setDotsPerMeterY(dotsPerMeter);
+}
+
 RunResult PrintEngine::Preview(QImage& page, double pageWidthInches, const PrintJob& job)
 {
-    return run(nullptr, &page, pageWidthInches > 0 ? page.width() / pageWidthInches : 96.0, job);
+    const double scale = pageWidthInches > 0 ? page.width() / pageWidthInches : 96.0;
+    usePreviewResolution(page, scale);
+    return run(nullptr, &page, scale, job);
 }
 
 RunResult PrintEngine::TestPage(TSysPrinter& printer)

@@ -93,6 +93,7 @@ private:
 
     void setUpPrinter(Sheet& s, TSysPrinter& printer);
     void setUpPreview(Sheet& s, QPainter& painter, double scale);
+    static void usePreviewResolution(QImage& page, double scale);
     RunResult runWithImport(TSysPrinter* printer, QImage* previewPage, double previewScale,
         const PrintJob& job, const ImportConnection& import);
     RunResult run(TSysPrinter* printer, QImage* previewPage, double previewScale, const PrintJob& job);

@@ -301,7 +301,8 @@ FieldProblem LabelRenderer::MeasureField(const RenderContext& ctx, pFastRec& fie
         if (isLinearBarcodeType(field.type)) {
             if (!barcodes_)
                 break;
-            const QSize s = barcodes_->measure(ctx.canvas, field, ctx.printing, state_);
+            // A preview sizes bars as the screen does, from the surface's own resolution.
+            const QSize s = barcodes_->measure(ctx.canvas, field, ctx.printing && !ctx.preview, state_);
             field.right = field.left + toInchesX(ctx, s.width());
             field.bottom = field.top + toInchesY(ctx, s.height());
         } else {
@@ -364,7 +365,9 @@ void LabelRenderer::drawBarcode(const RenderContext& ctx, const pFastRec& field)
     r.reverse = ctx.erase;
     r.bitmap = state_.bitmapBarcodes;
     r.bearer = field.type == FieldType::I2of5 && field.density == Density::Low && field.options.has(UPS);
-    r.printing = ctx.printing;
+    // In Bitmap mode the bars keep their printer dots only on a device; a preview scales them to
+    // its surface as the screen does.
+    r.printing = ctx.printing && !ctx.preview;
     // The drawing width follows density and printer class (0 in Bitmap mode), whatever is stored.
     r.widthValue = barcodes_->characterWidthValue(field, state_);
     r.rotationTenths = field.rotation * 10;

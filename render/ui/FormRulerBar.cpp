@@ -66,6 +66,13 @@ void tFormRulerBar::hideMarker()
     showMarker(0);
 }
 
+void tFormRulerBar::setScaleOnly(bool on)
+{
+    scaleOnly_ = on;
+    setMouseTracking(!on);
+    update();
+}
+
 void tFormRulerBar::resizeEvent(QResizeEvent*)
 {
     axis_.lengthPx = RulerGeometry(orientation_, size()).length();
@@ -80,6 +87,8 @@ void tFormRulerBar::paintEvent(QPaintEvent*)
         double(axis_.lengthPx), axis_.marginPx(), axis_.lengthPx, ticks_, true);
     const int tickZone = std::max({ ticks_.whole, ticks_.half, ticks_.tenth });
     paintTicks(painter, g, ticks, rulerPen_, g.depth() - tickZone - 2);
+    if (scaleOnly_)
+        return;
 
     const FormRulerAxis::Marker dragged = axis_.grabbed();
     const auto place
@@ -108,7 +117,7 @@ void tFormRulerBar::updateCursor(int along)
 
 void tFormRulerBar::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || scaleOnly_)
         return QWidget::mousePressEvent(event);
     const int along = alongOf(event->position().toPoint());
     if (axis_.grab(along) != FormRulerAxis::Marker::None)
@@ -119,6 +128,8 @@ void tFormRulerBar::mousePressEvent(QMouseEvent* event)
 
 void tFormRulerBar::mouseMoveEvent(QMouseEvent* event)
 {
+    if (scaleOnly_)
+        return QWidget::mouseMoveEvent(event);
     const int along = alongOf(event->position().toPoint());
     if ((event->buttons() & Qt::LeftButton) && axis_.grabbed() != FormRulerAxis::Marker::None) {
         dragPx_ = axis_.dragPixel(along);

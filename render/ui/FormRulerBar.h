@@ -38,6 +38,9 @@ public:
 
     void showMarker(int px);
     void hideMarker();
+    // The print preview's rulers show the scale only: no markers, nothing to drag.
+    void setScaleOnly(bool on);
+    bool scaleOnly() const { return scaleOnly_; }
 
     QSize sizeHint() const override;
 
@@ -74,6 +77,7 @@ private:
     QPen markerLinePen_ { Qt::black };
     int markerPx_ = 0;
     int dragPx_ = -1;
+    bool scaleOnly_ = false;
 };
 
 } // namespace sk

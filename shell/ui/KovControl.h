@@ -40,6 +40,8 @@ class TToolsBar;
 class TBARCODEFONT2;
 class PrintWindows;
 class TSysPrinter;
+class TPreviewForm;
+struct PreviewRequest;
 struct FieldDialogContext;
 struct BarcodeFontHooks;
 struct BarcodeFontTemplate;
@@ -117,6 +119,12 @@ public:
     // File "&Print..." and "P&rint Setup...".
     void PrintClick();
     void PrintSetupClick();
+    // File "Print Preview" and the tool bar's "Preview"; Form "&Setup", the tool bar's
+    // "FormSetup" and the context menus' "Form".
+    void PrintPreviewClick();
+    void FormSetupClick();
+    // "Print Preview", made on first use and kept for the run.
+    TPreviewForm& previewForm();
     // The field dialogs: "Field Control" on a field (repeated while barcode data must be
     // corrected), "Group Control" on the selection, the field line's "Font" and "Attribs", and
     // View "Field Chart".
@@ -216,6 +224,7 @@ private:
     bool chooseBarcodeFor(pFastRec& field);
     void shortcutChosen(const QString& key);
     bool prepareForPrint();
+    void showPreview(const PreviewRequest& request);
     void PromptsEditClick();
     void densityChanged();
     int createChartField(FieldType type);
@@ -287,6 +296,8 @@ private:
     std::unique_ptr<TSysPrinter> ownPrinter_;
     TSysPrinter* printer_ = nullptr;
     std::unique_ptr<PrintWindows> printWindows_;
+    TPreviewForm* previewForm_ = nullptr; // a child of the window
+    bool printDialogShown_ = false; // "Print Labels" holds LabelCount once it was shown
     TToolsBar* toolsBar_ = nullptr;
     std::unique_ptr<ToolBox> tools_;
     int modalDepth_ = 0;

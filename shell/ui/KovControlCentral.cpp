@@ -223,7 +223,7 @@ void TKOVcontrol::connectCanvas()
     canvasMenu_ = new QMenu(this);
     canvasMenu_->setObjectName(QStringLiteral("canvasMenu"));
     const QString p = QStringLiteral("Canvas");
-    addLater(canvasMenu_, p, QStringLiteral("Form"));
+    addCommand(canvasMenu_, p, QStringLiteral("Form"), [this] { FormSetupClick(); });
     addCommand(canvasMenu_, p, QStringLiteral("Printer"), [this] { PrintSetupClick(); });
     QAction* tabLines = addToggle(canvasMenu_, p, QStringLiteral("Tab Lines"), [this](bool on) {
         canvas_->setDisplayTabLines(on);

@@ -65,7 +65,7 @@ void TKOVcontrol::buildMenus()
     buildViewMenu();
     QMenu* form = menuBar()->addMenu(QStringLiteral("F&orm"));
     form->setObjectName(QStringLiteral("Form"));
-    addLater(form, QStringLiteral("Form"), QStringLiteral("&Setup"));
+    addCommand(form, QStringLiteral("Form"), QStringLiteral("&Setup"), [this] { FormSetupClick(); });
     buildToolsMenu();
     buildHelpMenu();
 }
@@ -85,7 +85,8 @@ void TKOVcontrol::buildFileMenu()
     // Printing switches to label view first; the printing windows come with later work. The
     // designer's interactive print must hold the working-set lock (model/WorkingSetLock.h)
     // from writing the list back to saving the advanced serials, as print mode does.
-    for (const char* caption : { "Print Preview", "Print w/Prompts" })
+    addCommand(m, p, QStringLiteral("Print Preview"), [this] { PrintPreviewClick(); });
+    for (const char* caption : { "Print w/Prompts" })
         addCommand(m, p, QString::fromLatin1(caption), [this, caption] {
             ViewClick(ViewMode::Label);
             later(withoutMnemonic(QString::fromLatin1(caption)));
@@ -280,7 +281,7 @@ void TKOVcontrol::buildBackgroundMenu()
     backgroundMenu_ = new QMenu(this);
     backgroundMenu_->setObjectName(QStringLiteral("backgroundMenu"));
     const QString p = QStringLiteral("Background");
-    addLater(backgroundMenu_, p, QStringLiteral("Form"));
+    addCommand(backgroundMenu_, p, QStringLiteral("Form"), [this] { FormSetupClick(); });
     addCommand(backgroundMenu_, p, QStringLiteral("Printer"), [this] { PrintSetupClick(); });
     addCommand(backgroundMenu_, p, QStringLiteral("Color"), [this] { ChooseWindowColor(); });
     addLater(backgroundMenu_, p, QStringLiteral("Font"))->setVisible(false);

@@ -5,6 +5,7 @@
 #include "barcode/Bcfntctl.h"
 #include "model/ProgramContext.h"
 #include "print/PrintMode.h"
+#include "print/PrintPreview.h"
 #include "print/SysPrint.h"
 #include "print/ui/PrintCommands.h"
 #include "render/ui/FieldsForm.h"
@@ -52,6 +53,13 @@ void TKOVcontrol::PrintClick()
     hooks.prepareTemplate = [this] { return prepareForPrint(); };
     hooks.statusLog = printServices_->statusLog;
     hooks.help = [this](const QString& topic) { showHelpTopic(topic); };
+    hooks.preview = [this](const PrintJob& job, const std::string& importFile) {
+        PreviewRequest request;
+        request.job = job;
+        request.importFile = importFile;
+        showPreview(request);
+    };
+    printDialogShown_ = true;
     runModal([&] { PrintCommand(*printWindows_, print, hooks); });
     // The run advanced the serials in the template's tables: the canvas shows them.
     session_->ReloadFields();

@@ -150,16 +150,15 @@ void TKOVcontrol::shortcutChosen(const QString& key)
     else if (key == QLatin1String("New"))
         NewClick();
     else if (key == QLatin1String("FormSetup"))
-        later(QStringLiteral("Setup"));
+        FormSetupClick();
     else if (key == QLatin1String("Print")) {
         ViewClick(ViewMode::Label);
         PrintClick();
     } else if (key == QLatin1String("PrintSetup"))
         PrintSetupClick();
-    else if (key == QLatin1String("Preview")) {
-        ViewClick(ViewMode::Label);
-        later(QStringLiteral("Print Preview"));
-    } else if (key == QLatin1String("EditPrompt"))
+    else if (key == QLatin1String("Preview"))
+        PrintPreviewClick();
+    else if (key == QLatin1String("EditPrompt"))
         PromptsEditClick();
     else if (key == QLatin1String("EditImport"))
         later(QStringLiteral("Import Data File"));
