@@ -39,6 +39,8 @@ class TToolsBar;
 class TBARCODEFONT2;
 class PrintWindows;
 class TSysPrinter;
+class TImportSelectForm;
+class TImportEditorForm;
 struct FieldDialogContext;
 struct BarcodeFontHooks;
 struct BarcodeFontTemplate;
@@ -120,6 +122,14 @@ public:
     void ChooseTool(int kind);
     void ActiveToolOptionsClick();
     void CustomizeToolbarClick();
+    // File "&Import" ("Select Data Import") and Edit "&Import Data File" (the import data editor,
+    // or the data-access library's view of a dBASE file).
+    void ImportClick();
+    void ImportDataFileClick();
+    // The template's import data file (file-system bytes; empty when none).
+    const std::string& importFile() const;
+    TImportSelectForm& importSelectForm();
+    TImportEditorForm& importEditor();
 
     // A menu entry by its path of captions, as shown ("File/&Open...", "Edit/Led&gra/&Edit").
     QAction* action(const QString& path) const;
@@ -201,6 +211,9 @@ private:
     void shortcutChosen(const QString& key);
     bool prepareForPrint();
     void PromptsEditClick();
+    std::optional<std::string> chooseImportFile();
+    void setImportFile(const std::string& file);
+    void editImportFile(const std::string& file, bool modal);
 
     std::optional<QString> askFile(FileDialogKind kind);
     void setBusy(bool busy);
@@ -266,6 +279,8 @@ private:
     std::unique_ptr<TSysPrinter> ownPrinter_;
     TSysPrinter* printer_ = nullptr;
     std::unique_ptr<PrintWindows> printWindows_;
+    std::unique_ptr<TImportSelectForm> importSelect_;
+    std::unique_ptr<TImportEditorForm> importEditor_;
     TToolsBar* toolsBar_ = nullptr;
     std::unique_ptr<ToolBox> tools_;
     int modalDepth_ = 0;

@@ -52,6 +52,8 @@ void TKOVcontrol::PrintClick()
     hooks.prepareTemplate = [this] { return prepareForPrint(); };
     hooks.statusLog = printServices_->statusLog;
     hooks.help = [this](const QString& topic) { showHelpTopic(topic); };
+    hooks.browseImport = [this](const std::string&) { return chooseImportFile(); };
+    hooks.editImport = [this](const std::string& file) { editImportFile(file, true); };
     runModal([&] { PrintCommand(*printWindows_, print, hooks); });
     // The run advanced the serials in the template's tables: the canvas shows them.
     session_->ReloadFields();

@@ -672,15 +672,15 @@ TEST(KovControlCommands, LaterWindowsAndRefusals)
     // Every command of a later window reaches the one hook with its caption.
     d.later.clear();
     w.OpenTemplateFile(qpath(sample("address-sheet.lbz")));
-    const char* commands[] = { "File/Print Preview", "File/Print w/Prompts", "File/&Import",
-        "Edit/&Import Data File", "Edit/&Prompts/&Edit", "Edit/Led&gra/C&reate", "Form/&Setup",
+    const char* commands[] = { "File/Print Preview", "File/Print w/Prompts", "Edit/&Prompts/&Edit",
+        "Edit/Led&gra/C&reate", "Form/&Setup",
         "Tools/Ledgra Maintenance", "Tools/Custom Density Installer", "Tools/Reload Density Table",
         "Help/Print Template Summary", "View/Print Log" };
     for (const char* c : commands)
         d.trigger(c);
     EXPECT_EQ(d.later.size(), std::size(commands));
     EXPECT_EQ(d.later.front(), "Print Preview");
-    EXPECT_EQ(d.later[4], "Prompts/Edit");
+    EXPECT_EQ(d.later[2], "Prompts/Edit");
     // The tools are the palette's now: choosing one reaches no hook.
     d.later.clear();
     d.trigger("Tools/Text");
