@@ -10,6 +10,7 @@
 #include "print/ImportRun.h"
 #include "print/PrintMode.h"
 #include "print/SysPrint.h"
+#include "print/ui/PrintCommands.h"
 #include "support/TestSupport.h"
 #include "tddb32/TddbTestSupport.h"
 #include "tddb32/ui/WidgetUi.h"
@@ -361,6 +362,41 @@ TEST(ImportCommands, PrintLabelsBrowseConnectsAndEditOpensTheEditorOverIt)
     ASSERT_TRUE(script.finished());
     EXPECT_TRUE(editorWasUp);
     EXPECT_EQ(d.window->importFile(), (d.work / "people.txt").string());
+}
+
+// The editor left open beside the main window comes over "Print Labels" when its Edit asks for it.
+TEST(ImportCommands, OpenEditorTurnsModalOverPrintLabels)
+{
+    ImportDesigner d;
+    ASSERT_TRUE(d.opened);
+    const fs::path data = d.work / "people.txt";
+    test::writeFile(data, kPeople);
+    d.connect(data);
+    d.trigger("Edit/&Import Data File");
+    TImportEditorForm& editor = d.window->importEditor();
+    ASSERT_TRUE(editor.isVisible());
+    bool editorModal = false;
+    ModalScript script;
+    script.then("Print Labels", [](QWidget* dlg) { click(dlg, "Edit"); })
+        .then(qpath(data),
+            [&](QWidget* window) {
+                editorModal = window == &editor;
+                window->close();
+            })
+        .then("Print Labels", [](QWidget* dlg) { click(dlg, "Cancel"); });
+    // An editor that never came over the dialog is closed after a while, so the test ends.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        editor.close();
+        d.window->printWindows().printDialog().reject();
+    });
+    rescue.start(15000);
+    d.trigger("File/&Print...");
+    ASSERT_TRUE(script.finished());
+    EXPECT_TRUE(editorModal);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.windowModality(), Qt::NonModal) << "beside the main window again next time";
 }
 
 TEST(ImportCommands, DbaseFileIsShownWithItsRecordsAndACorruptOneIsRefused)

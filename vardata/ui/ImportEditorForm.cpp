@@ -153,6 +153,9 @@ bool TImportEditorForm::editFile(const std::filesystem::path& file)
 void TImportEditorForm::runModal()
 {
     const Qt::WindowModality before = windowModality();
+    // A window already shown takes a new modality only when shown again.
+    if (isVisible())
+        hide();
     setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     const auto done = connect(this, &TImportEditorForm::closed, &loop, &QEventLoop::quit);
