@@ -4,6 +4,7 @@
 #include "model/Reporter.h"
 #include "platform/FilePath.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,12 +12,24 @@ namespace sk {
 
 namespace fs = std::filesystem;
 
-bool importFileFound(const std::string& name, const fs::path& programDir)
+namespace {
+
+// Where a relative name is looked for (and made) beside the template.
+QString besideTemplate(const QString& name, const fs::path& templateDir)
+{
+    if (templateDir.empty() || !QFileInfo(name).isRelative())
+        return name;
+    return QDir(pathText(templateDir.string())).filePath(name);
+}
+
+} // namespace
+
+bool importFileFound(const std::string& name, const fs::path& programDir, const fs::path& templateDir)
 {
     const QString given = pathText(name);
     if (given.isEmpty())
         return false;
-    if (QFileInfo(given).isFile())
+    if (QFileInfo(given).isFile() || QFileInfo(besideTemplate(given, templateDir)).isFile())
         return true;
     QString bare = given;
     bare.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -25,10 +38,12 @@ bool importFileFound(const std::string& name, const fs::path& programDir)
     return !bare.isEmpty() && fs::is_regular_file(programDir / pathBytes(bare), ec);
 }
 
-ImportSelection::ImportSelection(std::string connected, fs::path programDir, Reporter* reporter)
+ImportSelection::ImportSelection(
+    std::string connected, fs::path programDir, Reporter* reporter, fs::path templateDir)
     : connected_(std::move(connected))
     , programDir_(std::move(programDir))
     , reporter_(reporter)
+    , templateDir_(std::move(templateDir))
     , name_(connected_)
 {
 }
@@ -42,9 +57,9 @@ bool ImportSelection::connect()
 {
     if (!canConnect())
         return false;
-    if (!importFileFound(name_, programDir_)) {
+    if (!importFileFound(name_, programDir_, templateDir_)) {
         // A new data file: made empty, never over something that appeared meanwhile.
-        QFile file(pathText(name_));
+        QFile file(besideTemplate(pathText(name_), templateDir_));
         if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (reporter_)
                 reporter_->ShowMessageBox(kMsgImportFileMissing, tableTextFromPath(name_));

@@ -14,8 +14,11 @@ class Reporter;
 class ImportSelection {
 public:
     // `connected`: the template's data file now (file-system bytes; empty when none).
-    // `programDir`: where a bare name that is missing as given is looked for.
-    ImportSelection(std::string connected, std::filesystem::path programDir, Reporter* reporter);
+    // `programDir`: where a bare name that is missing as given is looked for. `templateDir`:
+    // the template's folder, where a run looks for a relative name first and where Connect
+    // makes a new file of a relative name (empty: the current directory).
+    ImportSelection(std::string connected, std::filesystem::path programDir, Reporter* reporter,
+        std::filesystem::path templateDir = {});
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -35,12 +38,14 @@ private:
     std::string connected_;
     std::filesystem::path programDir_;
     Reporter* reporter_;
+    std::filesystem::path templateDir_;
     std::string name_;
     std::optional<std::string> outcome_;
 };
 
-// Whether `name` names an existing file as given, or by its bare name in `programDir` (the way
-// a run finds it).
-bool importFileFound(const std::string& name, const std::filesystem::path& programDir);
+// Whether `name` names an existing file as given, beside the template (a relative name), or by
+// its bare name in `programDir` (the way a run finds it).
+bool importFileFound(const std::string& name, const std::filesystem::path& programDir,
+    const std::filesystem::path& templateDir = {});
 
 } // namespace sk

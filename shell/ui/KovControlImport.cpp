@@ -9,6 +9,7 @@
 #include "model/MessageNumbers.h"
 #include "model/ProgramContext.h"
 #include "model/Reporter.h"
+#include "print/ImportRun.h"
 #include "print/PrintMode.h"
 #include "vardata/Datactl.h"
 #include "vardata/Impsel.h"
@@ -71,7 +72,8 @@ void TKOVcontrol::ImportDataFileClick()
 
 std::optional<std::string> TKOVcontrol::chooseImportFile()
 {
-    ImportSelection selection(importFile(), ctx_.programDir, ctx_.reporter);
+    const std::filesystem::path templateDir = std::filesystem::path(session_->templatePath()).parent_path();
+    ImportSelection selection(importFile(), ctx_.programDir, ctx_.reporter, templateDir);
     std::optional<std::string> chosen;
     runModal([&] { chosen = importSelectForm().run(selection); });
     if (chosen)
@@ -94,7 +96,8 @@ void TKOVcontrol::editImportFile(const std::string& file, bool modal)
         return;
     NoImportLog log;
     Datactl data(ctx_, log);
-    data.connect(file);
+    // Found where a print run finds it: as named, beside the template, in the program directory.
+    data.connect(PrintModeImport(ctx_, file, session_->templatePath()).fileName);
     if (data.isDbase()) {
         TddbImportApi* tddb = printServices_->tddb;
         if (!tddb) {

@@ -300,11 +300,25 @@ TEST(ImportCommands, EditImportDataFileOpensTheEditorOnTheConnectedFile)
 {
     ImportDesigner d;
     ASSERT_TRUE(d.opened);
+    // The sample names its data file beside it, where a print finds it; so does the editor.
+    d.trigger("Edit/&Import Data File");
+    TImportEditorForm& editor = d.window->importEditor();
+    ASSERT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.windowTitle(), qpath(d.work / "addresses.txt"));
+    editor.close();
+    // Connect on the name as it stands neither changes the template nor makes a file.
+    ModalScript script;
+    script.then("Select Data Import", [](QWidget* dlg) { click(dlg, "Connect"); });
+    d.trigger("File/&Import");
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(d.window->importFile(), "addresses.txt");
+    EXPECT_FALSE(d.window->session().modified());
+    EXPECT_FALSE(fs::exists("addresses.txt"));
+
     const fs::path data = d.work / "people.dat";
     test::writeFile(data, kPeople);
     d.connect(data);
     d.trigger("Edit/&Import Data File");
-    TImportEditorForm& editor = d.window->importEditor();
     ASSERT_TRUE(editor.isVisible());
     EXPECT_TRUE(editor.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(editor.windowTitle(), qpath(data));

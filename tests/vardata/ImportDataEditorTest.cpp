@@ -216,6 +216,19 @@ TEST(ImportSelection, ConnectMakesAMissingFileAndDisconnectClearsTheName)
     EXPECT_EQ(test::readFile(dir.file("have.dat")), "\"x\"\r\n") << "an existing file is never emptied";
     EXPECT_FALSE(fs::exists(dir.file("C:\\DATA\\bare.dat")));
 
+    // A relative name is the template's neighbour: found there, and made there when new.
+    const fs::path templateDir = dir.path() / "templates";
+    fs::create_directories(templateDir);
+    test::writeFile(templateDir / "beside.txt", "\"z\"\r\n");
+    for (const char* name : { "beside.txt", "fresh.txt" }) {
+        ImportSelection relative(name, dir.path(), &rec.reporter, templateDir);
+        EXPECT_TRUE(relative.connect()) << name;
+        EXPECT_EQ(relative.outcome(), name) << "the name stays as the template holds it";
+        EXPECT_FALSE(fs::exists(name)) << name << " made in the current directory";
+    }
+    EXPECT_EQ(test::readFile(templateDir / "beside.txt"), "\"z\"\r\n");
+    EXPECT_TRUE(fs::exists(templateDir / "fresh.txt"));
+
     ImportSelection blank("", dir.path(), &rec.reporter);
     EXPECT_FALSE(blank.canConnect());
     EXPECT_FALSE(blank.canDisconnect());
