@@ -184,6 +184,8 @@ public:
     const std::string& CurrentTemplateVersion() const { return info_.savedByVersion; }
     // The template information record as read at the last open.
     const TemplateInfo& CurrentTemplateInfo() const { return info_; }
+    // The template's import data file (empty: none), recorded by the next save.
+    void SetImportFile(std::string file) { info_.importFile = std::move(file); }
 
     // Form layouts: open `path` (".FMZ", ".TDF", ".ABF", ".AVY"), save to the current layout
     // file, save to `path`. Save without a current file returns false (the caller asks Save As).

@@ -21,6 +21,8 @@
 #include "render/ui/RulerBar.h"
 #include "render/ui/ZoomNavForm.h"
 #include "shell/ui/HelpSystem.h"
+#include "vardata/ui/ImportEditorForm.h"
+#include "vardata/ui/ImportSelectForm.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -102,7 +104,7 @@ void TKOVcontrol::refresh()
     fontDescription_->setText(current ? fromCp1252(FieldFontDescription(*current)) : QString());
     fieldData_->setText(current ? fromCp1252(current->data) : QString());
     modifiedLabel_->setVisible(session_->modified());
-    importLabel_->setVisible(!session_->files().CurrentTemplateInfo().importFile.empty());
+    importLabel_->setVisible(!importFile().empty());
 
     QAction* undo = action(QStringLiteral("Edit/&Undo"));
     undo->setText(fromCp1252(undo_.MenuCaption(ctx_.reporter->catalogue())));
@@ -115,6 +117,7 @@ void TKOVcontrol::refresh()
     action(QStringLiteral("View/Zoom"))->setEnabled(e.zoom);
     action(QStringLiteral("Edit/Led&gra/&Edit"))->setEnabled(e.ledgraEdit);
     action(QStringLiteral("Edit/&Master Serial"))->setEnabled(e.masterSerial);
+    action(QStringLiteral("Edit/&Import Data File"))->setEnabled(!importFile().empty());
     action(QStringLiteral("View/Display Fld #s for Import Allowed"))->setEnabled(e.displayImportNumbers);
 
     {

@@ -42,6 +42,8 @@ class PrintWindows;
 class TSysPrinter;
 class TPreviewForm;
 struct PreviewRequest;
+class TImportSelectForm;
+class TImportEditorForm;
 struct FieldDialogContext;
 struct BarcodeFontHooks;
 struct BarcodeFontTemplate;
@@ -144,6 +146,14 @@ public:
     // Runs the installer library and re-reads the table (tests put a stand-in here).
     using DensityInstaller = std::function<CustomDensityRun(DensityTable& table, const ProgramContext& context)>;
     void setDensityInstaller(DensityInstaller installer) { densityInstaller_ = std::move(installer); }
+    // File "&Import" ("Select Data Import") and Edit "&Import Data File" (the import data editor,
+    // or the data-access library's view of a dBASE file).
+    void ImportClick();
+    void ImportDataFileClick();
+    // The template's import data file (file-system bytes; empty when none).
+    const std::string& importFile() const;
+    TImportSelectForm& importSelectForm();
+    TImportEditorForm& importEditor();
 
     // A menu entry by its path of captions, as shown ("File/&Open...", "Edit/Led&gra/&Edit").
     QAction* action(const QString& path) const;
@@ -229,6 +239,9 @@ private:
     void densityChanged();
     int createChartField(FieldType type);
     bool choosePlainFont(pFastRec& field);
+    std::optional<std::string> chooseImportFile();
+    void setImportFile(const std::string& file);
+    void editImportFile(const std::string& file, bool modal);
 
     std::optional<QString> askFile(FileDialogKind kind);
     void setBusy(bool busy);
@@ -298,6 +311,8 @@ private:
     std::unique_ptr<PrintWindows> printWindows_;
     TPreviewForm* previewForm_ = nullptr; // a child of the window
     bool printDialogShown_ = false; // "Print Labels" holds LabelCount once it was shown
+    std::unique_ptr<TImportSelectForm> importSelect_;
+    std::unique_ptr<TImportEditorForm> importEditor_;
     TToolsBar* toolsBar_ = nullptr;
     std::unique_ptr<ToolBox> tools_;
     int modalDepth_ = 0;

@@ -97,7 +97,7 @@ void TKOVcontrol::buildFileMenu()
     });
     addCommand(m, p, QStringLiteral("P&rint Setup..."), [this] { PrintSetupClick(); });
     m->addSeparator();
-    addLater(m, p, QStringLiteral("&Import"));
+    addCommand(m, p, QStringLiteral("&Import"), [this] { ImportClick(); });
     m->addSeparator();
     addCommand(m, p, QStringLiteral("E&xit"), [this] { ExitClick(); });
     m->addSeparator();
@@ -126,7 +126,7 @@ void TKOVcontrol::buildEditMenu()
         m, p, QStringLiteral("&Paste"), [this] { canvas_->paste(); }, QKeySequence(Qt::CTRL | Qt::Key_V));
     m->addSeparator();
     addLater(m, p, QStringLiteral("&Master Serial"));
-    addLater(m, p, QStringLiteral("&Import Data File"));
+    addCommand(m, p, QStringLiteral("&Import Data File"), [this] { ImportDataFileClick(); });
 
     const QString pp = p + QStringLiteral("/&Prompts");
     QMenu* prompts = m->addMenu(QStringLiteral("&Prompts"));

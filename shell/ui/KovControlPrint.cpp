@@ -60,6 +60,8 @@ void TKOVcontrol::PrintClick()
         showPreview(request);
     };
     printDialogShown_ = true;
+    hooks.browseImport = [this](const std::string&) { return chooseImportFile(); };
+    hooks.editImport = [this](const std::string& file) { editImportFile(file, true); };
     runModal([&] { PrintCommand(*printWindows_, print, hooks); });
     // The run advanced the serials in the template's tables: the canvas shows them.
     session_->ReloadFields();

@@ -161,7 +161,7 @@ void TKOVcontrol::shortcutChosen(const QString& key)
     else if (key == QLatin1String("EditPrompt"))
         PromptsEditClick();
     else if (key == QLatin1String("EditImport"))
-        later(QStringLiteral("Import Data File"));
+        ImportDataFileClick();
 }
 
 // Around every modal dialog: the cross hairs go off and come back, the palette hides while the

@@ -684,13 +684,13 @@ TEST(KovControlCommands, LaterWindowsAndRefusals)
     // Every command of a later window reaches the one hook with its caption.
     d.later.clear();
     w.OpenTemplateFile(qpath(sample("address-sheet.lbz")));
-    const char* commands[] = { "File/Print w/Prompts", "File/&Import", "Edit/&Import Data File",
-        "Edit/&Prompts/&Edit", "Edit/Led&gra/C&reate", "Tools/Ledgra Maintenance" };
+    const char* commands[] = { "File/Print w/Prompts", "Edit/&Prompts/&Edit", "Edit/Led&gra/C&reate",
+        "Tools/Ledgra Maintenance" };
     for (const char* c : commands)
         d.trigger(c);
     EXPECT_EQ(d.later.size(), std::size(commands));
     EXPECT_EQ(d.later.front(), "Print w/Prompts");
-    EXPECT_EQ(d.later[3], "Prompts/Edit");
+    EXPECT_EQ(d.later[1], "Prompts/Edit");
     // The tools are the palette's now: choosing one reaches no hook.
     d.later.clear();
     d.trigger("Tools/Text");
