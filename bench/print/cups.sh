@@ -27,6 +27,9 @@ trap cleanup EXIT
 # The private server: its own configuration, spool and socket.
 C="$WORK/cups"
 mkdir -p "$C"/{spool,cache,state,logs} "$WORK/out"
+# Filters and backends run as the print system's own user: they write in the spool and the output.
+chmod 755 "$WORK" "$C"
+chmod 1777 "$C/spool" "$WORK/out"
 cat > "$C/cups-files.conf" <<EOF
 ServerRoot $C
 RequestRoot $C/spool
