@@ -177,6 +177,8 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
         form.setLabelCount(context.flags.labelCountOverride);
 
     TSysPrinter printer(makeQueueBackend(), reporter);
+    if (services.printThreads > 0)
+        printer.setWriterThread(services.printThreads > 1);
     result.outputFile = pdfOutputFor(context, templatePath);
     printer.pdf().setOutputFile(result.outputFile);
     try {

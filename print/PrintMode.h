@@ -47,6 +47,9 @@ struct PrintModeServices {
     PrintStatusLog* statusLog = nullptr;
     std::function<int(int printerClass)> textScalePercent; // PrintTextScaleFactor
     std::function<bool(int symbology, int density, int printerClass)> loadFont; // LoadFontIfNotAlready
+    // 1: pages are drawn and written on one thread; 2: written by a thread beside the drawing;
+    // 0: as the machine has cores. The printed document is the same either way.
+    int printThreads = 0;
 };
 
 // A template connected to an import file (its own, or the command line's "template/data file")

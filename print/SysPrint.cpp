@@ -281,6 +281,13 @@ void TSysPrinter::abort()
     endDocument();
 }
 
+void TSysPrinter::setWriterThread(bool on)
+{
+    if (queues_)
+        queues_->setWriterThread(on);
+    pdf_->setWriterThread(on);
+}
+
 bool TSysPrinter::spools()
 {
     return !pdf_->owns(selected());

@@ -87,6 +87,9 @@ public:
     int documentsEnded() const { return documentsEnded_; }
 
     PdfPrinterBackend& pdf() { return *pdf_; }
+    // Whether pages are written by a thread of their own beside the drawing, on every printer
+    // (by default when the machine has more than one core); documents come out the same.
+    void setWriterThread(bool on);
     // Whether the selected printer hands its documents to a spooler. The PDF printer does not:
     // restarting its document would start the file again, so respooling passes it by.
     bool spools();

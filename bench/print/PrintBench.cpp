@@ -2,6 +2,9 @@
 // each label with a merged name, a Code 128 of a merged 12-character value and a serial, printed
 // to PDF. One run per process, so the peak resident size belongs to that run alone.
 //
+//   bench_print printmode <threads> <program dir> <template.lbz> <data file> <out.pdf>
+//                                                      print mode's own entry, as kov3_32 runs
+//                                                      `<template>/<data file>`; threads 1 or 2
 //   bench_print engine <labels> <data.csv> <out.pdf>   the print engine onto the PDF printer
 //   bench_print writer <labels> <data.csv> <out.pdf>   the same page content drawn with nothing
 //                                                      but QPdfWriter and QPainter calls
@@ -12,8 +15,11 @@
 #include "barcode/DensCtl.h"
 #include "barcode/PDF32.h"
 #include "model/FieldList.h"
+#include "model/MessageCatalogue.h"
 #include "model/ProgramContext.h"
+#include "model/Settings.h"
 #include "print/FieldPreparation.h"
+#include "print/PrintMode.h"
 #include "print/Prtctl.h"
 #include "print/SysPrint.h"
 #include "render/Fldsbox.h"
@@ -30,6 +36,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -245,6 +252,35 @@ int runWriter(int labels, RecordReader& records, const QString& out)
     return p.end() ? 0 : 1;
 }
 
+// Print mode as `kov3_32 <template>/<data file>` starts it: the template opened into the working
+// set of `programDir`, the data file read with its scan pass, the serials kept and the template
+// saved, the document written by the PDF printer.
+int runPrintMode(int threads, const char* programDir, const char* templateFile, const char* dataFile,
+    const char* out, int& labels)
+{
+    MessageCatalogue catalogue;
+    catalogue.loadFile(std::filesystem::path(programDir) / "KOV3.MSG");
+    UnattendedPresenter presenter;
+    Reporter reporter(catalogue, presenter);
+    Settings settings(programDir);
+    settings.set(setting::program::templatePath, templateFile);
+    settings.ini().writeString("PROGRAM", "PdfOutput", out);
+    ProgramContext context;
+    context.programDir = programDir;
+    context.settings = &settings;
+    context.reporter = &reporter;
+    context.flags.printMode = true;
+    context.flags.templateName = templateFile;
+    context.flags.importFileOverride = dataFile;
+    PrintModeServices services;
+    services.printThreads = threads;
+    const PrintModeResult result = RunPrintMode(context, services);
+    labels = result.labelsPrinted;
+    if (result.exitStatus != 0)
+        std::fprintf(stderr, "print mode ended with %d: %s\n", result.exitStatus, result.message.c_str());
+    return result.exitStatus;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -252,8 +288,20 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 7 && std::string(argv[1]) == "printmode") {
+        QElapsedTimer timer;
+        timer.start();
+        int labels = 0;
+        const int status = runPrintMode(std::atoi(argv[2]), argv[3], argv[4], argv[5], argv[6], labels);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        std::printf("printmode threads=%s labels=%d seconds=%.2f labels_per_second=%.0f peak_rss_mb=%.1f\n",
+            argv[2], labels, seconds, labels / seconds, peakResidentKb() / 1024.0);
+        return status;
+    }
     if (argc != 5) {
-        std::fprintf(stderr, "usage: bench_print engine|writer <labels> <data.csv> <out.pdf>\n");
+        std::fprintf(stderr,
+            "usage: bench_print engine|writer <labels> <data.csv> <out.pdf>\n"
+            "       bench_print printmode <threads> <program dir> <template.lbz> <data file> <out.pdf>\n");
         return 2;
     }
     const std::string mode = argv[1];

@@ -1,32 +1,96 @@
 #!/usr/bin/env bash
-# Printing benchmark: 10,000 and 100,000 labels of a 30-up address sheet (2.625 x 1 in labels,
-# 3 x 10 on US Letter), each with a merged name, a Code 128 of a merged 12-character value and a
-# serial, printed to PDF by our print engine; the same 10,000 labels drawn with nothing but the
-# PDF writer's calls; and Debian's glabels-3-batch on the equivalent job, with one CSV and with
-# the CSV split into pieces of 1,500 rows.
+# Printing benchmark: the run a user starts, `kov3_32 bench.lbz/<data file>` in print mode (its
+# entry function, RunPrintMode, called by bench_print in a process of its own), on a
+# 30-up address sheet (2.625 x 1 in labels, 3 x 10 on US Letter) whose labels take a merged
+# name, a Code 128 (with its text) of a merged 12-character value and a serial that counts by
+# itself; the import reader with its scan pass, the serials kept and the template saved, to the
+# built-in PDF printer. Side by side in the same run: one thread against two, and Debian's
+# glabels-3-batch on the equivalent job (its CSV split into pieces of 1,500 rows, its best form);
+# then the print engine alone with a merge of its own (the engine's field-preparation seam).
 #
-#   bench/print/run.sh <release build dir configured with -DSK_BUILD_BENCH=ON>
+#   bench/print/run.sh <release build dir configured with -DSK_BUILD_BENCH=ON> [labels ...]
 #
-# Installs glabels and GNU time (Debian packages) when they are missing; that needs root.
+# Labels default to "10000 100000". ROUNDS (3) runs of each of ours, the fastest counted.
+# Set GLABELS=0 to leave gLabels out, GLABELS_ONE_CSV=1 to add its one-CSV run (minutes, GBs).
+# Installs glabels, GNU time and poppler-utils (Debian packages) when missing; that needs root.
 set -euo pipefail
 BUILD=$(cd "${1:-build-rel}" && pwd)
-BENCH="$BUILD/bin/bench_print"
-[ -x "$BENCH" ] || { echo "no $BENCH: build the target bench_print in a release build with -DSK_BUILD_BENCH=ON" >&2; exit 2; }
-if ! command -v glabels-3-batch >/dev/null || [ ! -x /usr/bin/time ]; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends glabels time >/dev/null
-fi
+shift || true
+if [ $# -gt 0 ]; then COUNTS=("$@"); else COUNTS=(10000 100000); fi
+ROUNDS=${ROUNDS:-3}
+BIN="$BUILD/bin"
+for t in bench_print make_print_bench_template; do
+  f="$BIN/$t"
+  [ -x "$f" ] || { echo "no $f: build bench_print make_print_bench_template density_table null_template in a release build with -DSK_BUILD_BENCH=ON" >&2; exit 2; }
+done
+need=()
+[ "${GLABELS:-1}" = 0 ] || command -v glabels-3-batch >/dev/null || need+=(glabels)
+[ -x /usr/bin/time ] || need+=(time)
+command -v pdfinfo >/dev/null || need+=(poppler-utils)
+[ ${#need[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${need[@]}" >/dev/null
+
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-export QT_QPA_PLATFORM=offscreen
+# A program directory of the run's own, as an installation has: the build's shipped files; user
+# configuration and home inside it, no print server, no display.
+PROG="$WORK/prog"
+mkdir -p "$PROG/config"
+for f in "$BIN"/*; do
+  [ -f "$f" ] && [ ! -x "$f" ] && cp "$f" "$PROG/"
+done
+export XDG_CONFIG_HOME="$PROG/config" HOME="$PROG" CUPS_SERVER="$WORK/no-print-server.sock" QT_QPA_PLATFORM=offscreen
+unset DISPLAY WAYLAND_DISPLAY
+printf '[PROGRAM]\r\n[IMPORT]\r\nscan=1\r\n' > "$PROG/KO3_32.INI"
+"$BIN/make_print_bench_template" "$PROG" "$WORK/bench.lbz" bench.txt
 
-# name, 12-character value, serial: one record per label.
-records() { awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "Customer Name %06d,SK%010d,%06d\n", i, i * 37, i }'; }
-records 10000 > "$WORK/data10k.csv"
-records 100000 > "$WORK/data100k.csv"
+# name (quoted), 12-character value: one record per label.
+records() { awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "\"Customer Name %06d\",SK%010d\r\n", i, i * 37 }'; }
+load() { awk '{ printf "load average %s %s %s", $1, $2, $3 }' /proc/loadavg; }
 
-# The equivalent gLabels template: the same sheet, the name and serial as text, the value as a
-# Code 128 (gLabels has no counter of its own, so the serial is the CSV's third column).
-cat > "$WORK/sheet.glabels" <<'XML'
+# One print-mode run: wall seconds, peak resident size, pages of the PDF checked.
+ours() {
+  local n=$1 threads=$2 out
+  cp "$WORK/bench.lbz" "$WORK/run.lbz" # every run starts from the same serial
+  out=$( { /usr/bin/time -f '%e %M %P %U %S %x' "$BIN/bench_print" printmode "$threads" "$PROG" "$WORK/run.lbz" "$WORK/data$n.txt" "$WORK/out.pdf" 2>&1 >/dev/null; } | tail -1)
+  [ "${out##* }" = 0 ] || { echo "threads=$threads labels=$n: print mode failed ($out)" >&2; exit 1; }
+  out=${out% *}
+  local pages expected=$(( (n + 29) / 30 ))
+  pages=$(pdfinfo "$WORK/out.pdf" | awk '/^Pages:/ { print $2 }')
+  [ "$pages" = "$expected" ] || { echo "threads=$threads labels=$n: $pages pages, expected $expected" >&2; exit 1; }
+  echo "$out"
+}
+best() { # n threads -> "seconds peak_kb cpu%" of the fastest of ROUNDS runs
+  local r b=""
+  for ((i = 0; i < ROUNDS; i++)); do
+    r=$(ours "$1" "$2")
+    if [ -z "$b" ] || awk -v a="${r%% *}" -v c="${b%% *}" 'BEGIN { exit !(a < c) }'; then b=$r; fi
+  done
+  echo "$b"
+}
+report() { # label n "seconds peak_kb cpu% user system"
+  set -- "$1" "$2" $3
+  awk -v l="$1" -v n="$2" -v s="$3" -v kb="$4" -v cpu="$5" -v u="${6:-0}" -v k="${7:-0}" \
+    'BEGIN { printf "%-28s labels=%-8d seconds=%7.2f labels_per_second=%7.0f peak_rss_mb=%6.1f cpu_seconds=%6.2f (%s of a core)\n", l, n, s, n / s, kb / 1024, u + k, cpu }'
+}
+
+echo "machine: $(nproc) cores, $(load) before the run"
+declare -A SECONDS_OF
+for n in "${COUNTS[@]}"; do
+  records "$n" > "$WORK/data$n.txt"
+  for threads in 1 2; do
+    r=$(best "$n" "$threads")
+    SECONDS_OF[$n.$threads]=${r%% *}
+    report "print mode, ${threads} thread(s)" "$n" "$r"
+  done
+  awk -v a="${SECONDS_OF[$n.1]}" -v b="${SECONDS_OF[$n.2]}" -v n="$n" \
+    'BEGIN { printf "%-28s labels=%-8d two threads %.2f times as fast as one\n", "ratio", n, a / b }'
+  rm -f "$WORK/out.pdf"
+done
+
+if [ "${GLABELS:-1}" != 0 ]; then
+  # The equivalent gLabels template: the same sheet, the name and serial as text, the value as
+  # a Code 128 (gLabels has no counter of its own, so the serial is a third CSV column).
+  cat > "$WORK/sheet.glabels" <<'XML'
 <?xml version="1.0"?>
 <Glabels-document xmlns="http://glabels.org/xmlns/3.0/">
   <Template brand="Stikora" part="bench-30" size="US-Letter" description="30-up address labels">
@@ -43,34 +107,31 @@ cat > "$WORK/sheet.glabels" <<'XML'
     <Object-text x="1.9in" y="0.06in" w="0.6in" h="0.2in" justify="Left" valign="Top" auto_shrink="False" a0="1" a1="0" a2="0" a3="1" a4="0" a5="0">
       <Span color="0x000000ff" font_family="DejaVu Sans" font_size="8" font_weight="Regular" font_italic="False" line_spacing="1"><Field name="3"/></Span>
     </Object-text>
-    <Object-barcode x="0.12in" y="0.34in" w="2.2in" h="0.55in" backend="BACKEND" style="STYLE" text="True" checksum="True" format_digits="12" color="0x000000ff" field="2" a0="1" a1="0" a2="0" a3="1" a4="0" a5="0"/>
+    <Object-barcode x="0.12in" y="0.34in" w="2.2in" h="0.55in" backend="gnu-barcode" style="Code128" text="True" checksum="True" format_digits="12" color="0x000000ff" field="2" a0="1" a1="0" a2="0" a3="1" a4="0" a5="0"/>
   </Objects>
   <Merge type="Text/Comma" src="data.csv"/>
 </Glabels-document>
 XML
+  n=10000
+  awk -v n="$n" 'BEGIN { for (i = 1; i <= n; i++) printf "Customer Name %06d,SK%010d,%06d\n", i, i * 37, i }' > "$WORK/g.csv"
+  split -l 1500 -d "$WORK/g.csv" "$WORK/piece-"
+  pieces() { for p in "$WORK"/piece-*; do glabels-3-batch -o "$p.pdf" -i "$p" "$WORK/sheet.glabels" >/dev/null 2>&1 || return 1; done; }
+  export -f pieces; export WORK
+  g=$( { /usr/bin/time -f '%e %M %P %U %S' bash -c pieces 2>&1 >/dev/null; } | tail -1)
+  report "glabels-3-batch 1,500-row" "$n" "$g"
+  if [ -n "${SECONDS_OF[$n.2]:-}" ]; then
+    awk -v g="${g%% *}" -v a="${SECONDS_OF[$n.2]}" -v b="${SECONDS_OF[$n.1]}" \
+      'BEGIN { printf "%-28s labels=%-8d ours %.1f times as fast as glabels-3-batch (two threads; one: %.1f)\n", "ratio", 10000, g / a, g / b }'
+  fi
+  if [ "${GLABELS_ONE_CSV:-0}" = 1 ]; then
+    g=$( { /usr/bin/time -f '%e %M %P %U %S' glabels-3-batch -o "$WORK/g.pdf" -i "$WORK/g.csv" "$WORK/sheet.glabels" 2>&1 >/dev/null; } | tail -1)
+    report "glabels-3-batch one CSV" "$n" "$g"
+  fi
+fi
 
-echo "== our print engine (merge through the engine's field preparation) =="
-"$BENCH" engine 10000 "$WORK/data10k.csv" "$WORK/engine10k.pdf"
-"$BENCH" engine 100000 "$WORK/data100k.csv" "$WORK/engine100k.pdf"
-echo "== the PDF writer's own calls, same page content =="
-"$BENCH" writer 10000 "$WORK/data10k.csv" "$WORK/writer10k.pdf"
-
-# gLabels: wall time, and peak memory (largest resident size of any one process) from GNU time.
-measure() {
-  local label=$1; shift
-  local start end
-  start=$(date +%s.%N)
-  /usr/bin/time -f '%M' -o "$WORK/rss" "$@" >/dev/null 2>"$WORK/err" || { echo "$label: failed"; tail -3 "$WORK/err"; return 0; }
-  end=$(date +%s.%N)
-  awk -v l="$label" -v s="$start" -v e="$end" -v n=10000 -v kb="$(tail -1 "$WORK/rss")" \
-    'BEGIN { printf "%-24s labels=%d seconds=%.2f labels_per_second=%.0f peak_rss_mb=%.1f\n", l, n, e - s, n / (e - s), kb / 1024 }'
-}
-echo "== glabels-3-batch, one CSV of 10,000 rows =="
-sed -e 's/BACKEND/'"${GLABELS_BACKEND:-gnu-barcode}"'/' -e 's/STYLE/'"${GLABELS_STYLE:-Code128}"'/' \
-  "$WORK/sheet.glabels" > "$WORK/run.glabels"
-measure glabels-one-csv glabels-3-batch -o "$WORK/glabels10k.pdf" -i "$WORK/data10k.csv" "$WORK/run.glabels"
-echo "== glabels-3-batch, 7 CSV pieces of at most 1,500 rows =="
-split -l 1500 -d "$WORK/data10k.csv" "$WORK/piece-"
-pieces() { for p in "$WORK"/piece-*; do glabels-3-batch -o "$p.pdf" -i "$p" "$WORK/run.glabels" || return 1; done; }
-export -f pieces; export WORK
-measure glabels-1500-row-pieces bash -c pieces
+# The print engine alone, its merge through the field-preparation seam (no import reader, no
+# scan pass, no template saved), and the PDF writer's own calls on the same page content.
+awk 'BEGIN { for (i = 1; i <= 10000; i++) printf "Customer Name %06d,SK%010d,%06d\n", i, i * 37, i }' > "$WORK/seam.csv"
+"$BIN/bench_print" engine 10000 "$WORK/seam.csv" "$WORK/seam.pdf"
+"$BIN/bench_print" writer 10000 "$WORK/seam.csv" "$WORK/writer.pdf"
+echo "machine: $(load) after the run"

@@ -1,11 +1,11 @@
 #include "platform/print/PdfPrinter.h"
 
+#include "platform/print/PagePipeline.h"
 #include "platform/print/PaperSizes.h"
 
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPicture>
 #include <QSaveFile>
 
 #include <cmath>
@@ -29,45 +29,6 @@ PageGeometry geometryFor(const DeviceMode& mode)
     g.physicalHeight = int(std::lround(full.height() * g.dpiY));
     return g;
 }
-
-// A recorded page that reports the writer's resolution and page size, so whatever draws on it
-// sizes itself exactly as on the writer.
-class PagePicture final : public QPicture {
-public:
-    PagePicture(int dpi, int widthDots, int heightDots)
-        : dpi_(dpi)
-        , width_(widthDots)
-        , height_(heightDots)
-    {
-    }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return dpi_;
-        case PdmWidth:
-            return width_;
-        case PdmHeight:
-            return height_;
-        case PdmWidthMM:
-            return int(width_ * 25.4 / dpi_);
-        case PdmHeightMM:
-            return int(height_ * 25.4 / dpi_);
-        default:
-            return QPicture::metric(m);
-        }
-    }
-
-private:
-    int dpi_;
-    int width_;
-    int height_;
-};
 
 // Hands the writer's bytes on to the file and remembers any write the file did not take whole:
 // a disk that fills takes part of a write, and the file's own error state does not keep it.
@@ -96,13 +57,15 @@ private:
 
 // Writes into a temporary file beside the target and renames it only when the document is
 // complete, so an aborted or failed job never leaves a half-written PDF over an older one.
-// Device copies are made by replaying each recorded page.
+// Pages are drawn into recordings and played onto the writer in order (by a thread of their own
+// when the printer has one); device copies are made by playing each page again.
 class PdfSurface final : public PrintSurface {
 public:
-    PdfSurface(const QString& file, const DeviceMode& mode, const QString& title)
+    PdfSurface(const QString& file, const DeviceMode& mode, const QString& title, bool writerThread)
         : target_(file)
         , geometry_(geometryFor(mode))
         , copies_(std::max(1, mode.copies))
+        , writerThread_(writerThread)
     {
         out_.setFileName(file);
         writerOk_ = out_.open(QIODevice::WriteOnly);
@@ -119,29 +82,27 @@ public:
             error_ = cannotWrite(out_.errorString());
             return false;
         }
-        beginPageRecording();
+        pages_ = std::make_unique<PagePipeline>(
+            pdfPainter_, [this] { return writer_->newPage(); }, [this](bool) { return endWriter(); },
+            PageFormat { PdfPrinterBackend::kResolution, geometry_.physicalWidth, geometry_.physicalHeight },
+            copies_, writerThread_);
         return true;
     }
 
-    QPainter* painter() override { return copies_ > 1 ? &recorder_ : &pdfPainter_; }
+    QPainter* painter() override { return pages_->painter(); }
 
     void newPage() override
     {
-        flushPage();
-        if (!writer_->newPage())
-            pageFailed_ = true;
-        beginPageRecording();
-        ++pages_;
+        pages_->newPage();
+        ++pagesStarted_;
     }
 
     // The file goes into place only when every page was written.
     bool finish() override
     {
-        flushPage();
-        const bool painted = pdfPainter_.end();
-        writer_.reset();
+        const bool painted = pages_->finish();
         const bool flushed = out_.flush();
-        if (!painted || pageFailed_ || !flushed || check_.failed() || out_.error() != QFileDevice::NoError) {
+        if (!painted || !flushed || check_.failed() || out_.error() != QFileDevice::NoError) {
             QString reason = QStringLiteral("a page could not be written");
             if (out_.error() != QFileDevice::NoError)
                 reason = out_.errorString();
@@ -161,44 +122,28 @@ public:
 
     void abort() override
     {
-        if (recorder_.isActive())
-            recorder_.end();
-        if (pdfPainter_.isActive())
-            pdfPainter_.end();
-        writer_.reset();
+        if (pages_)
+            pages_->abort();
+        endWriter();
         out_.cancelWriting();
     }
 
     PageGeometry geometry() const override { return geometry_; }
-    int pagesStarted() const override { return pages_; }
+    int pagesStarted() const override { return pagesStarted_; }
     QString errorText() const override { return error_; }
 
 private:
+    // The document's tail (with its fonts) is written and the writer let go.
+    bool endWriter()
+    {
+        const bool ended = !pdfPainter_.isActive() || pdfPainter_.end();
+        writer_.reset();
+        return ended;
+    }
+
     QString cannotWrite(const QString& reason) const
     {
         return QStringLiteral("The PDF file %1 cannot be written: %2").arg(target_, reason);
-    }
-
-    void beginPageRecording()
-    {
-        if (copies_ <= 1)
-            return;
-        page_ = std::make_unique<PagePicture>(
-            PdfPrinterBackend::kResolution, geometry_.physicalWidth, geometry_.physicalHeight);
-        recorder_.begin(page_.get());
-    }
-
-    // The page as drawn goes out `copies_` times.
-    void flushPage()
-    {
-        if (copies_ <= 1 || !recorder_.isActive())
-            return;
-        recorder_.end();
-        for (int i = 0; i < copies_; ++i) {
-            if (i > 0)
-                writer_->newPage();
-            pdfPainter_.drawPicture(0, 0, *page_);
-        }
     }
 
     QString target_;
@@ -206,13 +151,12 @@ private:
     WriteCheck check_ { out_ };
     std::unique_ptr<QPdfWriter> writer_;
     QPainter pdfPainter_;
-    QPainter recorder_;
-    std::unique_ptr<PagePicture> page_;
+    std::unique_ptr<PagePipeline> pages_; // after the painter: stopped before it goes
     PageGeometry geometry_;
     int copies_ = 1;
-    int pages_ = 1;
+    bool writerThread_ = false;
+    int pagesStarted_ = 1;
     bool writerOk_ = false;
-    bool pageFailed_ = false;
     QString error_;
 };
 
@@ -239,7 +183,7 @@ PageGeometry PdfPrinterBackend::geometry(const PrinterDevice&, const DeviceMode&
 std::unique_ptr<PrintSurface> PdfPrinterBackend::begin(
     const PrinterDevice&, const DeviceMode& mode, const QString& title, QString* error)
 {
-    auto surface = std::make_unique<PdfSurface>(output_, mode, title);
+    auto surface = std::make_unique<PdfSurface>(output_, mode, title, writerThread_);
     if (!surface->start()) {
         if (error)
             *error = surface->errorText();

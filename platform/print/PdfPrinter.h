@@ -15,6 +15,10 @@ public:
     // Where the next document is written.
     void setOutputFile(const QString& path) { output_ = path; }
     const QString& outputFile() const { return output_; }
+    // Whether pages are written by a thread of their own beside the drawing (the default on a
+    // machine with more than one core); the file is the same either way.
+    void setWriterThread(bool on) override { writerThread_ = on; }
+    bool writerThread() const { return writerThread_; }
 
     QList<PrinterDevice> printers() const override;
     QString defaultPrinter() const override { return {}; }
@@ -26,6 +30,7 @@ public:
 
 private:
     QString output_ = QStringLiteral("stikora.pdf");
+    bool writerThread_ = DefaultWriterThread();
 };
 
 } // namespace sk

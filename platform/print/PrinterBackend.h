@@ -25,7 +25,15 @@ public:
     virtual std::unique_ptr<PrintSurface> begin(
         const PrinterDevice& printer, const DeviceMode& mode, const QString& title, QString* error)
         = 0;
+    // Whether a document's pages are written by a thread of their own beside the drawing; the
+    // output is the same either way. Backends that cannot do it keep drawing and writing on
+    // one thread.
+    virtual void setWriterThread(bool) { }
 };
+
+// Whether documents get a writer thread when nobody says: only a machine with more than one
+// core gains from it.
+bool DefaultWriterThread();
 
 // The print queues Qt sees (CUPS).
 std::unique_ptr<PrinterBackend> makeQueueBackend();

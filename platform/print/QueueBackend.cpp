@@ -1,4 +1,5 @@
 // Print queues through Qt PrintSupport (CUPS underneath).
+#include "platform/print/PagePipeline.h"
 #include "platform/print/PaperSizes.h"
 #include "platform/print/PaperSource.h"
 #include "platform/print/PrinterBackend.h"
@@ -88,40 +89,63 @@ PageGeometry geometryOf(const QPrinter& printer, int dpi)
     return g;
 }
 
+// The document goes to the queue as Qt's print support writes it; pages are drawn into
+// recordings and played onto the printer in order (by a thread of their own when asked).
 class QueueSurface final : public PrintSurface {
 public:
-    QueueSurface(const QPrinterInfo& info, const DeviceMode& mode, const QString& title)
+    QueueSurface(const QPrinterInfo& info, const DeviceMode& mode, const QString& title, bool writerThread)
         : printer_(info, QPrinter::HighResolution)
+        , writerThread_(writerThread)
     {
         applyMode(printer_, mode);
         printer_.setDocName(title);
         dpi_ = printer_.resolution();
     }
-    bool start() { return painter_.begin(&printer_); }
-    QPainter* painter() override { return &painter_; }
+    bool start()
+    {
+        if (!painter_.begin(&printer_))
+            return false;
+        // The painter's origin is the printable area's corner, as on the printer itself.
+        const PageGeometry g = geometry();
+        pages_ = std::make_unique<PagePipeline>(
+            painter_, [this] { return printer_.newPage(); }, [this](bool complete) { return end(complete); },
+            PageFormat { dpi_, g.physicalWidth - 2 * g.offsetX, g.physicalHeight - 2 * g.offsetY }, 1,
+            writerThread_);
+        return true;
+    }
+    QPainter* painter() override { return pages_->painter(); }
     void newPage() override
     {
-        if (!printer_.newPage())
-            pageFailed_ = true;
-        ++pages_;
+        pages_->newPage();
+        ++pagesStarted_;
     }
     // A page the queue refused fails the document.
-    bool finish() override { return painter_.end() && !pageFailed_; }
+    bool finish() override { return pages_->finish(); }
     void abort() override
     {
-        printer_.abort();
-        if (painter_.isActive())
-            painter_.end();
+        if (pages_)
+            pages_->abort();
+        else
+            end(false);
     }
     PageGeometry geometry() const override { return geometryOf(printer_, dpi_); }
-    int pagesStarted() const override { return pages_; }
+    int pagesStarted() const override { return pagesStarted_; }
 
 private:
+    // The document goes to the queue, or is dropped there.
+    bool end(bool complete)
+    {
+        if (!complete)
+            printer_.abort();
+        return (!painter_.isActive() || painter_.end()) && complete;
+    }
+
     QPrinter printer_;
     QPainter painter_;
+    std::unique_ptr<PagePipeline> pages_; // after the painter: stopped before it goes
+    bool writerThread_ = false;
     int dpi_ = 300;
-    int pages_ = 1;
-    bool pageFailed_ = false;
+    int pagesStarted_ = 1;
 };
 
 class QueueBackend final : public PrinterBackend {
@@ -166,7 +190,7 @@ public:
         const PrinterDevice& printer, const DeviceMode& mode, const QString& title, QString* error) override
     {
         const QPrinterInfo info = QPrinterInfo::printerInfo(printer.device);
-        auto surface = std::make_unique<QueueSurface>(info, mode, title);
+        auto surface = std::make_unique<QueueSurface>(info, mode, title, writerThread_);
         if (info.isNull() || !surface->start()) {
             if (error)
                 *error = QStringLiteral("Printer selected is not valid");
@@ -174,6 +198,10 @@ public:
         }
         return surface;
     }
+    void setWriterThread(bool on) override { writerThread_ = on; }
+
+private:
+    bool writerThread_ = DefaultWriterThread();
 };
 
 } // namespace

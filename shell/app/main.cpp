@@ -160,6 +160,8 @@ int main(int argc, char* argv[])
         services.loadFont = [&kovsys](int symbology, int density, int printerClass) {
             return kovsys.LoadFontIfNotAlready(symbology, density, printerClass, false);
         };
+        // Benchmarks compare one thread with two (SK_PRINT_THREADS=1 or 2).
+        services.printThreads = qEnvironmentVariableIntValue("SK_PRINT_THREADS");
         if (flags.loadBarcodeFonts)
             sk::AddAuxiliaryFonts(kovsys);
         const sk::PrintModeResult result = sk::RunPrintMode(context, services);

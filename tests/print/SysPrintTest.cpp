@@ -98,10 +98,20 @@ TEST(SysPrinter, DocumentStateErrors)
     }
 }
 
-TEST(SysPrinter, PdfPrinterWritesPagesAndDeviceCopies)
+// The PDF printer's documents, written on the drawing thread and by a writer thread of their own.
+class PdfDocument : public ::testing::TestWithParam<bool> {
+protected:
+    void useWriterThread(TSysPrinter& printer) const { printer.setWriterThread(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(WriterThread, PdfDocument, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Threaded" : "OneThread"; });
+
+TEST_P(PdfDocument, PdfPrinterWritesPagesAndDeviceCopies)
 {
     QTemporaryDir dir;
     TSysPrinter printer(std::make_unique<NoQueues>());
+    useWriterThread(printer);
     const QString file = dir.filePath(QStringLiteral("out.pdf"));
     printer.pdf().setOutputFile(file);
     printer.printerIndex();
@@ -119,7 +129,7 @@ TEST(SysPrinter, PdfPrinterWritesPagesAndDeviceCopies)
 
 // Pages that cannot be written (the disk fills while the document grows) fail the document with
 // the file's name and the reason; the older file stays as it was.
-TEST(SysPrinter, PagesThatCannotBeWrittenFailTheDocument)
+TEST_P(PdfDocument, PagesThatCannotBeWrittenFailTheDocument)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("out.pdf"));
@@ -129,6 +139,7 @@ TEST(SysPrinter, PagesThatCannotBeWrittenFailTheDocument)
         old.write("older document");
     }
     TSysPrinter printer(std::make_unique<NoQueues>());
+    useWriterThread(printer);
     printer.pdf().setOutputFile(file);
     printer.printerIndex();
     // Noise does not compress, and a new picture a page is written anew: every page adds its size.
@@ -163,15 +174,21 @@ TEST(SysPrinter, PagesThatCannotBeWrittenFailTheDocument)
     EXPECT_EQ(test::readFile(file.toStdString()), "older document");
 }
 
-TEST(SysPrinter, AbortLeavesNoDocumentAndKeepsTheOldFile)
+TEST_P(PdfDocument, AbortLeavesNoDocumentAndKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("out.pdf"));
     test::writeFile(file.toStdString(), "previous");
     TSysPrinter printer(std::make_unique<NoQueues>());
+    useWriterThread(printer);
     printer.pdf().setOutputFile(file);
     printer.beginDocument();
-    printer.surface()->painter()->fillRect(0, 0, 600, 600, Qt::black);
+    // Pages handed to the writer and the one being drawn are all dropped.
+    for (int page = 0; page < 10; ++page) {
+        if (page > 0)
+            printer.newPage();
+        printer.surface()->painter()->fillRect(0, 0, 600, 600, Qt::black);
+    }
     printer.abort();
     EXPECT_FALSE(printer.printing());
     EXPECT_EQ(printer.documentsEnded(), 0);

@@ -1,0 +1,46 @@
+#pragma once
+// A page kept as the list of calls a painter made on it, played later onto another painter
+// (the document's), possibly on another thread. Unlike a QPicture nothing is serialised: the
+// calls are kept as values, and fonts are copied so that no font state is shared between the
+// thread that draws and the one that plays.
+#include <QFont>
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <memory>
+#include <vector>
+
+namespace sk {
+
+struct PageFormat {
+    int dpi = 600;
+    int widthDots = 0;
+    int heightDots = 0;
+};
+
+class PageRecordingEngine;
+
+class PageRecording final : public QPaintDevice {
+public:
+    explicit PageRecording(const PageFormat& format);
+    ~PageRecording() override;
+    PageRecording(const PageRecording&) = delete;
+    PageRecording& operator=(const PageRecording&) = delete;
+
+    QPaintEngine* paintEngine() const override;
+    // Plays every call onto `target`, whose state is saved and restored around the page.
+    void play(QPainter& target) const;
+
+    struct Call; // one call of the painter, as its engine received it
+
+protected:
+    int metric(PaintDeviceMetric m) const override;
+
+private:
+    friend class PageRecordingEngine;
+    PageFormat format_;
+    std::vector<Call> calls_;
+    std::unique_ptr<PageRecordingEngine> engine_;
+};
+
+} // namespace sk
