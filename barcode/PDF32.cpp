@@ -167,12 +167,21 @@ Pdf417Maker::Pdf417Maker(Pdf417Encoder* encoder)
 
 Pdf417Made Pdf417Maker::MakePdf417Image(const Pdf417Request& request, const std::string& data)
 {
-    // Sizing a field and drawing it ask for the same symbol in turn: the last one is kept.
+    // Sizing a field and drawing it ask for the same symbol in turn: the last outcome is kept,
+    // a symbol the encoder refused as well as one it made.
     if (lastRequest_ && *lastRequest_ == request && lastData_ == data)
         return lastMade_;
     lastRequest_.reset();
     picture_ = QImage();
     stream_.clear();
+    lastMade_ = encode(request, data);
+    lastRequest_ = request;
+    lastData_ = data;
+    return lastMade_;
+}
+
+Pdf417Made Pdf417Maker::encode(const Pdf417Request& request, const std::string& data)
+{
     const Pdf417Settings& settings = request.settings;
     Pdf417Made made;
     const int moduleWidth = Pdf417ModuleWidth(request.density, request.printerClass);
@@ -215,9 +224,6 @@ Pdf417Made Pdf417Maker::MakePdf417Image(const Pdf417Request& request, const std:
     }
     stream_ = QByteArray(reinterpret_cast<const char*>(buffer_.data()), length);
     made.made = true;
-    lastRequest_ = request;
-    lastData_ = data;
-    lastMade_ = made;
     return made;
 }
 
