@@ -168,19 +168,24 @@ Pdf417Maker::Pdf417Maker(Pdf417Encoder* encoder)
 Pdf417Made Pdf417Maker::MakePdf417Image(const Pdf417Request& request, const std::string& data)
 {
     // Sizing a field and drawing it ask for the same symbol in turn: the last outcome is kept,
-    // a symbol the encoder refused as well as one it made.
+    // a symbol made as well as data the encoder refused (it refuses the same data again). A
+    // failed rendering of the image is tried again.
     if (lastRequest_ && *lastRequest_ == request && lastData_ == data)
         return lastMade_;
     lastRequest_.reset();
     picture_ = QImage();
     stream_.clear();
-    lastMade_ = encode(request, data);
-    lastRequest_ = request;
-    lastData_ = data;
-    return lastMade_;
+    bool renderingFailed = false;
+    Pdf417Made made = encode(request, data, renderingFailed);
+    if (!renderingFailed) {
+        lastMade_ = made;
+        lastRequest_ = request;
+        lastData_ = data;
+    }
+    return made;
 }
 
-Pdf417Made Pdf417Maker::encode(const Pdf417Request& request, const std::string& data)
+Pdf417Made Pdf417Maker::encode(const Pdf417Request& request, const std::string& data, bool& renderingFailed)
 {
     const Pdf417Settings& settings = request.settings;
     Pdf417Made made;
@@ -219,6 +224,7 @@ Pdf417Made Pdf417Maker::encode(const Pdf417Request& request, const std::string& 
     Pdf417Encoder::MakeMemoryObject(output, 2, buffer_);
     int length = 0;
     if (enc.PDFMakeImage(output, length) != pdf417image::kSuccess) {
+        renderingFailed = true;
         made.problem = "Error during image rendering";
         return made;
     }
