@@ -1,16 +1,15 @@
 #include "barcode/DrawBarcode.h"
 
+#include "barcode/BarcodeGlyphs.h"
 #include "barcode/BitmapBars.h"
 #include "barcode/FontFace.h"
 #include "barcode/RasterTarget.h"
-#include "platform/FaceFont.h"
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -19,31 +18,10 @@ namespace sk {
 
 namespace {
 
-// Qt lays a font out at whole-pixel sizes; a large size under a painter scale keeps the
-// bar font's proportions exact.
-constexpr int kLayoutPixelSize = 1000;
-
-// Barcode fonts map every byte b also at U+F000 + b; text set through those code points is
-// never shaped (0xAD, a soft hyphen in Latin-1, would otherwise vanish).
-QString fontText(std::string_view bytes)
+// The glyphs of the field's barcode face, as the device draws them.
+const BarcodeGlyphs& glyphsFor(const BarcodeDrawSetup& setup, bool printing)
 {
-    QString s(qsizetype(bytes.size()), Qt::Uninitialized);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        s[qsizetype(i)] = QChar(0xF000 + static_cast<unsigned char>(bytes[i]));
-    return s;
-}
-
-QFont barcodeFont(const BarcodeDrawSetup& setup, bool printing)
-{
-    QFont font = FaceFont(setup.faceName.isEmpty()
-            ? QString::fromLatin1(BarcodeFaceName(int(setup.type), setup.density, setup.printerClass))
-            : setup.faceName);
-    font.setPixelSize(kLayoutPixelSize);
-    font.setStyleStrategy(
-        QFont::StyleStrategy((printing ? QFont::NoAntialias : QFont::PreferDefault) | QFont::NoFontMerging));
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(false);
-    return font;
+    return BarcodeGlyphsOf(setup.faceName, int(setup.type), setup.density, setup.printerClass, printing);
 }
 
 // Horizontal and vertical scale from the layout size to the device.
@@ -51,15 +29,14 @@ struct TextScale {
     double sx = 1, sy = 1;
 };
 
-TextScale textScale(const QFont& font, const BarcodeDrawSetup& setup, double r, int charWidthValue)
+TextScale textScale(const BarcodeGlyphs& glyphs, const BarcodeDrawSetup& setup, double r, int charWidthValue)
 {
-    const QFontMetricsF fm(font);
     TextScale s;
-    s.sy = SymbolHeightDots(setup.sizePoints, r) / fm.ascent();
+    s.sy = SymbolHeightDots(setup.sizePoints, r) / glyphs.ascent();
     s.sx = s.sy;
     const int width = TrueTypeCharacterWidth(charWidthValue, r);
-    if (width > 0 && fm.averageCharWidth() > 0)
-        s.sx = width / fm.averageCharWidth();
+    if (width > 0 && glyphs.averageCharWidth() > 0)
+        s.sx = width / glyphs.averageCharWidth();
     return s;
 }
 
@@ -80,33 +57,91 @@ std::optional<QRectF> axisRectangle(const QPolygonF& outline)
     return outline.boundingRect();
 }
 
-// Fills outlines that are all rectangles on the device's axes, turning the same way, straight
-// into the image as the painter fills them without antialiasing: the dots whose centres lie
-// inside (past the left and top edges, up to and on the right and bottom ones). Nothing is
-// drawn and false returned for any other outline.
-bool fillRectanglesDirect(
-    const RasterTarget& target, const QPainterPath& path, const QTransform& toDevice, QRgb ink)
+// Fills the union of the rectangles (inclusive dot rectangles, one colour) band by band from
+// the top: where the same rectangles cross a run of lines, their column ranges are filled line
+// after line, so the image's memory is written in order rather than one tall bar at a time.
+void fillByBands(const RasterTarget& target, const std::vector<QRect>& dots, QRgb ink)
+{
+    static thread_local std::vector<int> edges;
+    static thread_local std::vector<std::pair<int, int>> spans;
+    edges.clear();
+    for (const QRect& d : dots)
+        if (d.isValid()) {
+            edges.push_back(d.top());
+            edges.push_back(d.bottom() + 1);
+        }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int y0 = edges[i], y1 = edges[i + 1];
+        spans.clear();
+        for (const QRect& d : dots)
+            if (d.isValid() && d.top() <= y0 && d.bottom() + 1 >= y1)
+                spans.emplace_back(d.left(), d.right() + 1);
+        target.fillSpans(spans.data(), spans.size(), y0, y1, ink);
+    }
+}
+
+// Adds the dots a device outline covers when it is a rectangle on the device's axes turning
+// the way the others turn (`turn`, 0 before the first): the dots whose centres lie inside (past
+// the left and top edges, up to and on the right and bottom ones), as the painter fills them
+// without antialiasing. False for any other outline.
+bool addRectangleDots(const QPolygonF& outline, int& turn, std::vector<QRect>& dots)
+{
+    const auto r = axisRectangle(outline);
+    if (!r)
+        return false;
+    const QPointF a = outline[0], b = outline[1], c = outline[2];
+    const int sense = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x()) > 0 ? 1 : -1;
+    if (turn && sense != turn)
+        return false; // one turning back would cut a hole
+    turn = sense;
+    // The first dot whose centre lies past the edge, the edge taken to 1/64 dot as the
+    // painter's outline filler takes it.
+    auto first = [](double edge) { return int(std::floor(std::round(edge * 64) / 64 - 0.5)) + 1; };
+    dots.emplace_back(
+        QPoint(first(r->left()), first(r->top())), QPoint(first(r->right()) - 1, first(r->bottom()) - 1));
+    return true;
+}
+
+// Fills the glyphs of `encoded` (and `bearers` bearer pieces) straight into the image when
+// their outlines are all rectangles on the device's axes turning the same way, as the painter
+// fills them; nothing is drawn and false returned otherwise. The points are the glyph polygons'
+// moved by each glyph's pen position and mapped to the device: the very points of the text's
+// path, without building the path.
+bool fillGlyphsDirect(const RasterTarget& target, const BarcodeGlyphs& glyphs, std::string_view encoded,
+    size_t bearers, const QTransform& toDevice, QRgb ink)
 {
     static thread_local std::vector<QRect> dots;
+    static thread_local QPolygonF device;
     dots.clear();
-    int turn = 0; // every outline must turn the same way: one turning back would cut a hole
-    for (const QPolygonF& outline : path.toSubpathPolygons(toDevice)) {
-        const auto r = axisRectangle(outline);
-        if (!r)
+    int turn = 0;
+    auto addGlyph = [&](unsigned char b, double x) {
+        if (!glyphs.straight(b))
             return false;
-        const QPointF a = outline[0], b = outline[1], c = outline[2];
-        const int sense = (b.x() - a.x()) * (c.y() - b.y()) - (b.y() - a.y()) * (c.x() - b.x()) > 0 ? 1 : -1;
-        if (turn && sense != turn)
+        for (const QPolygonF& outline : glyphs.polygons(b)) {
+            device.resize(outline.size());
+            for (qsizetype i = 0; i < outline.size(); ++i)
+                device[i] = toDevice.map(QPointF(outline[i].x() + x, outline[i].y()));
+            if (!addRectangleDots(device, turn, dots))
+                return false;
+        }
+        return true;
+    };
+    double x = 0;
+    for (const char c : encoded) {
+        const auto b = static_cast<unsigned char>(c);
+        if (!addGlyph(b, x))
             return false;
-        turn = sense;
-        // The first dot whose centre lies past the edge, the edge taken to 1/64 dot as the
-        // painter's outline filler takes it.
-        auto first = [](double edge) { return int(std::floor(std::round(edge * 64) / 64 - 0.5)) + 1; };
-        dots.emplace_back(
-            QPoint(first(r->left()), first(r->top())), QPoint(first(r->right()) - 1, first(r->bottom()) - 1));
+        x += glyphs.advance(b);
     }
-    for (const QRect& d : dots)
-        target.fill(d.left(), d.top(), d.right() + 1, d.bottom() + 1, ink);
+    x = 0;
+    for (size_t i = 0; i < bearers; ++i) {
+        if (!addGlyph(169, x))
+            return false;
+        x += glyphs.advance(169);
+    }
+    fillByBands(target, dots, ink);
     return true;
 }
 
@@ -135,11 +170,10 @@ double TrueTypeStringWidth(const QPainter& canvas, const BarcodeDrawSetup& setup
     std::string_view encoded, int charWidthValue)
 {
     const double r = DrawingResolution(canvas, printing, setup.zoom);
-    // Measured with the screen font: the metrics of a non-antialiased font at a large pixel
-    // size come out in the wrong unit, though it draws the same advances.
-    const QFont font = barcodeFont(setup, false);
-    const TextScale s = textScale(font, setup, r, charWidthValue);
-    return QFontMetricsF(font).horizontalAdvance(fontText(encoded)) * s.sx;
+    // Measured with the screen font (BarcodeGlyphs).
+    const BarcodeGlyphs& glyphs = glyphsFor(setup, false);
+    const TextScale s = textScale(glyphs, setup, r, charWidthValue);
+    return glyphs.width(encoded) * s.sx;
 }
 
 void DrawBarcode(
@@ -171,10 +205,8 @@ void DrawBarcode(
         return;
     }
 
-    const QFont font = barcodeFont(setup, printing);
-    const QFont metricsFont = barcodeFont(setup, false);
-    const TextScale s = textScale(metricsFont, setup, r, charWidthValue);
-    const double ascent = QFontMetricsF(metricsFont).ascent();
+    const BarcodeGlyphs& glyphs = glyphsFor(setup, printing);
+    const TextScale s = textScale(glyphs, setup, r, charWidthValue);
     // Printed on a plain image, the bars' outlines are filled as the rectangles they are.
     const auto direct = printing ? RasterTarget::of(canvas) : std::nullopt;
     canvas.save();
@@ -185,21 +217,22 @@ void DrawBarcode(
     canvas.scale(s.sx, s.sy);
     const QColor ink = reverse ? Qt::white : Qt::black;
     const bool transparent = setup.canvasBrushWhite && !reverse;
-    const QString text = fontText(encoded);
-    if (!transparent) {
-        const QFontMetricsF fm(metricsFont);
-        canvas.fillRect(QRectF(0, 0, fm.horizontalAdvance(text), fm.height()), Qt::white);
+    if (!transparent)
+        canvas.fillRect(QRectF(0, 0, glyphs.width(encoded), glyphs.height()), Qt::white);
+    const size_t bearers = bearer && encoded.size() > 1 ? encoded.size() - 1 : 0;
+    if (direct && IsOpaque(ink.rgba())
+        && fillGlyphsDirect(*direct, glyphs, encoded, bearers, canvas.deviceTransform(), ink.rgba())) {
+        canvas.restore();
+        return;
     }
     // The glyphs as outlines: exact edges, and no antialiasing on printers.
     QPainterPath path;
     path.setFillRule(Qt::WindingFill); // bearer bars overlap the bars
-    path.addText(QPointF(0, ascent), font, text);
-    if (bearer && encoded.size() > 1)
-        path.addText(QPointF(0, ascent), font, QString(qsizetype(encoded.size() - 1), QChar(0xF000 + 169)));
+    glyphs.addText(path, encoded);
+    if (bearers)
+        glyphs.addRepeated(path, 169, bearers);
     canvas.setPen(Qt::NoPen);
-    if (!direct || !IsOpaque(ink.rgba())
-        || !fillRectanglesDirect(*direct, path, canvas.deviceTransform(), ink.rgba()))
-        canvas.fillPath(path, ink);
+    canvas.fillPath(path, ink);
     canvas.restore();
 }
 

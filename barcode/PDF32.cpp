@@ -167,12 +167,26 @@ Pdf417Maker::Pdf417Maker(Pdf417Encoder* encoder)
 
 Pdf417Made Pdf417Maker::MakePdf417Image(const Pdf417Request& request, const std::string& data)
 {
-    // Sizing a field and drawing it ask for the same symbol in turn: the last one is kept.
+    // Sizing a field and drawing it ask for the same symbol in turn: the last outcome is kept,
+    // a symbol made as well as data the encoder refused (it refuses the same data again). A
+    // failed rendering of the image is tried again.
     if (lastRequest_ && *lastRequest_ == request && lastData_ == data)
         return lastMade_;
     lastRequest_.reset();
     picture_ = QImage();
     stream_.clear();
+    bool renderingFailed = false;
+    Pdf417Made made = encode(request, data, renderingFailed);
+    if (!renderingFailed) {
+        lastMade_ = made;
+        lastRequest_ = request;
+        lastData_ = data;
+    }
+    return made;
+}
+
+Pdf417Made Pdf417Maker::encode(const Pdf417Request& request, const std::string& data, bool& renderingFailed)
+{
     const Pdf417Settings& settings = request.settings;
     Pdf417Made made;
     const int moduleWidth = Pdf417ModuleWidth(request.density, request.printerClass);
@@ -210,14 +224,12 @@ Pdf417Made Pdf417Maker::MakePdf417Image(const Pdf417Request& request, const std:
     Pdf417Encoder::MakeMemoryObject(output, 2, buffer_);
     int length = 0;
     if (enc.PDFMakeImage(output, length) != pdf417image::kSuccess) {
+        renderingFailed = true;
         made.problem = "Error during image rendering";
         return made;
     }
     stream_ = QByteArray(reinterpret_cast<const char*>(buffer_.data()), length);
     made.made = true;
-    lastRequest_ = request;
-    lastData_ = data;
-    lastMade_ = made;
     return made;
 }
 

@@ -68,12 +68,16 @@ public:
     const QByteArray& imageStream() const { return stream_; }
 
 private:
+    // The encoder calls of one symbol; the image lands in the (empty) stream.
+    Pdf417Made encode(const Pdf417Request& request, const std::string& data, bool& renderingFailed);
+
     Pdf417Encoder ownEncoder_;
     Pdf417Encoder* encoder_;
     QByteArray stream_;
     std::vector<unsigned char> buffer_;
 
-    // The last symbol made; asked again, its image is still in the stream.
+    // The last symbol asked for and what came of it (made, or refused by the encoder); asked
+    // again, its image (if it was made) is still in the stream.
     std::optional<Pdf417Request> lastRequest_;
     std::string lastData_;
     Pdf417Made lastMade_;

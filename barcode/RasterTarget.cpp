@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace sk {
 
@@ -22,6 +27,61 @@ bool directFormat(QImage::Format format)
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
         || format == QImage::Format_ARGB32_Premultiplied;
 }
+
+// n pixels of one colour. Bars are a few pixels wide: four at a time, the last four written
+// again where they overlap, costs less than a general fill's set-up per run.
+void fillRun(uint32_t* p, int n, uint32_t colour)
+{
+#if defined(__SSE2__)
+    if (n >= 4) {
+        const __m128i four = _mm_set1_epi32(int(colour));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n - 4), four);
+        for (int i = 4; i < n - 4; i += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+        return;
+    }
+#endif
+    for (int i = 0; i < n; ++i)
+        p[i] = colour;
+}
+
+using Run = std::pair<int, int>; // first column, length
+
+// Lines of runs, with the plain stores above.
+void fillRunLines(uint8_t* first, long bytesPerLine, int lines, const std::vector<Run>& runs, uint32_t colour)
+{
+    for (int y = 0; y < lines; ++y) {
+        auto* l = reinterpret_cast<uint32_t*>(first + y * bytesPerLine);
+        for (const auto& [x, n] : runs)
+            fillRun(l + x, n, colour);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same with 16-pixel stores that write only the run's pixels: one or two stores a bar.
+__attribute__((target("avx512f"))) void fillRunLinesWide(
+    uint8_t* first, long bytesPerLine, int lines, const std::vector<Run>& runs, uint32_t colour)
+{
+    const __m512i sixteen = _mm512_set1_epi32(int(colour));
+    for (int y = 0; y < lines; ++y) {
+        auto* l = reinterpret_cast<uint32_t*>(first + y * bytesPerLine);
+        for (const auto& [x, n] : runs) {
+            int i = 0;
+            for (; i + 16 <= n; i += 16)
+                _mm512_storeu_si512(l + x + i, sixteen);
+            if (i < n)
+                _mm512_mask_storeu_epi32(l + x + i, __mmask16((1u << (n - i)) - 1), sixteen);
+        }
+    }
+}
+
+bool wideStores()
+{
+    static const bool available = __builtin_cpu_supports("avx512f");
+    return available;
+}
+#endif
 
 } // namespace
 
@@ -70,6 +130,30 @@ void RasterTarget::fill(int x0, int y0, int x1, int y1, QRgb colour) const
         return;
     for (int y = y0; y < y1; ++y)
         std::fill_n(line(y) + x0, x1 - x0, colour);
+}
+
+void RasterTarget::fillSpans(const std::pair<int, int>* spans, size_t count, int y0, int y1, QRgb colour) const
+{
+    y0 = std::max(y0, 0);
+    y1 = std::min(y1, height_);
+    if (y0 >= y1)
+        return;
+    // The spans cut to the image once.
+    static thread_local std::vector<Run> runs;
+    runs.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const int x0 = std::max(spans[i].first, 0);
+        const int x1 = std::min(spans[i].second, width_);
+        if (x0 < x1)
+            runs.emplace_back(x0, x1 - x0);
+    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideStores()) {
+        fillRunLinesWide(reinterpret_cast<uint8_t*>(line(y0)), bytesPerLine_, y1 - y0, runs, colour);
+        return;
+    }
+#endif
+    fillRunLines(reinterpret_cast<uint8_t*>(line(y0)), bytesPerLine_, y1 - y0, runs, colour);
 }
 
 void RasterTarget::copyRow(const QRgb* row, int x0, int n, int y0, int y1) const

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class QPainter;
 
@@ -27,6 +28,9 @@ public:
 
     // Fills the device rectangle [x0, x1) × [y0, y1), cut to the image.
     void fill(int x0, int y0, int x1, int y1, QRgb colour) const;
+    // Fills the column ranges [x0, x1) of `spans` on device lines [y0, y1), line by line (cut
+    // to the image): many narrow bars of one height at the speed of the memory.
+    void fillSpans(const std::pair<int, int>* spans, size_t count, int y0, int y1, QRgb colour) const;
     // Copies `row` (n pixels, device column x0 onwards) into device lines [y0, y1), cut to
     // the image.
     void copyRow(const QRgb* row, int x0, int n, int y0, int y1) const;

@@ -1,15 +1,14 @@
 // Drawing barcodes into a 600-dpi image, symbols per second, side by side with libzint's own
-// encode-and-raster of the same data (Code 128, EAN-13 with its digits, 300-byte PDF417).
-// Ours: check characters, encodation and Bitmap bars (PDF417: encoder calls, bitmap, picture)
-// drawn onto a fresh image the size of the symbol, as one label's barcode is drawn.
-#include "barcode/BitmapBars.h"
+// encode-and-raster of the same data in the same run: every symbology of the catalogue, in
+// Bitmap mode and in TrueType mode. Ours does what printing one label's barcode does: check
+// characters and encodation, the symbol measured on the page's painter, a fresh image the
+// symbol's size, the symbol drawn into it (PDF417: the encoder calls, measured, then drawn).
+// The run ends with a table of the medians and the ratios to zint.
 #include "barcode/DensCtl.h"
-#include "barcode/DigitPictures.h"
-#include "barcode/DrawBarcode.h"
 #include "barcode/Encodation.h"
 #include "barcode/FontFace.h"
 #include "barcode/PDF32.h"
-#include "barcode/UpcDraw.h"
+#include "render/TemplateBarcodeArtist.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -19,9 +18,14 @@
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,7 @@ using namespace sk;
 
 constexpr int kDpi = 600;
 constexpr int kDotsPerMetre = 23622;
+constexpr int kUpcMargin = 60; // room for the digits left and right of the bars
 
 const DensityTable& table()
 {
@@ -43,7 +48,7 @@ const DensityTable& table()
 // A fresh 600-dpi image; `white` when the drawing does not paint every pixel itself.
 QImage canvas(int w, int h, bool white)
 {
-    QImage img(w, h, QImage::Format_RGB32);
+    QImage img(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
     img.setDotsPerMeterX(kDotsPerMetre);
     img.setDotsPerMeterY(kDotsPerMetre);
     if (white)
@@ -51,13 +56,15 @@ QImage canvas(int w, int h, bool white)
     return img;
 }
 
-std::string encode(FieldType type, std::initializer_list<Option> options, const std::string& data)
-{
-    tOptsCtl opts;
-    for (Option o : options)
-        opts.set(o);
-    return EncodePlainData(type, opts, data);
-}
+// One symbology of the catalogue with its data, and zint's symbology for the same symbol.
+struct Symbology {
+    const char* name;
+    FieldType type;
+    std::vector<Option> options;
+    std::string data; // as the field holds it; zint gets the same characters
+    int zintSymbology;
+    int zintOption2 = 0;
+};
 
 std::string pdfData()
 {
@@ -68,164 +75,276 @@ std::string pdfData()
     return s;
 }
 
-const std::string kCode128Data = "AB12345678CD";
-const std::string kEan13Data = "590123412345";
-
-void Ours_Code128(benchmark::State& state)
+const std::vector<Symbology>& catalogue()
 {
-    BarcodeDrawSetup setup;
-    setup.table = &table();
-    setup.type = FieldType::Code128;
-    BarcodeDrawing printedBars;
-    printedBars.printing = true;
-    printedBars.bitmapMode = true;
-    for (auto _ : state) {
-        const std::string encoded = encode(FieldType::Code128, { std128, SubSetABC }, kCode128Data);
-        const int width
-            = MeasureBitmapCharacters(table(), FieldType::Code128, 0, 2, encoded, true, kDpi).total;
-        QImage img = canvas(width, SymbolHeightDots(36, kDpi), false); // spaces are painted
-        QPainter p(&img);
-        DrawBarcode(p, setup, encoded, printedBars);
-        p.end();
-        benchmark::DoNotOptimize(img.constBits());
-    }
-    state.SetItemsProcessed(state.iterations());
+    static const std::vector<Symbology> all = {
+        { "Code 39", FieldType::Code39, {}, "AB12345678CD", BARCODE_CODE39 },
+        { "EAN-13", FieldType::UpcEan, { EAN13, NOSUP, hriUPC }, "590123412345", BARCODE_EANX },
+        { "Code 128", FieldType::Code128, { std128, SubSetABC }, "AB12345678CD", BARCODE_CODE128 },
+        { "I 2of5", FieldType::I2of5, { stdI25 }, "1234567890", BARCODE_C25INTER },
+        { "MSI", FieldType::Msi, { M0 }, "1234567890", BARCODE_MSI_PLESSEY, 1 },
+        { "Codabar", FieldType::Codabar, {}, "A1234567890B", BARCODE_CODABAR },
+        { "Code 93", FieldType::Code93, {}, "AB12345678CD", BARCODE_CODE93 },
+        { "Zip", FieldType::Zip, {}, "12345678901", BARCODE_POSTNET },
+        { "PDF417", FieldType::Pdf417, {}, pdfData(), BARCODE_PDF417 },
+    };
+    return all;
 }
 
-// The same Code 128 in TrueType mode: the string set in the generated barcode font.
-void Ours_Code128_TrueType(benchmark::State& state)
-{
-    BarcodeDrawSetup setup;
-    setup.table = &table();
-    setup.type = FieldType::Code128;
-    const int v = CharacterWidthValue(table(), int(FieldType::Code128), 2, 0, false);
-    BarcodeDrawing printedGlyphs;
-    printedGlyphs.printing = true;
-    printedGlyphs.charWidthValue = v;
-    for (auto _ : state) {
-        const std::string encoded = encode(FieldType::Code128, { std128, SubSetABC }, kCode128Data);
-        QImage img = canvas(1, 1, false);
-        int width = 0;
-        {
-            QPainter probe(&img);
-            width = int(TrueTypeStringWidth(probe, setup, true, encoded, v)) + 1;
-        }
-        img = canvas(width, SymbolHeightDots(36, kDpi), true);
-        QPainter p(&img);
-        DrawBarcode(p, setup, encoded, printedGlyphs);
-        p.end();
-        benchmark::DoNotOptimize(img.constBits());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void Ours_Ean13(benchmark::State& state)
-{
-    BarcodeDrawSetup setup;
-    setup.table = &table();
-    setup.type = FieldType::UpcEan;
-    DigitPictureCache digitPictures; // kept by the renderer from label to label
-    for (auto _ : state) {
-        const std::string encoded = encode(FieldType::UpcEan, { EAN13, NOSUP }, kEan13Data);
-        const int width
-            = MeasureBitmapCharacters(table(), FieldType::UpcEan, 0, 2, encoded, true, kDpi).total;
-        QImage img = canvas(width + 120, SymbolHeightDots(36, kDpi) + 120, true);
-        QPainter p(&img);
-        UpcDrawing how;
-        how.x = 60;
-        how.printing = true;
-        how.bitmapMode = true;
-        how.humanReadable = std::getenv("NOHRI") == nullptr;
-        DrawUpcEan(digitPictures, p, setup, encoded, how);
-        p.end();
-        benchmark::DoNotOptimize(img.constBits());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-// Each label's symbol differs (a serial in its last characters): the maker keeps only the last
-// symbol, so a repeat of the same data would not be encoded again.
+// Each PDF417 label's symbol differs (a serial in its last characters), for ours and for zint:
+// the maker keeps the last symbol for the field's drawing after its sizing.
 void nextLabel(std::string& data, unsigned& serial)
 {
     const std::string digits = std::to_string(100000 + serial++ % 900000);
     data.replace(data.size() - digits.size(), digits.size(), digits);
 }
 
-void Ours_Pdf417(benchmark::State& state)
+pFastRec fieldOf(const Symbology& s)
+{
+    pFastRec f;
+    f.type = s.type;
+    f.density = Density::Medium;
+    for (Option o : s.options)
+        f.options.set(o);
+    f.mainFont.height = s.type == FieldType::Zip ? 19 : 36;
+    return f;
+}
+
+DrawState printerState(bool bitmap)
+{
+    DrawState state;
+    state.printerDpi = kDpi;
+    state.printerClass = 0;
+    state.bitmapBarcodes = bitmap;
+    return state;
+}
+
+// The size of our symbol in dots, as zint is asked to match it.
+struct Dots {
+    int w = 0, h = 0;
+};
+std::map<std::string, Dots>& ourSizes()
+{
+    static std::map<std::string, Dots> sizes;
+    return sizes;
+}
+
+// `onPage`: drawn onto one white image kept from label to label, as printing draws onto its
+// page (cleared once per page); otherwise onto a fresh image per symbol, white for glyphs.
+void OursLinear(benchmark::State& bench, const Symbology& s, bool bitmap, bool onPage = false)
+{
+    TemplateBarcodeArtist artist(table());
+    const DrawState state = printerState(bitmap);
+    pFastRec field = fieldOf(s);
+    const bool upc = s.type == FieldType::UpcEan;
+    const int margin = upc ? kUpcMargin : 0;
+    // Bitmap bars paint their spaces; glyphs and the digits under UPC/EAN bars do not.
+    const bool white = upc || !bitmap || s.type == FieldType::Zip;
+    BarcodeDrawRequest request;
+    request.x = margin;
+    request.bitmap = bitmap;
+    request.printing = true;
+    request.widthValue = artist.characterWidthValue(field, state);
+    request.hri = upc;
+    request.densityA = 11; // UPC/EAN layout values of density Medium
+    request.densityB = 10;
+    QImage probe = canvas(1, 1, true); // the page's painter, where a field is measured
+    QPainter pageProbe(&probe);
+    tOptsCtl options;
+    for (Option o : s.options)
+        options.set(o);
+    QSize size;
+    QImage labelPage;
+    if (onPage) {
+        field.printData = EncodePlainData(s.type, options, s.data);
+        size = artist.measure(&pageProbe, field, true, state);
+        labelPage = canvas(size.width() + 2 * margin, size.height() + (upc ? 2 * margin : 0), true);
+    }
+    for (auto _ : bench) {
+        field.printData = EncodePlainData(s.type, options, s.data);
+        size = artist.measure(&pageProbe, field, true, state);
+        QImage img = onPage
+            ? QImage()
+            : canvas(size.width() + 2 * margin, size.height() + (upc ? 2 * margin : 0), white);
+        QPainter p(onPage ? &labelPage : &img);
+        artist.draw(p, field, request, state);
+        p.end();
+        benchmark::DoNotOptimize(onPage ? labelPage.constBits() : img.constBits());
+    }
+    bench.SetItemsProcessed(bench.iterations());
+    bench.counters["w"] = size.width();
+    bench.counters["h"] = size.height();
+    if (bitmap && !onPage)
+        ourSizes()[s.name] = { size.width(), size.height() };
+}
+
+void OursPdf417(benchmark::State& bench, const Symbology& s)
 {
     Pdf417Maker maker(nullptr);
-    std::string data = pdfData();
+    std::string data = s.data;
     unsigned serial = 0;
     const Pdf417Request request { { 1003, 20, 1003, 0, 0 }, 0, 2, 0 };
-    const PdfDetails details = maker.MakePdf417Image(request, data).details; // the image's size
     Pdf417Placement onPrinter;
     onPrinter.printing = true;
-    for (auto _ : state) {
+    PdfDetails details {};
+    for (auto _ : bench) {
         nextLabel(data, serial);
+        details = maker.MakePdf417Image(request, data).details; // measured, then drawn
         QImage img = canvas(details.imageWidth, details.imageHeight, false); // the picture covers it
         QPainter p(&img);
         maker.DrawPdf417(p, onPrinter, request, data);
         p.end();
         benchmark::DoNotOptimize(img.constBits());
     }
-    state.SetItemsProcessed(state.iterations());
+    bench.SetItemsProcessed(bench.iterations());
+    bench.counters["w"] = details.imageWidth;
+    bench.counters["h"] = details.imageHeight;
+    ourSizes()[s.name] = { details.imageWidth, details.imageHeight };
 }
 
-// zint at the same module widths: 6 dots (Code 128 and EAN-13 Medium at 600 dpi is 6 and 8;
-// zint's raster scale s gives 2 × s pixels per module) and 5 dots for PDF417.
-void Zint(
-    benchmark::State& state, int symbology, std::string data, float scale, float height, bool varying = false)
+zint_symbol* zintSymbol(const Symbology& s, float scale, float height)
 {
-    unsigned serial = 0;
-    for (auto _ : state) {
-        if (varying)
-            nextLabel(data, serial);
-        zint_symbol* s = ZBarcode_Create();
-        s->symbology = symbology;
-        s->scale = scale;
-        s->height = height;
-        ZBarcode_Encode_and_Buffer(
-            s, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()), 0);
-        benchmark::DoNotOptimize(s->bitmap);
-        ZBarcode_Delete(s);
+    zint_symbol* z = ZBarcode_Create();
+    z->symbology = s.zintSymbology;
+    z->option_2 = s.zintOption2;
+    z->scale = scale;
+    if (height > 0)
+        z->height = height;
+    if (s.type != FieldType::UpcEan)
+        z->show_hrt = 0; // ours draws the text under the bars only for UPC/EAN
+    return z;
+}
+
+// zint's encode-and-raster of the same data, its raster scaled to the size of our symbol (zint's
+// scale s gives 2 × s pixels per module; the height is in modules).
+void Zint(benchmark::State& bench, const Symbology& s)
+{
+    const auto ours = ourSizes().find(s.name);
+    const std::string& data0 = s.data;
+    float scale = 1, height = 0;
+    {
+        zint_symbol* probe = zintSymbol(s, 1, 0);
+        ZBarcode_Encode(probe, reinterpret_cast<const unsigned char*>(data0.data()), int(data0.size()));
+        if (s.type == FieldType::Pdf417) {
+            scale = 2.5f; // 5-dot modules, as ours at density Medium on a 600-dpi class
+        } else if (ours != ourSizes().end() && probe->width > 0) {
+            scale = std::max(0.5f, std::round(2.0f * ours->second.w / (2.0f * probe->width)) / 2.0f);
+            if (s.type != FieldType::Zip)
+                height = float(ours->second.h) / (2.0f * scale);
+        }
+        ZBarcode_Delete(probe);
     }
-    state.SetItemsProcessed(state.iterations());
+    std::string data = data0;
+    unsigned serial = 0;
+    int w = 0, h = 0;
+    for (auto _ : bench) {
+        if (s.type == FieldType::Pdf417)
+            nextLabel(data, serial);
+        zint_symbol* z = zintSymbol(s, scale, height);
+        ZBarcode_Encode_and_Buffer(
+            z, reinterpret_cast<const unsigned char*>(data.data()), int(data.size()), 0);
+        benchmark::DoNotOptimize(z->bitmap);
+        w = z->bitmap_width;
+        h = z->bitmap_height;
+        ZBarcode_Delete(z);
+    }
+    bench.SetItemsProcessed(bench.iterations());
+    bench.counters["w"] = w;
+    bench.counters["h"] = h;
 }
 
-void Zint_Code128(benchmark::State& state)
+// Collects the medians and prints the table of ratios after the run.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median")
+                continue;
+            const auto it = run.counters.find("items_per_second");
+            if (it != run.counters.end())
+                medians_[run.run_name.function_name] = it->second.value;
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n| Symbol | Bitmap/s | TrueType/s | TrueType on the page/s | zint/s | Bitmap ÷ zint "
+                    "| TrueType ÷ zint | on the page ÷ zint |\n|---|---|---|---|---|---|---|---|\n");
+        for (const Symbology& s : catalogue()) {
+            const double bitmap = value(s, "Bitmap"), trueType = value(s, "TrueType"),
+                         page = value(s, "TrueType on the page"), zint = value(s, "zint");
+            auto ratio = [zint](double v) { return zint > 0 ? v / zint : 0; };
+            std::printf("| %s | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f | %.2f |\n", s.name, bitmap, trueType,
+                page, zint, ratio(bitmap), ratio(trueType), ratio(page));
+        }
+    }
+
+private:
+    double value(const Symbology& s, const char* column) const
+    {
+        const auto it = medians_.find(std::string(s.name) + "/" + column);
+        return it == medians_.end() ? 0 : it->second;
+    }
+    std::map<std::string, double> medians_;
+};
+
+void registerAll()
 {
-    Zint(state, BARCODE_CODE128, kCode128Data, 3.0f, 50);
+    for (const Symbology& s : catalogue()) {
+        const std::string name = s.name;
+        if (s.type == FieldType::Pdf417) {
+            // The same symbol in either mode.
+            for (const char* mode : { "Bitmap", "TrueType" })
+                benchmark::RegisterBenchmark(
+                    (name + "/" + mode).c_str(), [&s](benchmark::State& b) { OursPdf417(b, s); });
+        } else {
+            benchmark::RegisterBenchmark(
+                (name + "/Bitmap").c_str(), [&s](benchmark::State& b) { OursLinear(b, s, true); });
+            benchmark::RegisterBenchmark(
+                (name + "/TrueType").c_str(), [&s](benchmark::State& b) { OursLinear(b, s, false); });
+            benchmark::RegisterBenchmark((name + "/TrueType on the page").c_str(),
+                [&s](benchmark::State& b) { OursLinear(b, s, false, true); });
+        }
+        benchmark::RegisterBenchmark((name + "/zint").c_str(), [&s](benchmark::State& b) { Zint(b, s); });
+    }
 }
-void Zint_Ean13(benchmark::State& state)
+
+void registerFonts()
 {
-    Zint(state, BARCODE_EANX, kEan13Data, 4.0f, 37.5f);
-}
-void Zint_Pdf417(benchmark::State& state)
-{
-    Zint(state, BARCODE_PDF417, pdfData(), 2.5f, 0, true);
+    const QString dir = QString::fromLatin1(SK_PROGRAM_DIR "/");
+    QFontDatabase::addApplicationFont(dir + QStringLiteral("OCRBMARG.ttf"));
+    for (const Symbology& s : catalogue())
+        if (s.type != FieldType::Pdf417)
+            QFontDatabase::addApplicationFont(dir
+                + QString::fromStdString(BarcodeFontFileName(int(s.type), 2, 0)) + QStringLiteral(".ttf"));
 }
 
 } // namespace
-
-BENCHMARK(Ours_Code128);
-BENCHMARK(Zint_Code128);
-BENCHMARK(Ours_Code128_TrueType);
-BENCHMARK(Ours_Ean13);
-BENCHMARK(Zint_Ean13);
-BENCHMARK(Ours_Pdf417);
-BENCHMARK(Zint_Pdf417);
 
 int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
-    QFontDatabase::addApplicationFont(QString::fromLatin1(SK_PROGRAM_DIR "/OCRBMARG.ttf"));
-    QFontDatabase::addApplicationFont(QString::fromLatin1(SK_PROGRAM_DIR "/")
-        + QString::fromStdString(BarcodeFontFileName(int(FieldType::Code128), 2, 0))
-        + QStringLiteral(".ttf"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    registerFonts();
+    // Medians of 3 unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (int i = 1; i < argc; ++i)
+        repetitionsGiven = repetitionsGiven || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    char repetitions[] = "--benchmark_repetitions=3";
+    char aggregates[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitionsGiven) {
+        args.push_back(repetitions);
+        args.push_back(aggregates);
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    registerAll();
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -354,6 +354,82 @@ TEST(DrawLabelFields, PrintedPdf417IsMeasuredAsDrawn)
     }
 }
 
+namespace {
+
+// Counts the encodes the maker asks of the encoder.
+class CountingEncoder final : public Pdf417Encoder {
+public:
+    int16_t PDFEncode(const PdfMemoryObject& input, int length) override
+    {
+        ++encodes;
+        return Pdf417Encoder::PDFEncode(input, length);
+    }
+    int encodes = 0;
+};
+
+} // namespace
+
+TEST(DrawLabelFields, APdf417FieldIsEncodedOncePerLabel)
+{
+    // Laying a field out measures its symbol (more than once when Just places it) and drawing
+    // draws it: one encode per field and label, whether the encoder makes the symbol or refuses
+    // the data. Every label carries new data, as a serial gives it.
+    struct Case {
+        const char* name;
+        std::string data;
+        int rows, columns; // fixed dimensions
+        int fieldsPerLabel;
+        bool just;
+    };
+    const Case cases[] = {
+        { "a symbol made", "ASSET 000123 STIKORA LABEL", 12, 6, 1, false },
+        { "a symbol made, placed by Just", "ASSET 000123 STIKORA LABEL", 12, 6, 1, true },
+        { "two symbols on the label", "ASSET 000123 STIKORA LABEL", 12, 6, 2, true },
+        { "data the symbol cannot hold", std::string(300, 'A'), 3, 1, 1, false },
+        { "data the symbol cannot hold, placed by Just", std::string(300, 'A'), 3, 1, 1, true },
+    };
+    constexpr int kLabels = 3;
+    for (const Case& k : cases) {
+        for (bool printing : { false, true }) {
+            SCOPED_TRACE(std::string(k.name) + (printing ? ", printing" : ", screen"));
+            test::RecordingReporter rec;
+            DrawState state;
+            state.reporter = &rec.reporter;
+            state.templateVersion = "3.41";
+            CountingEncoder encoder;
+            Pdf417Maker maker(&encoder);
+            LabelRenderer renderer(state, nullptr, &maker);
+            FieldList list;
+            for (int n = 1; n <= k.fieldsPerLabel; ++n) {
+                pFastRec f;
+                f.type = FieldType::Pdf417;
+                f.fieldNum = n;
+                f.top = n - 1;
+                f.length = 1002;
+                f.attr.width = 20;
+                f.attr.fillColor = 4;
+                f.attr.fillBrush = k.columns;
+                f.attr.lineColor = k.rows;
+                if (k.just)
+                    f.attr.set(Just);
+                list.appendEntry(f);
+            }
+            QImage image(200, 200, QImage::Format_RGB32);
+            QPainter p(&image);
+            RenderContext ctx;
+            ctx.canvas = &p;
+            ctx.printing = printing;
+            ctx.includeCurrent = true;
+            for (int label = 0; label < kLabels; ++label) {
+                for (pFastRec& f : list.entries())
+                    f.data = f.printData = k.data.substr(0, k.data.size() - 1) + char('0' + 2 * label + f.fieldNum);
+                renderer.DrawLabelFields(ctx, list);
+            }
+            EXPECT_EQ(encoder.encodes, kLabels * k.fieldsPerLabel);
+        }
+    }
+}
+
 TEST(DrawLabelFields, ABadPdf417ImageIsReportedOncePerField)
 {
     // Data the fixed 1 x 3 symbol cannot hold: no image. Just measures the field more than once

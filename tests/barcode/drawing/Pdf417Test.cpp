@@ -158,10 +158,10 @@ TEST(Pdf417Settings, SizingAndDrawingTheSameSymbolEncodeItOnce)
         make("LABEL 1", 0, 3, 10), std::make_tuple(true, false, std::get<2>(first), std::get<3>(first)));
     EXPECT_TRUE(std::get<1>(make("LABEL 2", 0, 3, 10))); // new data
     EXPECT_TRUE(std::get<1>(make("LABEL 2", 90, 3, 10))); // new rotation
-    // A failure is never kept: asked again, the encoder runs and its text comes back again.
+    // Data the encoder refused is refused again without asking it; its text comes back again.
     const std::string tooLong = sampleText(400, 1);
     EXPECT_FALSE(std::get<0>(make(tooLong, 0, 1, 3)));
-    EXPECT_EQ(make(tooLong, 0, 1, 3), std::make_tuple(false, true, uint16_t(0), qsizetype(0)));
+    EXPECT_EQ(make(tooLong, 0, 1, 3), std::make_tuple(false, false, uint16_t(0), qsizetype(0)));
     EXPECT_EQ(problems, std::vector<std::string>(2, "input data length exceed barcode"));
 }
 
