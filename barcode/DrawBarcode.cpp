@@ -159,6 +159,13 @@ double DrawingResolution(const QPainter& canvas, bool printing, double zoom)
     return printing ? dpi : dpi * zoom;
 }
 
+double DrawingResolution(const QPainter& canvas, bool printing, const BarcodeDrawSetup& setup)
+{
+    if (!printing && setup.screenDpi > 0.0)
+        return setup.screenDpi * setup.zoom;
+    return DrawingResolution(canvas, printing, setup.zoom);
+}
+
 int TrueTypeCharacterWidth(int v, double r)
 {
     if (v <= 0)
@@ -169,7 +176,7 @@ int TrueTypeCharacterWidth(int v, double r)
 double TrueTypeStringWidth(const QPainter& canvas, const BarcodeDrawSetup& setup, bool printing,
     std::string_view encoded, int charWidthValue)
 {
-    const double r = DrawingResolution(canvas, printing, setup.zoom);
+    const double r = DrawingResolution(canvas, printing, setup);
     // Measured with the screen font (BarcodeGlyphs).
     const BarcodeGlyphs& glyphs = glyphsFor(setup, false);
     const TextScale s = textScale(glyphs, setup, r, charWidthValue);
@@ -184,7 +191,7 @@ void DrawBarcode(
                bearer = how.bearer;
     if (encoded.empty())
         return;
-    const double r = DrawingResolution(canvas, printing, setup.zoom);
+    const double r = DrawingResolution(canvas, printing, setup);
     if (bitmapMode && setup.type != FieldType::Zip && setup.table) {
         BitmapBarStyle style;
         if (reverse)

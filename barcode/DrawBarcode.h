@@ -20,6 +20,7 @@ struct BarcodeDrawSetup {
     int printerClass = 0;
     double sizePoints = 36; // symbol height (the barcode font size)
     double zoom = 1.0; // screen zoom factor (not used when printing)
+    double screenDpi = 0.0; // pixels per inch of the screen at zoom 1; 0: the device's own
     int barWidthAdjust = 0; // dots; bars plus, spaces minus
     bool canvasBrushWhite = true;
     QString faceName; // empty: the face of type, density and class
@@ -30,6 +31,8 @@ int SymbolHeightDots(double sizePoints, double r);
 
 // The resolution the drawing works at: the device's own when printing, screen × zoom otherwise.
 double DrawingResolution(const QPainter& canvas, bool printing, double zoom);
+// The same with the setup's screen resolution, when it names one, in place of the device's.
+double DrawingResolution(const QPainter& canvas, bool printing, const BarcodeDrawSetup& setup);
 
 // TrueType character width in dots for W entry v: round(round(v × r / 96) / 2); 0 for v = 0.
 int TrueTypeCharacterWidth(int v, double r);

@@ -1,12 +1,14 @@
 #include "barcode/PDF32.h"
 
 #include "barcode/DensityFormulas.h"
+#include "barcode/FontFace.h"
 #include "barcode/RasterTarget.h"
 
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -139,6 +141,11 @@ int Pdf417ModuleSize(int moduleWidth, int printerClass)
     }
 }
 
+double Pdf417ScreenScale(double pixelsPerInch, int printerClass, int moduleWidth)
+{
+    return std::max(pixelsPerInch / ClassReferenceDpi(printerClass), 1.0 / std::max(1, moduleWidth));
+}
+
 int Pdf417RotationCode(int degrees)
 {
     switch (degrees) {
@@ -239,7 +246,10 @@ Pdf417Made Pdf417Maker::DrawPdf417(
     const bool onDevice = at.printing && !at.preview;
     const QPaintDevice* device = canvas.device();
     const double deviceDpi = device ? device->logicalDpiX() : 96.0;
-    const double scale = onDevice ? 1.0 : deviceDpi / (request.printerClass == 5 ? 1200.0 : 600.0);
+    double scale = onDevice ? 1.0 : deviceDpi / (request.printerClass == 5 ? 1200.0 : 600.0);
+    if (!at.printing && at.screenDpi > 0.0)
+        scale = Pdf417ScreenScale(
+            at.screenDpi, request.printerClass, Pdf417ModuleWidth(request.density, request.printerClass));
 
     Pdf417Made made = MakePdf417Image(request, data);
     if (!made.made)

@@ -19,6 +19,9 @@ namespace sk {
 int Pdf417ModuleWidth(int density, int printerClass);
 // Module size in hundredths of an inch reported for sizing a field.
 int Pdf417ModuleSize(int moduleWidth, int printerClass);
+// Pixels per image dot of a symbol drawn on a design screen of `pixelsPerInch`: the size it
+// prints at on its printer class, but never less than one pixel per module.
+double Pdf417ScreenScale(double pixelsPerInch, int printerClass, int moduleWidth);
 // Encoder rotation code of a rotation in degrees: 0, 256, 512, 768 (other angles 0).
 int Pdf417RotationCode(int degrees);
 // "1:" + ratio/10 with width 4 and 2 decimals ("1:2.00", "1:0.50").
@@ -49,6 +52,9 @@ struct Pdf417Placement {
     bool erase = false; // paints the symbol's rectangle white
     bool preview = false; // scaled by device resolution / 600 (1200 for class 5), as on the screen
     bool printing = false;
+    // Pixels per inch of the design screen the symbol is drawn on (zoom included); 0 when not
+    // drawing on the design screen.
+    double screenDpi = 0.0;
 };
 
 // Owns the program-wide image stream and the encoder; one per program run.
@@ -59,9 +65,9 @@ public:
     // Builds the symbol image into the image stream (emptied first).
     Pdf417Made MakePdf417Image(const Pdf417Request& request, const std::string& data);
 
-    // Builds the image and draws it: one bitmap pixel per dot when printing, scaled by device
-    // resolution / 600 (1200 for class 5) on the screen and in preview. Erasing paints the
-    // symbol's rectangle white.
+    // Builds the image and draws it: one bitmap pixel per dot when printing, at its printed
+    // size on the design screen, scaled by device resolution / 600 (1200 for class 5) in
+    // preview. Erasing paints the symbol's rectangle white.
     Pdf417Made DrawPdf417(
         QPainter& canvas, const Pdf417Placement& at, const Pdf417Request& request, const std::string& data);
 

@@ -138,7 +138,7 @@ UpcLayout DrawUpcEan(DigitPictureCache& digitPictures, QPainter& canvas, const B
     UpcLayout layout;
     if (encoded.empty())
         return layout;
-    const double r = DrawingResolution(canvas, printing, setup.zoom);
+    const double r = DrawingResolution(canvas, printing, setup);
     std::vector<Piece> pieces = split(encoded);
     const std::string_view guard = "?";
     const double module = pieceWidth(canvas, setup, bitmapMode, printing, guard, charWidthValue, r) / 3.0;

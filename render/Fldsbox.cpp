@@ -249,6 +249,13 @@ Pdf417Request LabelRenderer::pdf417Request(const pFastRec& field) const
         int(field.density), state_.printerClass };
 }
 
+double LabelRenderer::pdf417ScreenScale(const RenderContext& ctx, const pFastRec& field) const
+{
+    const Pdf417Request request = pdf417Request(field);
+    return Pdf417ScreenScale(
+        ctx.scaleX, request.printerClass, Pdf417ModuleWidth(request.density, request.printerClass));
+}
+
 QFont LabelRenderer::textFont(const RenderContext& ctx, const pFastRec& field) const
 {
     QFont font = makeFont(field.mainFont, TextFontHeight(state_, ctx.printing, field.mainFont.height));
@@ -286,6 +293,15 @@ FieldProblem LabelRenderer::MeasureField(const RenderContext& ctx, pFastRec& fie
         const bool onDevice = ctx.printing && !ctx.preview;
         if (onDevice && (w == 0 || h == 0))
             problem = FieldProblem::BadPdfImage;
+        if (!ctx.printing) {
+            // The design screen shows the symbol as it is drawn there: at its printed size.
+            const double scale = pdf417ScreenScale(ctx, field);
+            field.right = field.left + toInchesX(ctx, double(std::lround(w * scale)));
+            field.bottom = field.top + toInchesY(ctx, double(std::lround(h * scale)));
+            field.width = field.right - field.left;
+            field.height = field.bottom - field.top;
+            break;
+        }
         // On a printer or an export bitmap the image is drawn one pixel per dot, so its size in
         // dots is its size on the device.
         const double a = onDevice ? 1.0 : state_.screenPpi / 100.0 * moduleSize * state_.zoom;
@@ -435,6 +451,8 @@ void LabelRenderer::drawPdf417(const RenderContext& ctx, const pFastRec& field) 
     at.erase = ctx.erase;
     at.preview = ctx.preview;
     at.printing = ctx.printing;
+    if (!ctx.printing)
+        at.screenDpi = ctx.scaleX;
     // A symbol that cannot be made was told of when the field was laid out.
     pdf417_->DrawPdf417(*ctx.canvas, at, pdf417Request(field), field.printData);
 }

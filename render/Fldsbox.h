@@ -61,6 +61,8 @@ private:
     QFont textFont(const RenderContext& ctx, const pFastRec& field) const;
     // The symbol a PDF417 field is measured and drawn as (older templates: fixed settings).
     Pdf417Request pdf417Request(const pFastRec& field) const;
+    // Pixels per image dot of the field's symbol on the design screen.
+    double pdf417ScreenScale(const RenderContext& ctx, const pFastRec& field) const;
     // A picture by file name, loaded once (null when there is none).
     const QImage* loadPicture(const std::string& name);
     const QImage* loadedPicture(const std::string& name) const;

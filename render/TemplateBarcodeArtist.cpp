@@ -22,15 +22,17 @@ BarcodeDrawSetup setupFor(const DensityTable& table, const pFastRec& f, const Dr
     s.printerClass = state.printerClass;
     s.sizePoints = std::max(1, f.mainFont.height);
     s.zoom = state.zoom;
+    // Off the printer the symbol is drawn at the canvas' own scale, whatever the image says.
+    s.screenDpi = state.screenPpi;
     s.barWidthAdjust = state.imageExport ? state.barGrowth : 0;
     return s;
 }
 
 double resolutionFor(const QPainter* canvas, bool printing, const DrawState& state)
 {
-    if (canvas)
-        return DrawingResolution(*canvas, printing, state.zoom);
-    return printing ? state.printerDpi : state.screenPpi * state.zoom;
+    if (!printing)
+        return state.screenPpi * state.zoom;
+    return canvas ? DrawingResolution(*canvas, true, state.zoom) : state.printerDpi;
 }
 
 } // namespace

@@ -121,7 +121,7 @@ struct Designer {
     {
         const int n = fields().addField(FieldType::Code39);
         pFastRec& f = fields().at(n);
-        f.data = "STK42";
+        f.data = "42"; // short: with its widths doubled it still fits on the label
         f.left = 0.2;
         f.top = 0.2;
         f.density = Density::Medium;
