@@ -52,6 +52,8 @@ void TKOVcontrol::PrintClick()
     PrintCommandHooks hooks;
     hooks.prepareTemplate = [this] { return prepareForPrint(); };
     hooks.statusLog = printServices_->statusLog;
+    // After a run with imported data the status log comes up for review, as View "Print Log".
+    hooks.reviewImportStatus = [this](const RunResult&) { PrintLogClick(); };
     hooks.help = [this](const QString& topic) { showHelpTopic(topic); };
     hooks.preview = [this](const PrintJob& job, const std::string& importFile) {
         PreviewRequest request;

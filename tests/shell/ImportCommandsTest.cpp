@@ -252,6 +252,33 @@ TEST(ImportCommands, ConnectedFileIsMergedIntoThePrintAndDisconnectClearsIt)
     EXPECT_TRUE(d.messages.presenter.shown.empty());
 }
 
+// After a run with imported data the status log comes up for review once, through the same
+// viewer as View "Print Log"; a cancelled dialog and a run without a data file show none.
+TEST(ImportCommands, RunWithImportedDataShowsTheStatusLogForReviewOnce)
+{
+    ImportDesigner d;
+    ASSERT_TRUE(d.opened);
+    int reviews = 0;
+    d.window->setPrintLogViewer([&reviews] { ++reviews; });
+    d.print(QStringLiteral("addresses.txt"));
+    EXPECT_EQ(reviews, 1) << "the address sheet printed its data file";
+    ASSERT_FALSE(d.log.lines.empty());
+    EXPECT_EQ(d.log.lines.back().number, kMsgImportDone);
+
+    ModalScript script;
+    script.then("Print Labels", [](QWidget* dlg) { click(dlg, "Cancel"); });
+    d.trigger("File/&Print...");
+    ASSERT_TRUE(script.finished());
+    EXPECT_EQ(reviews, 1) << "nothing printed, nothing to review";
+
+    script.then("Select Data Import", [](QWidget* dlg) { click(dlg, "Disconnect"); });
+    d.trigger("File/&Import");
+    ASSERT_TRUE(script.finished());
+    d.print(QStringLiteral("NONE"));
+    EXPECT_EQ(reviews, 1) << "a run without a data file has no status log to review";
+    EXPECT_TRUE(d.messages.presenter.shown.empty());
+}
+
 TEST(ImportCommands, BadDataPrintsNothingAndLeavesTheTemplateFileAsItWas)
 {
     struct Case {
