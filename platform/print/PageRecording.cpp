@@ -1,10 +1,12 @@
 #include "platform/print/PageRecording.h"
 
 #include <QDataStream>
+#include <QFontMetricsF>
 #include <QIODevice>
 #include <QPaintEngine>
 #include <QPainterPath>
 
+#include <cmath>
 #include <utility>
 #include <variant>
 
@@ -77,6 +79,9 @@ struct Text {
     QPointF baseline;
     QString text;
     QFont font;
+    // Text laid out for another device (a window drawn onto the page) keeps the size it had
+    // there: played with the font as this page resolves it, it would come out that much larger.
+    qreal scale = 1.0;
 };
 
 } // namespace
@@ -113,7 +118,7 @@ public:
         if (st.flags & DirtyBrushOrigin)
             st.brushOrigin = s.brushOrigin();
         if (st.flags & DirtyFont)
-            st.font = fontOf(s.font());
+            st.font = keep(s.font()).copy;
         if (st.flags & DirtyBackground)
             st.background = s.backgroundBrush();
         if (st.flags & DirtyBackgroundMode)
@@ -192,27 +197,47 @@ public:
     }
     void drawTextItem(const QPointF& p, const QTextItem& ti) override
     {
-        add(Text { p, ti.text(), fontOf(ti.font()) });
+        KeptFont& kept = keep(ti.font());
+        if (kept.scale <= 0)
+            kept.scale = sizeOnPage(ti);
+        add(Text { p, ti.text(), kept.copy, kept.scale });
     }
 
 private:
     template <typename T> void add(T&& call) { page_.calls_.push_back({ std::forward<T>(call) }); }
 
+    struct KeptFont {
+        QFont seen; // as drawn
+        QFont copy; // its separate copy
+        qreal scale = 0; // drawn size / size on this page; 0 until text is drawn with it
+    };
+
     // Fonts repeat from label to label (a few per label): one separate copy serves them all.
-    const QFont& fontOf(const QFont& font)
+    KeptFont& keep(const QFont& font)
     {
-        for (const auto& [seen, copy] : fonts_)
-            if (seen == font && seen.resolveMask() == font.resolveMask())
-                return copy;
+        for (KeptFont& kept : fonts_)
+            if (kept.seen == font && kept.seen.resolveMask() == font.resolveMask())
+                return kept;
         if (fonts_.size() >= kFontsKept)
             fonts_.erase(fonts_.begin());
-        fonts_.emplace_back(font, separateFont(font));
-        return fonts_.back().second;
+        fonts_.push_back({ font, separateFont(font) });
+        return fonts_.back();
+    }
+
+    // How much larger the text was laid out than the font comes out on this page: 1 for text
+    // laid out for the page itself.
+    qreal sizeOnPage(const QTextItem& ti) const
+    {
+        const qreal here = QFontMetricsF(ti.font(), &page_).ascent();
+        if (here <= 0 || ti.ascent() <= 0)
+            return 1.0;
+        const qreal ratio = ti.ascent() / here;
+        return std::abs(ratio - 1.0) < 0.01 ? 1.0 : ratio;
     }
 
     static constexpr size_t kFontsKept = 8;
     PageRecording& page_;
-    std::vector<std::pair<QFont, QFont>> fonts_; // as drawn, and its separate copy
+    std::vector<KeptFont> fonts_;
 };
 
 namespace {
@@ -332,7 +357,14 @@ void PageRecording::play(QPainter& p) const
                         return b;
                     }());
                 else if constexpr (std::is_same_v<T, Text>) {
-                    if (p.font() == c.font) {
+                    if (c.scale != 1.0) {
+                        p.save();
+                        p.setFont(c.font);
+                        p.translate(c.baseline);
+                        p.scale(c.scale, c.scale);
+                        p.drawText(QPointF(), c.text);
+                        p.restore();
+                    } else if (p.font() == c.font) {
                         p.drawText(c.baseline, c.text);
                     } else {
                         const QFont before = p.font();
