@@ -132,7 +132,8 @@ void RasterTarget::fill(int x0, int y0, int x1, int y1, QRgb colour) const
         std::fill_n(line(y) + x0, x1 - x0, colour);
 }
 
-void RasterTarget::fillSpans(const std::pair<int, int>* spans, size_t count, int y0, int y1, QRgb colour) const
+void RasterTarget::fillSpans(
+    const std::pair<int, int>* spans, size_t count, int y0, int y1, QRgb colour) const
 {
     y0 = std::max(y0, 0);
     y1 = std::min(y1, height_);

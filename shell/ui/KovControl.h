@@ -144,7 +144,8 @@ public:
     void ReloadDensityTableClick();
     void CustomDensityInstallerClick();
     // Runs the installer library and re-reads the table (tests put a stand-in here).
-    using DensityInstaller = std::function<CustomDensityRun(DensityTable& table, const ProgramContext& context)>;
+    using DensityInstaller
+        = std::function<CustomDensityRun(DensityTable& table, const ProgramContext& context)>;
     void setDensityInstaller(DensityInstaller installer) { densityInstaller_ = std::move(installer); }
     // File "&Import" ("Select Data Import") and Edit "&Import Data File" (the import data editor,
     // or the data-access library's view of a dBASE file).

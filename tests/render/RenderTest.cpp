@@ -422,7 +422,8 @@ TEST(DrawLabelFields, APdf417FieldIsEncodedOncePerLabel)
             ctx.includeCurrent = true;
             for (int label = 0; label < kLabels; ++label) {
                 for (pFastRec& f : list.entries())
-                    f.data = f.printData = k.data.substr(0, k.data.size() - 1) + char('0' + 2 * label + f.fieldNum);
+                    f.data = f.printData
+                        = k.data.substr(0, k.data.size() - 1) + char('0' + 2 * label + f.fieldNum);
                 renderer.DrawLabelFields(ctx, list);
             }
             EXPECT_EQ(encoder.encodes, kLabels * k.fieldsPerLabel);
