@@ -1,6 +1,7 @@
 #pragma once
 // Drives modal dialogs headless: each step waits for a modal window with the given title and
 // acts on it; a modal window nobody expects is rejected so a test never hangs.
+#include "support/WidgetLookup.h"
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -33,12 +34,5 @@ private:
 };
 
 // The widget of class T under `root` with this accessible name that a user could see.
-template <typename T> T* byName(QWidget* root, const QString& name)
-{
-    for (T* w : root->findChildren<T*>())
-        if (w->accessibleName() == name && w->isVisibleTo(root))
-            return w;
-    return nullptr;
-}
 
 } // namespace sk::test

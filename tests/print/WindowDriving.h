@@ -1,6 +1,7 @@
 #pragma once
 // Driving the printing windows headless: controls found by accessible name, clicks and typed
 // counts, and a script that acts on each modal window as it comes up.
+#include "support/WidgetLookup.h"
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -17,14 +18,6 @@
 #include <utility>
 
 namespace sk::test {
-
-template <typename T> T* byName(QWidget* root, const QString& name)
-{
-    for (T* w : root->findChildren<T*>())
-        if (w->accessibleName() == name && w->isVisibleTo(root))
-            return w;
-    return nullptr;
-}
 
 inline void click(QWidget* window, const QString& name)
 {

@@ -11,6 +11,7 @@
 #include "render/ui/FieldsForm.h"
 #include "shell/ui/KovControl.h"
 #include "support/TestSupport.h"
+#include "support/WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -33,13 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename T> T* byName(QWidget* root, const QString& name)
-{
-    for (T* w : root->findChildren<T*>())
-        if (w->accessibleName() == name && w->isVisibleTo(root))
-            return w;
-    return nullptr;
-}
+using test::byName;
 
 void click(QWidget* window, const QString& name)
 {
