@@ -11,9 +11,9 @@ bool DefaultWriterThread()
     return QThread::idealThreadCount() > 1;
 }
 
-PagePipeline::PagePipeline(QPainter& document, std::function<bool()> nextPage,
+PagePipeline::PagePipeline(std::function<void(const PageRecording&)> playPage, std::function<bool()> nextPage,
     std::function<bool(bool complete)> endDocument, const PageFormat& format, int copies, bool writerThread)
-    : document_(document)
+    : playPage_(std::move(playPage))
     , nextPage_(std::move(nextPage))
     , endDocument_(std::move(endDocument))
     , format_(format)
@@ -63,7 +63,7 @@ void PagePipeline::write(const PageRecording& page)
     for (int i = 0; i < copies_; ++i) {
         if (written_ > 0 && !nextPage_())
             pageFailed_ = true;
-        page.play(document_);
+        playPage_(page);
         ++written_;
     }
 }

@@ -17,11 +17,12 @@ namespace sk {
 
 class PagePipeline {
 public:
-    // `document` is active on the document; `nextPage` starts the document's next page and says
+    // `playPage` puts a recorded page onto the document (e.g. PageRecording::play on the
+    // document's painter); `nextPage` starts the document's next page and says
     // whether it could; `endDocument` ends the document (complete, or dropped) and says whether it
     // was written. Both run where the pages are written: the fonts a document embeds belong to
     // that thread. Each page goes out `copies` times.
-    PagePipeline(QPainter& document, std::function<bool()> nextPage,
+    PagePipeline(std::function<void(const PageRecording&)> playPage, std::function<bool()> nextPage,
         std::function<bool(bool complete)> endDocument, const PageFormat& format, int copies,
         bool writerThread);
     ~PagePipeline();
@@ -50,7 +51,7 @@ private:
     void stopWriter();
     void endOnce(bool complete);
 
-    QPainter& document_;
+    std::function<void(const PageRecording&)> playPage_;
     std::function<bool()> nextPage_;
     std::function<bool(bool)> endDocument_;
     PageFormat format_;

@@ -28,67 +28,9 @@ QFont separateFont(const QFont& font)
     return copy;
 }
 
-struct State {
-    QPaintEngine::DirtyFlags flags;
-    QPen pen;
-    QBrush brush;
-    QPointF brushOrigin;
-    QFont font;
-    QBrush background;
-    Qt::BGMode backgroundMode = Qt::TransparentMode;
-    QTransform transform;
-    bool clipEnabled = false;
-    Qt::ClipOperation clipOperation = Qt::NoClip;
-    QRegion clipRegion;
-    QPainterPath clipPath;
-    QPainter::RenderHints hints;
-    QPainter::CompositionMode composition = QPainter::CompositionMode_SourceOver;
-    qreal opacity = 1.0;
-};
-struct Rects {
-    std::vector<QRectF> rects;
-};
-struct Lines {
-    std::vector<QLineF> lines;
-};
-struct Ellipse {
-    QRectF rect;
-};
-struct Path {
-    QPainterPath path;
-};
-struct Polygon {
-    std::vector<QPointF> points;
-    QPaintEngine::PolygonDrawMode mode;
-};
-struct Points {
-    std::vector<QPointF> points;
-};
-struct Image {
-    QRectF target;
-    QImage image;
-    QRectF source;
-    Qt::ImageConversionFlags flags;
-};
-struct Tiled {
-    QRectF target;
-    QImage image;
-    QPointF offset;
-};
-struct Text {
-    QPointF baseline;
-    QString text;
-    QFont font;
-    // Text laid out for another device (a window drawn onto the page) keeps the size it had
-    // there: played with the font as this page resolves it, it would come out that much larger.
-    qreal scale = 1.0;
-};
-
 } // namespace
 
-struct PageRecording::Call {
-    std::variant<State, Rects, Lines, Ellipse, Path, Polygon, Points, Image, Tiled, Text> what;
-};
+using namespace page;
 
 class PageRecordingEngine final : public QPaintEngine {
 public:
@@ -204,7 +146,7 @@ public:
     }
 
 private:
-    template <typename T> void add(T&& call) { page_.calls_.push_back({ std::forward<T>(call) }); }
+    template <typename T> void add(T&& call) { page_.calls_.emplace_back(std::forward<T>(call)); }
 
     struct KeptFont {
         QFont seen; // as drawn
@@ -324,7 +266,7 @@ void PageRecording::play(QPainter& p) const
 {
     p.save();
     const QTransform base = p.worldTransform();
-    for (const Call& call : calls_) {
+    for (const page::Call& call : calls_) {
         std::visit(
             [&](const auto& c) {
                 using T = std::decay_t<decltype(c)>;
@@ -374,7 +316,7 @@ void PageRecording::play(QPainter& p) const
                     }
                 }
             },
-            call.what);
+            call);
     }
     p.restore();
 }

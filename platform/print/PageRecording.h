@@ -3,6 +3,8 @@
 // (the document's), possibly on another thread. Unlike a QPicture nothing is serialised: the
 // calls are kept as values, and fonts are copied so that no font state is shared between the
 // thread that draws and the one that plays.
+#include "platform/print/PageCalls.h"
+
 #include <QFont>
 #include <QPaintDevice>
 #include <QPainter>
@@ -31,7 +33,9 @@ public:
     // Plays every call onto `target`, whose state is saved and restored around the page.
     void play(QPainter& target) const;
 
-    struct Call; // one call of the painter, as its engine received it
+    // Every call of the painter in the order it was made, for a writer that plays them itself.
+    const std::vector<page::Call>& calls() const { return calls_; }
+    const PageFormat& format() const { return format_; }
 
 protected:
     int metric(PaintDeviceMetric m) const override;
@@ -39,7 +43,7 @@ protected:
 private:
     friend class PageRecordingEngine;
     PageFormat format_;
-    std::vector<Call> calls_;
+    std::vector<page::Call> calls_;
     std::unique_ptr<PageRecordingEngine> engine_;
 };
 

@@ -82,8 +82,8 @@ public:
             error_ = cannotWrite(out_.errorString());
             return false;
         }
-        pages_ = std::make_unique<PagePipeline>(
-            pdfPainter_, [this] { return writer_->newPage(); }, [this](bool) { return endWriter(); },
+        pages_ = std::make_unique<PagePipeline>([this](const PageRecording& page) { page.play(pdfPainter_); },
+            [this] { return writer_->newPage(); }, [this](bool) { return endWriter(); },
             PageFormat { PdfPrinterBackend::kResolution, geometry_.physicalWidth, geometry_.physicalHeight },
             copies_, writerThread_);
         return true;

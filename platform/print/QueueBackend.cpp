@@ -107,8 +107,8 @@ public:
             return false;
         // The painter's origin is the printable area's corner, as on the printer itself.
         const PageGeometry g = geometry();
-        pages_ = std::make_unique<PagePipeline>(
-            painter_, [this] { return printer_.newPage(); }, [this](bool complete) { return end(complete); },
+        pages_ = std::make_unique<PagePipeline>([this](const PageRecording& page) { page.play(painter_); },
+            [this] { return printer_.newPage(); }, [this](bool complete) { return end(complete); },
             PageFormat { dpi_, g.physicalWidth - 2 * g.offsetX, g.physicalHeight - 2 * g.offsetY }, 1,
             writerThread_);
         return true;
