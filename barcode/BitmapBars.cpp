@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace sk {
 
@@ -244,11 +245,18 @@ void DrawBitmapBars(QPainter& canvas, const DensityTable& table, const BitmapBar
     canvas.translate(at.x, at.y);
     if (rotationTenths == 900 || rotationTenths == 1800 || rotationTenths == 2700)
         canvas.rotate(-rotationTenths / 10.0); // counter-clockwise on a y-down device
-    // Spaces: one rectangle under the whole symbol in the space colour; then the bars.
-    if (style.paintSpaces)
-        canvas.fillRect(0, 0, m.total, height, style.space);
-    forEachBar(type, encoded, w, m.correction,
-        [&](int bx, int width) { canvas.fillRect(bx, 0, width, height, style.bar); });
+    // Spaces: one rectangle under the whole symbol in the space colour; then all the bars in
+    // one call (a painter call per bar costs a save and restore of its state each).
+    canvas.setPen(Qt::NoPen);
+    if (style.paintSpaces) {
+        canvas.setBrush(style.space);
+        canvas.drawRect(QRect(0, 0, m.total, height));
+    }
+    thread_local std::vector<QRect> bars;
+    bars.clear();
+    forEachBar(type, encoded, w, m.correction, [&](int bx, int width) { bars.emplace_back(bx, 0, width, height); });
+    canvas.setBrush(style.bar);
+    canvas.drawRects(bars.data(), int(bars.size()));
     canvas.restore();
 }
 

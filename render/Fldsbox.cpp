@@ -5,6 +5,7 @@
 #include "model/Reporter.h"
 #include "platform/Cp1252.h"
 #include "platform/FaceFont.h"
+#include "platform/print/PageRecording.h"
 #include "render/FontMetrics.h"
 #include "render/HriPlacement.h"
 
@@ -46,7 +47,7 @@ void drawRotatedText(QPainter& p, int x, int y, int rotation, const QString& tex
     p.translate(x, y);
     if (rotation != 0)
         p.rotate(-rotation);
-    p.drawText(0, fm.ascent(), text);
+    DrawTextOnPage(p, QPointF(0, fm.ascent()), text);
     p.restore();
 }
 

@@ -103,7 +103,12 @@ public:
     }
     void drawEllipse(const QRectF& r) override { add(Ellipse { r }); }
     void drawEllipse(const QRect& r) override { add(Ellipse { QRectF(r) }); }
-    void drawPath(const QPainterPath& path) override { add(Path { path }); }
+    // An empty path draws nothing: DrawTextOnPage uses one to bring the painter's state here.
+    void drawPath(const QPainterPath& path) override
+    {
+        if (!path.isEmpty())
+            add(Path { path });
+    }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) override
     {
         add(Polygon { { points, points + count }, mode });
@@ -143,6 +148,12 @@ public:
         if (kept.scale <= 0)
             kept.scale = sizeOnPage(ti);
         add(Text { p, ti.text(), kept.copy, kept.scale });
+    }
+
+    // Text kept as it is, unshaped (the painter's state was brought up to date before).
+    void recordText(const QPointF& baseline, const QString& text, const QFont& font)
+    {
+        add(Text { baseline, text, keep(font).copy, 1.0 });
     }
 
 private:
@@ -260,6 +271,20 @@ int PageRecording::metric(PaintDeviceMetric m) const
     default:
         return 0;
     }
+}
+
+void DrawTextOnPage(QPainter& p, const QPointF& baseline, const QString& text)
+{
+    auto* page = dynamic_cast<PageRecording*>(p.device());
+    if (!page || p.paintEngine() != page->engine_.get() || text.isEmpty() || p.pen().style() == Qt::NoPen
+        || p.backgroundMode() == Qt::OpaqueMode) {
+        p.drawText(baseline, text);
+        return;
+    }
+    // The painter hands its state on (with the bookkeeping its save and restore rely on) before
+    // any drawing call, even one that draws nothing.
+    p.drawPath(QPainterPath());
+    page->engine_->recordText(baseline, text, p.font());
 }
 
 void PageRecording::play(QPainter& p) const

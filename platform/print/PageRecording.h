@@ -42,9 +42,15 @@ protected:
 
 private:
     friend class PageRecordingEngine;
+    friend void DrawTextOnPage(QPainter&, const QPointF&, const QString&);
     PageFormat format_;
     std::vector<page::Call> calls_;
     std::unique_ptr<PageRecordingEngine> engine_;
 };
+
+// Draws `text` from `baseline` as QPainter::drawText does. Onto a page recording the text is
+// kept unshaped: whoever plays the page lays it out once, for its own device, instead of the
+// drawing thread laying it out for nothing.
+void DrawTextOnPage(QPainter& p, const QPointF& baseline, const QString& text);
 
 } // namespace sk

@@ -101,3 +101,84 @@ TEST(PageRecording, TextKeepsTheSizeItWasLaidOutAt)
         EXPECT_NEAR(playedLast - playedFirst, width, width / 50) << c.what;
     }
 }
+
+// Text kept unshaped on a recording comes back exactly as the painter draws it directly, with
+// the state set just before it (pen, transform, clip, the font's decorations and stretch), and
+// it is one call for the whole run.
+TEST(PageRecording, UnshapedTextComesBackAsDrawn)
+{
+    const auto font = [](auto&& adjust) {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(90);
+        adjust(f);
+        return f;
+    };
+    const struct {
+        const char* what;
+        std::function<void(QPainter&)> draw;
+    } cases[] = {
+        { "plain, then a colour change and a rectangle",
+            [&](QPainter& p) {
+                p.setFont(font([](QFont&) {}));
+                p.setPen(Qt::red);
+                DrawTextOnPage(p, QPointF(40, 150), QStringLiteral("Customer Name 000001"));
+                p.setPen(Qt::blue);
+                DrawTextOnPage(p, QPointF(40, 300), QStringLiteral("Été à Köln €"));
+                p.fillRect(QRect(1500, 400, 200, 100), Qt::green);
+            } },
+        { "in a saved state, then a picture where the state was restored",
+            [&](QPainter& p) {
+                p.setFont(font([](QFont&) {}));
+                for (int x : { 100, 1600 }) {
+                    p.save();
+                    p.translate(x, 0);
+                    p.setPen(Qt::red);
+                    DrawTextOnPage(p, QPointF(0, 150), QStringLiteral("AT00100"));
+                    p.restore();
+                    QImage picture(120, 120, QImage::Format_RGB32);
+                    picture.fill(Qt::black);
+                    p.drawImage(QPoint(x + 100, 300), picture);
+                }
+            } },
+        { "turned and clipped",
+            [&](QPainter& p) {
+                p.setFont(font([](QFont& f) { f.setBold(true); }));
+                p.setClipRect(QRect(0, 0, 1200, 600));
+                p.translate(300, 500);
+                p.rotate(-45);
+                DrawTextOnPage(p, QPointF(0, 0), QStringLiteral("Rotated and clipped text"));
+            } },
+        { "underlined, struck out and stretched",
+            [&](QPainter& p) {
+                p.setFont(font([](QFont& f) {
+                    f.setUnderline(true);
+                    f.setStrikeOut(true);
+                    f.setStretch(150);
+                }));
+                DrawTextOnPage(p, QPointF(40, 200), QStringLiteral("SK0000000037"));
+            } },
+    };
+    for (const auto& c : cases) {
+        const auto [direct, played] = directAndPlayed(c.draw);
+        ASSERT_NE(inkColumns(direct).second, -1) << c.what;
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                differing += direct.pixel(x, y) != played.pixel(x, y);
+        EXPECT_EQ(differing, 0) << c.what;
+    }
+
+    PageRecording recording({ kDpi, kWidth, kHeight });
+    {
+        QPainter p(&recording);
+        p.setFont(font([](QFont&) {}));
+        DrawTextOnPage(p, QPointF(40, 150), QStringLiteral("One run of text"));
+    }
+    int texts = 0;
+    for (const page::Call& call : recording.calls())
+        if (const auto* text = std::get_if<page::Text>(&call)) {
+            ++texts;
+            EXPECT_EQ(text->text, QStringLiteral("One run of text"));
+        }
+    EXPECT_EQ(texts, 1);
+}
