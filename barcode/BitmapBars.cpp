@@ -254,7 +254,8 @@ void DrawBitmapBars(QPainter& canvas, const DensityTable& table, const BitmapBar
     }
     thread_local std::vector<QRect> bars;
     bars.clear();
-    forEachBar(type, encoded, w, m.correction, [&](int bx, int width) { bars.emplace_back(bx, 0, width, height); });
+    forEachBar(
+        type, encoded, w, m.correction, [&](int bx, int width) { bars.emplace_back(bx, 0, width, height); });
     canvas.setBrush(style.bar);
     canvas.drawRects(bars.data(), int(bars.size()));
     canvas.restore();
