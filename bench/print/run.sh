@@ -54,10 +54,11 @@ records() { awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "\"Customer N
 load() { awk '{ printf "load average %s %s %s", $1, $2, $3 }' /proc/loadavg; }
 
 # The printed PDF checked: its page count, the first and last label's name found by pdftotext,
-# and (with the build's decoder) the first and last page read back, every Code 128 against its
-# record.
-check_pdf() { # pdf labels what
-  local pdf=$1 n=$2 what=$3 pages expected=$(( (n + 29) / 30 ))
+# and (with the build's decoder, unless `bars` says the bars are no symbol) the first and last
+# page read back, every Code 128 against its record.
+check_pdf() { # pdf labels what [bars]
+  local pdf=$1 n=$2 what=$3 bars=${4:-code128} pages expected
+  expected=$(( (n + 29) / 30 ))
   pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
   [ "$pages" = "$expected" ] || { echo "$what: $pages pages, expected $expected" >&2; return 1; }
   local first last
@@ -66,7 +67,7 @@ check_pdf() { # pdf labels what
   pdftotext -f 1 -l 1 "$pdf" - | grep -q "$first" || { echo "$what: no \"$first\" on page 1" >&2; return 1; }
   pdftotext -f "$pages" -l "$pages" "$pdf" - | grep -q "$last" \
     || { echo "$what: no \"$last\" on page $pages" >&2; return 1; }
-  [ -x "$BIN/decode_print_page" ] || return 0
+  [ -x "$BIN/decode_print_page" ] && [ "$bars" = code128 ] || return 0
   local page from to
   for page in 1 "$pages"; do
     from=$(( (page - 1) * 30 + 1 ))
@@ -172,4 +173,10 @@ fi
 awk 'BEGIN { for (i = 1; i <= 10000; i++) printf "Customer Name %06d,SK%010d,%06d\n", i, i * 37, i }' > "$WORK/seam.csv"
 "$BIN/bench_print" engine 10000 "$WORK/seam.csv" "$WORK/seam.pdf"
 "$BIN/bench_print" writer 10000 "$WORK/seam.csv" "$WORK/writer.pdf"
+# The writer's page content recorded as the printer records its pages, each page played onto
+# Qt's PDF writer and onto cairo's PDF surface in turn: the CPU of each on the same pages.
+"$BIN/bench_print" cairo 10000 "$WORK/seam.csv" "$WORK/qt.pdf" "$WORK/cairo.pdf" "$WORK/cairo-one-path.pdf"
+if [ -s "$WORK/cairo.pdf" ]; then
+  for f in qt cairo cairo-one-path; do check_pdf "$WORK/$f.pdf" 10000 "bench_print cairo: $f.pdf" no-symbol; done
+fi
 echo "machine: $(load) after the run"
