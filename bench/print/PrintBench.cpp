@@ -8,16 +8,23 @@
 //   bench_print engine <labels> <data.csv> <out.pdf>   the print engine onto the PDF printer
 //   bench_print writer <labels> <data.csv> <out.pdf>   the same page content drawn with nothing
 //                                                      but QPdfWriter and QPainter calls
+//   bench_print cairo <labels> <data.csv> <qt.pdf> <cairo.pdf> <cairo-one-path.pdf>
+//                                                      the writer's pages recorded, each played
+//                                                      onto Qt's PDF writer and onto cairo's PDF
+//                                                      surface (call by call, and with a label's
+//                                                      bars as one path): CPU seconds of each
 //
 // The data file has one record per line: name,value,serial (the serial column is for peers
 // that cannot count; the engine's serial field counts by itself). Records are read one at a
 // time as labels need them, as a merge from a file does.
+#include "CairoPdf.h"
 #include "barcode/DensCtl.h"
 #include "barcode/PDF32.h"
 #include "model/FieldList.h"
 #include "model/MessageCatalogue.h"
 #include "model/ProgramContext.h"
 #include "model/Settings.h"
+#include "platform/print/PageRecording.h"
 #include "print/FieldPreparation.h"
 #include "print/PrintMode.h"
 #include "print/Prtctl.h"
@@ -34,10 +41,13 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 using namespace sk;
@@ -215,32 +225,29 @@ int runEngine(int labels, RecordReader& records, const QString& out)
     return 0;
 }
 
-// The floor: the same page content with nothing but the PDF writer's own calls. Each label gets
-// its name and serial as text and 46 bars (a 12-character Code 128: 15 symbols of 3 bars, plus
-// the stop's extra bar) from the value's bytes.
-int runWriter(int labels, RecordReader& records, const QString& out)
-{
-    constexpr int dpi = 600;
-    QPdfWriter writer(out);
-    writer.setResolution(dpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    QPainter p(&writer);
-    QFont nameFont(QStringLiteral("DejaVu Sans"));
-    nameFont.setPointSizeF(10);
-    QFont serialFont(QStringLiteral("DejaVu Sans"));
-    serialFont.setPointSizeF(8);
-    const double module = 0.01 * dpi; // 10 mil
-    for (int i = 0; i < labels; ++i) {
-        const int onSheet = i % (kSheet.columns * kSheet.rows);
-        if (i > 0 && onSheet == 0)
-            writer.newPage();
+// The floor's page content: each label gets its name and serial as text and 46 bars (a
+// 12-character Code 128: 15 symbols of 3 bars, plus the stop's extra bar) from the value's bytes.
+class WriterContent {
+public:
+    static constexpr int kDpi = 600;
+
+    WriterContent()
+    {
+        nameFont_.setPointSizeF(10);
+        serialFont_.setPointSizeF(8);
+    }
+
+    // The label at position `onSheet` of its sheet.
+    void draw(QPainter& p, const Record& r, int onSheet) const
+    {
+        constexpr double dpi = kDpi;
         const double x = (kSheet.leftMargin + (onSheet % kSheet.columns) * kSheet.colOffset) * dpi;
         const double y = (kSheet.topMargin + (onSheet / kSheet.columns) * kSheet.rowOffset) * dpi;
-        const Record& r = records.next();
-        p.setFont(nameFont);
+        p.setFont(nameFont_);
         p.drawText(QPointF(x + 0.12 * dpi, y + 0.2 * dpi), QString::fromLatin1(r.name.c_str()));
-        p.setFont(serialFont);
+        p.setFont(serialFont_);
         p.drawText(QPointF(x + 1.9 * dpi, y + 0.2 * dpi), QString::fromLatin1(r.serial.c_str()));
+        const double module = 0.01 * dpi; // 10 mil
         double bx = x + 0.12 * dpi;
         for (int bar = 0; bar < 46; ++bar) {
             const int b = static_cast<unsigned char>(r.value[size_t(bar) % r.value.size()]);
@@ -249,7 +256,102 @@ int runWriter(int labels, RecordReader& records, const QString& out)
             bx += w + (1 + (b / 4) % 4) * module;
         }
     }
+
+private:
+    QFont nameFont_ { QStringLiteral("DejaVu Sans") };
+    QFont serialFont_ { QStringLiteral("DejaVu Sans") };
+};
+
+const int kLabelsPerSheet = kSheet.columns * kSheet.rows;
+
+// The floor: the same page content with nothing but the PDF writer's own calls.
+int runWriter(int labels, RecordReader& records, const QString& out)
+{
+    QPdfWriter writer(out);
+    writer.setResolution(WriterContent::kDpi);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
+    QPainter p(&writer);
+    const WriterContent content;
+    for (int i = 0; i < labels; ++i) {
+        const int onSheet = i % kLabelsPerSheet;
+        if (i > 0 && onSheet == 0)
+            writer.newPage();
+        content.draw(p, records.next(), onSheet);
+    }
     return p.end() ? 0 : 1;
+}
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The same content's pages drawn into recordings (as the print engine's pages are), each played
+// onto Qt's PDF writer (as the PDF printer does), onto cairo's PDF surface call by call, and onto
+// cairo's again with the bars of a label filled as one path; one after the other on this one
+// thread: the CPU seconds of each writer on the same recorded pages.
+int runCairo(int labels, RecordReader& records, const QString& qtOut, const std::string& cairoOut,
+    const std::string& mergedOut)
+{
+    if (!bench::CairoPdf::available()) {
+        std::printf("cairo    skipped: the build has no cairo (install libcairo2-dev and configure again)\n");
+        return 0;
+    }
+    const QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+    const QRectF points = layout.fullRect(QPageLayout::Point);
+    const PageFormat format { WriterContent::kDpi,
+        int(std::lround(points.width() * WriterContent::kDpi / 72)),
+        int(std::lround(points.height() * WriterContent::kDpi / 72)) };
+    std::unique_ptr<bench::CairoPdf> cairo
+        = bench::CairoPdf::open(cairoOut, points.width(), points.height(), format.dpi, false);
+    std::unique_ptr<bench::CairoPdf> merged
+        = bench::CairoPdf::open(mergedOut, points.width(), points.height(), format.dpi, true);
+    if (!cairo || !merged) {
+        std::fprintf(stderr, "cannot write %s or %s\n", cairoOut.c_str(), mergedOut.c_str());
+        return 1;
+    }
+    QPdfWriter writer(qtOut);
+    writer.setResolution(format.dpi);
+    writer.setPageLayout(layout);
+    QPainter qt(&writer);
+    const WriterContent content;
+    double recordCpu = 0, qtCpu = 0, cairoCpu = 0, mergedCpu = 0;
+    double last = threadCpuSeconds();
+    const auto charge = [&last](double& to) {
+        const double now = threadCpuSeconds();
+        to += now - last;
+        last = now;
+    };
+    int pages = 0;
+    for (int first = 0; first < labels; first += kLabelsPerSheet) {
+        PageRecording page(format);
+        {
+            QPainter p(&page);
+            for (int i = first; i < std::min(labels, first + kLabelsPerSheet); ++i)
+                content.draw(p, records.next(), i - first);
+        }
+        charge(recordCpu);
+        if (pages++ > 0)
+            writer.newPage();
+        page.play(qt);
+        charge(qtCpu);
+        cairo->play(page);
+        charge(cairoCpu);
+        merged->play(page);
+        charge(mergedCpu);
+    }
+    const bool qtEnded = qt.end();
+    charge(qtCpu);
+    const bool cairoEnded = cairo->finish();
+    charge(cairoCpu);
+    const bool mergedEnded = merged->finish();
+    charge(mergedCpu);
+    std::printf("cairo    labels=%d pages=%d cpu_seconds: recording=%.2f qt_writer=%.2f cairo=%.2f "
+                "cairo_bars_as_one_path=%.2f (cairo/qt %.2f and %.2f)\n",
+        labels, pages, recordCpu, qtCpu, cairoCpu, mergedCpu, cairoCpu / qtCpu, mergedCpu / qtCpu);
+    return qtEnded && cairoEnded && mergedEnded ? 0 : 1;
 }
 
 // Print mode as `kov3_32 <template>/<data file>` starts it: the template opened into the working
@@ -298,9 +400,11 @@ int main(int argc, char** argv)
             argv[2], labels, seconds, labels / seconds, peakResidentKb() / 1024.0);
         return status;
     }
-    if (argc != 5) {
+    const bool cairoMode = argc == 7 && std::string(argv[1]) == "cairo";
+    if (argc != 5 && !cairoMode) {
         std::fprintf(stderr,
             "usage: bench_print engine|writer <labels> <data.csv> <out.pdf>\n"
+            "       bench_print cairo <labels> <data.csv> <qt.pdf> <cairo.pdf> <cairo-one-path.pdf>\n"
             "       bench_print printmode <threads> <program dir> <template.lbz> <data file> <out.pdf>\n");
         return 2;
     }
@@ -312,6 +416,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[4]);
+    if (cairoMode)
+        return runCairo(labels, records, out, argv[5], argv[6]);
     QElapsedTimer timer;
     timer.start();
     const int status = mode == "writer" ? runWriter(labels, records, out) : runEngine(labels, records, out);

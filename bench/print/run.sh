@@ -1,68 +1,108 @@
 #!/usr/bin/env bash
-# Printing benchmark: the run a user starts, `kov3_32 bench.lbz/<data file>` in print mode (its
-# entry function, RunPrintMode, called by bench_print in a process of its own), on a
-# 30-up address sheet (2.625 x 1 in labels, 3 x 10 on US Letter) whose labels take a merged
-# name, a Code 128 (with its text) of a merged 12-character value and a serial that counts by
-# itself; the import reader with its scan pass, the serials kept and the template saved, to the
-# built-in PDF printer. Side by side in the same run: one thread against two, and Debian's
-# glabels-3-batch on the equivalent job (its CSV split into pieces of 1,500 rows, its best form);
-# then the print engine alone with a merge of its own (the engine's field-preparation seam).
+# Printing benchmark: the run a user starts, `kov3_32 bench.lbz/<data file>` in print mode (the
+# kov3_32 process itself, and its entry function RunPrintMode called by bench_print in a process
+# of its own), on a 30-up address sheet (2.625 x 1 in labels, 3 x 10 on US Letter) whose labels
+# take a merged name, a Code 128 (with its text) of a merged 12-character value and a serial
+# that counts by itself; the import reader with its scan pass, the serials kept and the template
+# saved, to the built-in PDF printer. Side by side in the same run: one thread against two, and
+# Debian's glabels-3-batch on the equivalent job (its CSV split into pieces of 1,500 rows, its
+# best form); then the print engine alone with a merge of its own (the engine's
+# field-preparation seam), and the recorded pages of the bare writer's content played onto Qt's
+# PDF writer and onto cairo's PDF surface.
 #
 #   bench/print/run.sh <release build dir configured with -DSK_BUILD_BENCH=ON> [labels ...]
 #
 # Labels default to "10000 100000". ROUNDS (3) runs of each of ours, the fastest counted.
+# MALLOC_KEEPS=0 leaves out the kov3_32 runs whose malloc keeps its freed memory.
 # Set GLABELS=0 to leave gLabels out, GLABELS_ONE_CSV=1 to add its one-CSV run (minutes, GBs).
-# Installs glabels, GNU time and poppler-utils (Debian packages) when missing; that needs root.
+# Installs glabels, GNU time, poppler-utils and libcairo2-dev (Debian packages) when missing;
+# that needs root. Cairo is found when the build is configured: configure again after it came.
 set -euo pipefail
 BUILD=$(cd "${1:-build-rel}" && pwd)
 shift || true
 if [ $# -gt 0 ]; then COUNTS=("$@"); else COUNTS=(10000 100000); fi
 ROUNDS=${ROUNDS:-3}
 BIN="$BUILD/bin"
-for t in bench_print make_print_bench_template; do
+for t in bench_print make_print_bench_template kov3_32 libTddb32.so libkovsys32.so; do
   f="$BIN/$t"
-  [ -x "$f" ] || { echo "no $f: build bench_print make_print_bench_template density_table null_template in a release build with -DSK_BUILD_BENCH=ON" >&2; exit 2; }
+  [ -x "$f" ] || { echo "no $f: build bench_print make_print_bench_template decode_print_page density_table null_template kov3_32 Tddb32 kovsys32 barcode_fonts in a release build with -DSK_BUILD_BENCH=ON" >&2; exit 2; }
 done
 need=()
 [ "${GLABELS:-1}" = 0 ] || command -v glabels-3-batch >/dev/null || need+=(glabels)
 [ -x /usr/bin/time ] || need+=(time)
 command -v pdfinfo >/dev/null || need+=(poppler-utils)
+pkg-config --exists cairo-pdf cairo-ft 2>/dev/null || need+=(libcairo2-dev)
 [ ${#need[@]} -eq 0 ] || DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y --no-install-recommends "${need[@]}" >/dev/null
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-# A program directory of the run's own, as an installation has: the build's shipped files; user
-# configuration and home inside it, no print server, no display.
+# A program directory of the run's own, as an installation has: the build's shipped files,
+# kov3_32 and its libraries; user configuration and home inside it, no print server (so the
+# built-in PDF printer is the default), no display. Its settings send the PDF to out.pdf.
 PROG="$WORK/prog"
 mkdir -p "$PROG/config"
 for f in "$BIN"/*; do
-  [ -f "$f" ] && [ ! -x "$f" ] && cp "$f" "$PROG/"
+  [ -f "$f" ] || continue
+  case "$f" in *.so | */kov3_32) cp "$f" "$PROG/" ;; *) [ -x "$f" ] || cp "$f" "$PROG/" ;; esac
 done
 export XDG_CONFIG_HOME="$PROG/config" HOME="$PROG" CUPS_SERVER="$WORK/no-print-server.sock" QT_QPA_PLATFORM=offscreen
-unset DISPLAY WAYLAND_DISPLAY
-printf '[PROGRAM]\r\n[IMPORT]\r\nscan=1\r\n' > "$PROG/KO3_32.INI"
+unset DISPLAY WAYLAND_DISPLAY SK_PRINT_THREADS
+printf '[PROGRAM]\r\nPdfOutput=%s\r\n[IMPORT]\r\nscan=1\r\n' "$WORK/out.pdf" > "$PROG/KO3_32.INI"
 "$BIN/make_print_bench_template" "$PROG" "$WORK/bench.lbz" bench.txt
 
 # name (quoted), 12-character value: one record per label.
 records() { awk -v n="$1" 'BEGIN { for (i = 1; i <= n; i++) printf "\"Customer Name %06d\",SK%010d\r\n", i, i * 37 }'; }
 load() { awk '{ printf "load average %s %s %s", $1, $2, $3 }' /proc/loadavg; }
 
-# One print-mode run: wall seconds, peak resident size, pages of the PDF checked.
-ours() {
-  local n=$1 threads=$2 out
-  cp "$WORK/bench.lbz" "$WORK/run.lbz" # every run starts from the same serial
-  out=$( { /usr/bin/time -f '%e %M %P %U %S %x' "$BIN/bench_print" printmode "$threads" "$PROG" "$WORK/run.lbz" "$WORK/data$n.txt" "$WORK/out.pdf" 2>&1 >/dev/null; } | tail -1)
-  [ "${out##* }" = 0 ] || { echo "threads=$threads labels=$n: print mode failed ($out)" >&2; exit 1; }
-  out=${out% *}
-  local pages expected=$(( (n + 29) / 30 ))
-  pages=$(pdfinfo "$WORK/out.pdf" | awk '/^Pages:/ { print $2 }')
-  [ "$pages" = "$expected" ] || { echo "threads=$threads labels=$n: $pages pages, expected $expected" >&2; exit 1; }
-  echo "$out"
+# The printed PDF checked: its page count, the first and last label's name found by pdftotext,
+# and (with the build's decoder, unless `bars` says the bars are no symbol) the first and last
+# page read back, every Code 128 against its record.
+check_pdf() { # pdf labels what [bars]
+  local pdf=$1 n=$2 what=$3 bars=${4:-code128} pages expected
+  expected=$(( (n + 29) / 30 ))
+  pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+  [ "$pages" = "$expected" ] || { echo "$what: $pages pages, expected $expected" >&2; return 1; }
+  local first last
+  first=$(printf 'Customer Name %06d' 1)
+  last=$(printf 'Customer Name %06d' "$n")
+  pdftotext -f 1 -l 1 "$pdf" - | grep -q "$first" || { echo "$what: no \"$first\" on page 1" >&2; return 1; }
+  pdftotext -f "$pages" -l "$pages" "$pdf" - | grep -q "$last" \
+    || { echo "$what: no \"$last\" on page $pages" >&2; return 1; }
+  [ -x "$BIN/decode_print_page" ] && [ "$bars" = code128 ] || return 0
+  local page from to
+  for page in 1 "$pages"; do
+    from=$(( (page - 1) * 30 + 1 ))
+    to=$(( page * 30 < n ? page * 30 : n ))
+    rm -f "$WORK"/sample*.png
+    pdftoppm -f "$page" -l "$page" -r 300 -gray -png "$pdf" "$WORK/sample"
+    "$BIN/decode_print_page" "$WORK"/sample*.png | head -n $(( to - from + 1 )) > "$WORK/read.txt"
+    records "$n" | sed -n "${from},${to}p" | cut -d, -f2 | tr -d '\r' > "$WORK/want.txt"
+    cmp -s "$WORK/read.txt" "$WORK/want.txt" \
+      || { echo "$what: page $page reads back otherwise:" >&2; diff "$WORK/want.txt" "$WORK/read.txt" >&2; return 1; }
+  done
 }
-best() { # n threads -> "seconds peak_kb cpu%" of the fastest of ROUNDS runs
+
+# One print-mode run, `how` the kov3_32 process or print mode's entry in bench_print: wall
+# seconds, peak resident size, CPU, the PDF checked.
+ours() {
+  local how=$1 n=$2 threads=$3 out
+  cp "$WORK/bench.lbz" "$WORK/run.lbz" # every run starts from the same serial
+  rm -f "$WORK/out.pdf"
+  if [ "$how" = process ] || [ "$how" = keeping ]; then
+    local keep=()
+    [ "$how" = process ] || keep=(env GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=268435456)
+    out=$( { cd "$WORK" && SK_PRINT_THREADS=$threads "${keep[@]}" /usr/bin/time -f '%e %M %P %U %S %x' "$PROG/kov3_32" "run.lbz/data$n.txt" 2>&1 >/dev/null; } | tail -1)
+  else
+    out=$( { /usr/bin/time -f '%e %M %P %U %S %x' "$BIN/bench_print" printmode "$threads" "$PROG" "$WORK/run.lbz" "$WORK/data$n.txt" "$WORK/out.pdf" 2>&1 >/dev/null; } | tail -1)
+  fi
+  [ "${out##* }" = 0 ] || { echo "$how threads=$threads labels=$n: print mode failed ($out)" >&2; exit 1; }
+  check_pdf "$WORK/out.pdf" "$n" "$how threads=$threads labels=$n" || exit 1
+  echo "${out% *}"
+}
+best() { # how n threads -> "seconds peak_kb cpu% user system" of the fastest of ROUNDS runs
   local r b=""
   for ((i = 0; i < ROUNDS; i++)); do
-    r=$(ours "$1" "$2")
+    r=$(ours "$1" "$2" "$3")
     if [ -z "$b" ] || awk -v a="${r%% *}" -v c="${b%% *}" 'BEGIN { exit !(a < c) }'; then b=$r; fi
   done
   echo "$b"
@@ -78,12 +118,21 @@ declare -A SECONDS_OF
 for n in "${COUNTS[@]}"; do
   records "$n" > "$WORK/data$n.txt"
   for threads in 1 2; do
-    r=$(best "$n" "$threads")
+    r=$(best process "$n" "$threads")
     SECONDS_OF[$n.$threads]=${r%% *}
-    report "print mode, ${threads} thread(s)" "$n" "$r"
+    report "kov3_32, ${threads} thread(s)" "$n" "$r"
+    r=$(best printmode "$n" "$threads")
+    report "RunPrintMode, ${threads} thread(s)" "$n" "$r"
+    # kov3_32 again with glibc's malloc keeping freed memory instead of handing it back to the
+    # kernel after every page (the per-page buffers of Qt's PDF writer are faulted in afresh
+    # otherwise): what that costs.
+    if [ "${MALLOC_KEEPS:-1}" != 0 ]; then
+      r=$(best keeping "$n" "$threads")
+      report "kov3_32 malloc keeps, ${threads} t" "$n" "$r"
+    fi
   done
   awk -v a="${SECONDS_OF[$n.1]}" -v b="${SECONDS_OF[$n.2]}" -v n="$n" \
-    'BEGIN { printf "%-28s labels=%-8d two threads %.2f times as fast as one\n", "ratio", n, a / b }'
+    'BEGIN { printf "%-28s labels=%-8d kov3_32: two threads %.2f times as fast as one\n", "ratio", n, a / b }'
   rm -f "$WORK/out.pdf"
 done
 
@@ -134,4 +183,10 @@ fi
 awk 'BEGIN { for (i = 1; i <= 10000; i++) printf "Customer Name %06d,SK%010d,%06d\n", i, i * 37, i }' > "$WORK/seam.csv"
 "$BIN/bench_print" engine 10000 "$WORK/seam.csv" "$WORK/seam.pdf"
 "$BIN/bench_print" writer 10000 "$WORK/seam.csv" "$WORK/writer.pdf"
+# The writer's page content recorded as the printer records its pages, each page played onto
+# Qt's PDF writer and onto cairo's PDF surface in turn: the CPU of each on the same pages.
+"$BIN/bench_print" cairo 10000 "$WORK/seam.csv" "$WORK/qt.pdf" "$WORK/cairo.pdf" "$WORK/cairo-one-path.pdf"
+if [ -s "$WORK/cairo.pdf" ]; then
+  for f in qt cairo cairo-one-path; do check_pdf "$WORK/$f.pdf" 10000 "bench_print cairo: $f.pdf" no-symbol; done
+fi
 echo "machine: $(load) after the run"
