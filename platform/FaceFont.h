@@ -4,6 +4,7 @@
 // no installed face and the text is drawn in a stand-in.
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace sk {
 

@@ -4,8 +4,8 @@
 #include "model/MessageNumbers.h"
 #include "model/Reporter.h"
 #include "platform/Cp1252.h"
-#include "platform/FaceFont.h"
 #include "platform/print/PageRecording.h"
+#include "render/FieldFonts.h"
 #include "render/FontMetrics.h"
 #include "render/HriPlacement.h"
 
@@ -22,17 +22,6 @@ namespace {
 int iround(double v)
 {
     return int(std::lround(v));
-}
-
-QFont makeFont(const FieldFont& f, int pixelHeight)
-{
-    QFont font = FaceFont(fromCp1252(f.name.empty() ? std::string("Arial") : f.name));
-    font.setPixelSize(std::max(1, pixelHeight));
-    font.setBold(f.style & StyleBold);
-    font.setItalic(f.style & StyleItalic);
-    font.setUnderline(f.style & StyleUnderline);
-    font.setStrikeOut(f.style & StyleStrikeOut);
-    return font;
 }
 
 // UPC/EAN layout values by density: NoDensity, High, Medium, B3, B4, Low, User.
@@ -259,10 +248,9 @@ double LabelRenderer::pdf417ScreenScale(const RenderContext& ctx, const pFastRec
 
 QFont LabelRenderer::textFont(const RenderContext& ctx, const pFastRec& field) const
 {
-    QFont font = makeFont(field.mainFont, TextFontHeight(state_, ctx.printing, field.mainFont.height));
-    if (field.attr.width > 0 && field.attr.width != 100)
-        font.setStretch(std::clamp(field.attr.width, 1, 4000));
-    return font;
+    const int stretch
+        = field.attr.width > 0 && field.attr.width != 100 ? std::clamp(field.attr.width, 1, 4000) : 100;
+    return fonts_.font(field.mainFont, TextFontHeight(state_, ctx.printing, field.mainFont.height), stretch);
 }
 
 FieldProblem LabelRenderer::MeasureField(const RenderContext& ctx, pFastRec& field)
@@ -413,7 +401,7 @@ void LabelRenderer::drawHri(const RenderContext& ctx, const pFastRec& field) con
     int height = TextFontHeight(state_, ctx.printing, field.hriFont.height);
     if (field.type == FieldType::I2of5 && !field.options.has(UPS))
         height = BarcodeFontHeight(state_, ctx.printing, std::max(1, field.mainFont.height));
-    QFont font = makeFont(field.hriFont, height);
+    const QFont& font = fonts_.font(field.hriFont, height);
     p.setFont(font);
     p.setPen(ctx.erase ? Qt::white : toQColor(field.hriFont.color));
     const QFontMetrics fm(font);
@@ -578,7 +566,8 @@ void LabelRenderer::drawJournal(const RenderContext& ctx, const pFastRec& field)
         else
             p.drawRect(r);
     }
-    const QFont font = makeFont(field.mainFont, TextFontHeight(state_, ctx.printing, field.mainFont.height));
+    const QFont& font
+        = fonts_.font(field.mainFont, TextFontHeight(state_, ctx.printing, field.mainFont.height));
     p.setFont(font);
     p.setPen(ctx.erase ? Qt::white : toQColor(field.mainFont.color));
     const QFontMetrics fm(font);

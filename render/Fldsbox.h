@@ -3,6 +3,7 @@
 // printer page and the image export all come through DrawLabelFields.
 #include "model/FieldList.h"
 #include "render/BarcodeArtist.h"
+#include "render/FieldFonts.h"
 #include "render/RenderContext.h"
 
 #include <QImage>
@@ -71,6 +72,7 @@ private:
     BarcodeArtist* barcodes_;
     Pdf417Maker* pdf417_;
     std::map<std::string, QImage> pictures_; // loaded once per file name
+    mutable FieldFonts fonts_; // drawing keeps the fonts it makes
     // Why the PDF417 symbol of the field being laid out was not made, told with the field's
     // other problems (empty: nothing to tell).
     std::string pdf417Problem_;
