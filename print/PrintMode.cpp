@@ -14,6 +14,7 @@
 #include "model/WorkingSetLock.h"
 #include "platform/Cp1252.h"
 #include "platform/FilePath.h"
+#include "platform/MemoryKeeping.h"
 #include "print/FieldPreparation.h"
 #include "print/FieldTypeCheck.h"
 #include "print/ImportRun.h"
@@ -135,6 +136,7 @@ bool WaitForEmptyQueue(const QString& queue, int seconds)
 
 PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& services)
 {
+    KeepFreedMemoryForReuse();
     PrintModeResult result;
     Reporter* reporter = context.reporter;
     // The template of this run's own command line: the settings file is shared, and another run
