@@ -212,11 +212,8 @@ std::optional<PdfEmbeddedFont> EmbedTrueTypeTables(const TrueTypeTables& tables,
     return font;
 }
 
-std::optional<PdfEmbeddedFont> EmbedTrueTypeSubset(
-    const QRawFont& font, const std::map<quint32, QString>& used)
+TrueTypeTables ReadEmbeddingTables(const QRawFont& font)
 {
-    if (!font.isValid())
-        return std::nullopt;
     TrueTypeTables tables;
     for (const quint32 tag : kReadTables) {
         const char name[5] = { char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), '\0' };
@@ -224,7 +221,15 @@ std::optional<PdfEmbeddedFont> EmbedTrueTypeSubset(
         if (!bytes.isEmpty())
             tables.emplace(tag, std::move(bytes));
     }
-    return EmbedTrueTypeTables(tables, used, font.familyName(), font.styleName());
+    return tables;
+}
+
+std::optional<PdfEmbeddedFont> EmbedTrueTypeSubset(
+    const QRawFont& font, const std::map<quint32, QString>& used)
+{
+    if (!font.isValid())
+        return std::nullopt;
+    return EmbedTrueTypeTables(ReadEmbeddingTables(font), used, font.familyName(), font.styleName());
 }
 
 } // namespace sk

@@ -46,6 +46,9 @@ std::optional<PdfEmbeddedFont> EmbedTrueTypeSubset(
 std::optional<PdfEmbeddedFont> EmbedTrueTypeTables(const TrueTypeTables& tables,
     const std::map<quint32, QString>& used, const QString& familyName = {}, const QString& styleName = {});
 
+// The tables the program and its description are made of, as the font has them.
+TrueTypeTables ReadEmbeddingTables(const QRawFont& font);
+
 // The font descriptor's values from the font's tables; nothing when head, hhea or hmtx is
 // missing or too short.
 std::optional<PdfFontDescription> DescribeTrueTypeFont(

@@ -86,12 +86,13 @@ public:
         }
         offsets.push_back(quint32(glyf->size()));
         *longOffsets = offsets.back() / 2 > 0xFFFF;
-        loca->reserve(qsizetype(offsets.size() * (*longOffsets ? 4 : 2)));
-        for (const quint32 offset : offsets) {
+        const qint64 entrySize = *longOffsets ? 4 : 2;
+        loca->resize(qsizetype(qint64(offsets.size()) * entrySize));
+        for (size_t i = 0; i < offsets.size(); ++i) {
             if (*longOffsets)
-                AppendU32(*loca, offset);
+                WriteU32(*loca, qint64(i) * entrySize, offsets[i]);
             else
-                AppendU16(*loca, quint16(offset / 2));
+                WriteU16(*loca, qint64(i) * entrySize, quint16(offsets[i] / 2));
         }
     }
 

@@ -11,11 +11,6 @@ constexpr qint64 kOffsetTableSize = 12;
 constexpr qint64 kDirectoryEntrySize = 16;
 constexpr qint64 kHeadAdjustmentOffset = 8;
 
-quint8 ByteAt(const QByteArray& bytes, qint64 offset)
-{
-    return quint8(bytes.at(qsizetype(offset)));
-}
-
 qint64 Padded(qint64 size)
 {
     return (size + 3) & ~qint64(3);
@@ -26,33 +21,6 @@ qint64 Padded(qint64 size)
 bool FitsIn(const QByteArray& bytes, qint64 offset, qint64 count)
 {
     return offset >= 0 && count >= 0 && offset <= bytes.size() && count <= bytes.size() - offset;
-}
-
-quint16 ReadU16(const QByteArray& bytes, qint64 offset)
-{
-    return quint16(ByteAt(bytes, offset) << 8 | ByteAt(bytes, offset + 1));
-}
-
-qint16 ReadS16(const QByteArray& bytes, qint64 offset)
-{
-    return qint16(ReadU16(bytes, offset));
-}
-
-quint32 ReadU32(const QByteArray& bytes, qint64 offset)
-{
-    return quint32(ReadU16(bytes, offset)) << 16 | ReadU16(bytes, offset + 2);
-}
-
-void WriteU16(QByteArray& bytes, qint64 offset, quint16 value)
-{
-    bytes[qsizetype(offset)] = char(value >> 8);
-    bytes[qsizetype(offset + 1)] = char(value & 0xFF);
-}
-
-void WriteU32(QByteArray& bytes, qint64 offset, quint32 value)
-{
-    WriteU16(bytes, offset, quint16(value >> 16));
-    WriteU16(bytes, offset + 2, quint16(value & 0xFFFF));
 }
 
 void AppendU16(QByteArray& bytes, quint16 value)
@@ -69,14 +37,14 @@ void AppendU32(QByteArray& bytes, quint32 value)
 
 quint32 TrueTypeChecksum(const QByteArray& bytes)
 {
-    quint32 sum = 0;
+    const auto* p = reinterpret_cast<const quint8*>(bytes.constData());
     const qint64 whole = bytes.size() & ~qint64(3);
+    quint32 sum = 0;
     for (qint64 i = 0; i < whole; i += 4)
-        sum += ReadU32(bytes, i);
-    quint32 last = 0;
+        sum += quint32(p[i]) << 24 | quint32(p[i + 1]) << 16 | quint32(p[i + 2]) << 8 | p[i + 3];
     for (qint64 i = whole; i < bytes.size(); ++i)
-        last |= quint32(ByteAt(bytes, i)) << (24 - 8 * (i - whole));
-    return sum + last;
+        sum += quint32(p[i]) << (24 - 8 * (i - whole));
+    return sum;
 }
 
 std::optional<TrueTypeTables> ReadTrueTypeFile(const QByteArray& file)

@@ -22,13 +22,32 @@ constexpr quint32 TrueTypeTag(const char (&name)[5])
 bool FitsIn(const QByteArray& bytes, qint64 offset, qint64 count);
 
 // Big-endian reads; the caller has checked the bytes with FitsIn.
-quint16 ReadU16(const QByteArray& bytes, qint64 offset);
-qint16 ReadS16(const QByteArray& bytes, qint64 offset);
-quint32 ReadU32(const QByteArray& bytes, qint64 offset);
+inline quint16 ReadU16(const QByteArray& bytes, qint64 offset)
+{
+    const auto* p = reinterpret_cast<const quint8*>(bytes.constData()) + offset;
+    return quint16(p[0] << 8 | p[1]);
+}
+inline qint16 ReadS16(const QByteArray& bytes, qint64 offset)
+{
+    return qint16(ReadU16(bytes, offset));
+}
+inline quint32 ReadU32(const QByteArray& bytes, qint64 offset)
+{
+    return quint32(ReadU16(bytes, offset)) << 16 | ReadU16(bytes, offset + 2);
+}
 
 // Big-endian writes: at an offset inside `bytes`, or appended.
-void WriteU16(QByteArray& bytes, qint64 offset, quint16 value);
-void WriteU32(QByteArray& bytes, qint64 offset, quint32 value);
+inline void WriteU16(QByteArray& bytes, qint64 offset, quint16 value)
+{
+    char* p = bytes.data() + offset;
+    p[0] = char(value >> 8);
+    p[1] = char(value & 0xFF);
+}
+inline void WriteU32(QByteArray& bytes, qint64 offset, quint32 value)
+{
+    WriteU16(bytes, offset, quint16(value >> 16));
+    WriteU16(bytes, offset + 2, quint16(value & 0xFFFF));
+}
 void AppendU16(QByteArray& bytes, quint16 value);
 void AppendU32(QByteArray& bytes, quint32 value);
 
