@@ -13,10 +13,12 @@
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace sk {
@@ -557,6 +559,117 @@ TEST(PdfFontProgram, DamagedFileDirectoriesGiveNothing)
         QByteArray damaged = file;
         c.damage(damaged);
         EXPECT_FALSE(ReadTrueTypeFile(damaged));
+    }
+}
+
+// A one-page PDF showing `glyphs` in a CIDFontType2 font with Identity-H encoding and an
+// identity CIDToGIDMap, the way the PDF writer uses an embedded font, with `program` as its
+// font file.
+QByteArray OnePagePdf(
+    const PdfEmbeddedFont& font, const QByteArray& program, const std::vector<quint32>& glyphs)
+{
+    QByteArray text;
+    for (const quint32 g : glyphs)
+        text += QByteArray::number(g, 16).rightJustified(4, '0');
+    QByteArray widths;
+    for (const auto& [glyph, width] : font.widths)
+        widths += QByteArray::number(glyph) + " [" + QByteArray::number(width) + "] ";
+    const PdfFontDescription& d = font.description;
+    const QRectF& box = d.boundingBox;
+    const QByteArray name = "ABCDEF+" + d.postScriptName;
+    const QByteArray content = "BT /F1 24 Tf 10 40 Td <" + text + "> Tj ET";
+    const auto stream = [](const QByteArray& dict, const QByteArray& data) {
+        return "<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data
+            + "\nendstream";
+    };
+    const std::vector<QByteArray> objects {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 500 100] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        stream("", content),
+        "<< /Type /Font /Subtype /Type0 /BaseFont /" + name
+            + " /Encoding /Identity-H /DescendantFonts [6 0 R] /ToUnicode 8 0 R >>",
+        "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name
+            + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor 7 "
+              "0 R "
+              "/DW 0 /W ["
+            + widths + "] /CIDToGIDMap /Identity >>",
+        "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + QByteArray::number(d.flags)
+            + " /FontBBox [" + QByteArray::number(box.left()) + " " + QByteArray::number(box.top()) + " "
+            + QByteArray::number(box.right()) + " " + QByteArray::number(box.bottom()) + "] /ItalicAngle "
+            + QByteArray::number(d.italicAngle) + " /Ascent " + QByteArray::number(d.ascent) + " /Descent "
+            + QByteArray::number(d.descent) + " /CapHeight " + QByteArray::number(d.capHeight) + " /StemV "
+            + QByteArray::number(d.stemV) + " /FontFile2 9 0 R >>",
+        stream("", font.toUnicode),
+        stream("/Length1 " + QByteArray::number(program.size()), program),
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    std::vector<qsizetype> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += QByteArray::number(qulonglong(i + 1)) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(qulonglong(objects.size() + 1)) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(qulonglong(objects.size() + 1))
+        + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+QByteArray RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return process.readAllStandardOutput();
+}
+
+// Poppler, as a PDF viewer, draws the page with the subset exactly as with the whole font, and
+// pdftotext gets the text back through the ToUnicode map.
+TEST(PdfFontProgram, PopplerDrawsTheSubsetAsTheWholeFont)
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()
+        || QStandardPaths::findExecutable("pdftotext").isEmpty())
+        return test::missingDependency("pdftoppm and pdftotext (poppler-utils)");
+    for (const char* fontFile : { "DejaVuSans.ttf", "DejaVuSans-Bold.ttf" }) {
+        SCOPED_TRACE(fontFile);
+        const QString file = kDejaVuDir + fontFile;
+        if (!QFileInfo::exists(file))
+            return test::missingDependency("the DejaVu fonts (fonts-dejavu-core)");
+        const QRawFont font = LoadFont(file);
+        const std::map<quint32, QString> used = UsedGlyphs(font, kSampleText);
+        const auto embedded = EmbedTrueTypeSubset(font, used);
+        ASSERT_TRUE(embedded);
+        std::vector<quint32> glyphs;
+        for (const QChar c : kSampleText)
+            glyphs.push_back(font.glyphIndexesForString(QString(c)).value(0));
+
+        QTemporaryDir dir;
+        QFile whole(file);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        std::map<QString, QByteArray> pages;
+        for (const auto& [name, program] : { std::pair { QString("subset"), embedded->program },
+                 std::pair { QString("whole"), whole.readAll() } }) {
+            const QString pdf = dir.filePath(name + ".pdf");
+            test::writeFile(pdf.toStdString(), OnePagePdf(*embedded, program, glyphs).toStdString());
+            RunTool("pdftoppm", { "-r", "150", "-gray", "-singlefile", pdf, dir.filePath(name) });
+            pages[name]
+                = QByteArray::fromStdString(test::readFile(dir.filePath(name + ".pgm").toStdString()));
+            if (name == "subset") {
+                EXPECT_EQ(QString::fromUtf8(RunTool("pdftotext", { pdf, "-" })).trimmed(), kSampleText);
+            }
+        }
+        EXPECT_FALSE(pages["subset"].isEmpty());
+        EXPECT_TRUE(pages["subset"] == pages["whole"]) << "the page drawn with the subset differs";
+        // Not a blank page: the glyphs were drawn.
+        const QByteArray& page = pages["subset"];
+        EXPECT_GT(std::count_if(page.begin(), page.end(), [](char c) { return quint8(c) < 128; }), 500);
     }
 }
 
