@@ -247,7 +247,7 @@ Pdf417Made Pdf417Maker::DrawPdf417(
     const QPaintDevice* device = canvas.device();
     const double deviceDpi = device ? device->logicalDpiX() : 96.0;
     double scale = onDevice ? 1.0 : deviceDpi / (request.printerClass == 5 ? 1200.0 : 600.0);
-    if (!at.printing && at.screenDpi > 0.0)
+    if (!onDevice && at.screenDpi > 0.0)
         scale = Pdf417ScreenScale(
             at.screenDpi, request.printerClass, Pdf417ModuleWidth(request.density, request.printerClass));
 

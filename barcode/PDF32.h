@@ -52,8 +52,8 @@ struct Pdf417Placement {
     bool erase = false; // paints the symbol's rectangle white
     bool preview = false; // scaled by device resolution / 600 (1200 for class 5), as on the screen
     bool printing = false;
-    // Pixels per inch of the design screen the symbol is drawn on (zoom included); 0 when not
-    // drawing on the design screen.
+    // Pixels per inch of the design screen or preview page the symbol is drawn on (zoom
+    // included); 0 when not drawing on either.
     double screenDpi = 0.0;
 };
 
@@ -66,8 +66,9 @@ public:
     Pdf417Made MakePdf417Image(const Pdf417Request& request, const std::string& data);
 
     // Builds the image and draws it: one bitmap pixel per dot when printing, at its printed
-    // size on the design screen, scaled by device resolution / 600 (1200 for class 5) in
-    // preview. Erasing paints the symbol's rectangle white.
+    // size (Pdf417ScreenScale) on the design screen and in preview when the placement gives the
+    // surface's pixels per inch, else scaled by device resolution / 600 (1200 for class 5).
+    // Erasing paints the symbol's rectangle white.
     Pdf417Made DrawPdf417(
         QPainter& canvas, const Pdf417Placement& at, const Pdf417Request& request, const std::string& data);
 

@@ -180,8 +180,11 @@ int CreateLineField(ToolEnv& env, const tTool& tool, QPointF start, QPointF end)
     f.bottom = g.bottom;
     f.length = g.length;
     f.rotation = g.angle;
+    // A line has no font; its fonts carry its angle, as a stored line's do when it is read back.
     f.mainFont = {};
     f.hriFont = {};
+    f.mainFont.rotation = g.angle;
+    f.hriFont.rotation = g.angle;
     return addThroughCanvas(env, f);
 }
 

@@ -276,26 +276,24 @@ FieldProblem LabelRenderer::MeasureField(const RenderContext& ctx, pFastRec& fie
         const Pdf417Made made = pdf417_->MakePdf417Image(pdf417Request(field), field.printData);
         if (!made.made)
             pdf417Problem_ = made.problem;
-        const int moduleSize = made.moduleSize;
         const int w = made.details.imageWidth;
         const int h = made.details.imageHeight;
         const bool onDevice = ctx.printing && !ctx.preview;
         if (onDevice && (w == 0 || h == 0))
             problem = FieldProblem::BadPdfImage;
-        if (!ctx.printing) {
-            // The design screen shows the symbol as it is drawn there: at its printed size.
+        if (!onDevice) {
+            // The design screen and the preview show the symbol as they draw it: at its printed
+            // size, never below a pixel per module (the module size in whole hundredths of an
+            // inch is 0 for the dense symbols of the 600 dpi class, and sizes nothing).
             const double scale = pdf417ScreenScale(ctx, field);
             field.right = field.left + toInchesX(ctx, double(std::lround(w * scale)));
             field.bottom = field.top + toInchesY(ctx, double(std::lround(h * scale)));
-            field.width = field.right - field.left;
-            field.height = field.bottom - field.top;
-            break;
+        } else {
+            // On a printer or an export bitmap the image is drawn one pixel per dot, so its size
+            // in dots is its size on the device.
+            field.right = field.left + toInchesX(ctx, w);
+            field.bottom = field.top + toInchesY(ctx, h);
         }
-        // On a printer or an export bitmap the image is drawn one pixel per dot, so its size in
-        // dots is its size on the device.
-        const double a = onDevice ? 1.0 : state_.screenPpi / 100.0 * moduleSize * state_.zoom;
-        field.right = field.left + a * toInchesX(ctx, w);
-        field.bottom = field.top + a * toInchesY(ctx, h);
         if (!ctx.preview) {
             field.width = field.right - field.left;
             field.height = field.bottom - field.top;
@@ -440,7 +438,7 @@ void LabelRenderer::drawPdf417(const RenderContext& ctx, const pFastRec& field) 
     at.erase = ctx.erase;
     at.preview = ctx.preview;
     at.printing = ctx.printing;
-    if (!ctx.printing)
+    if (!ctx.printing || ctx.preview)
         at.screenDpi = ctx.scaleX;
     // A symbol that cannot be made was told of when the field was laid out.
     pdf417_->DrawPdf417(*ctx.canvas, at, pdf417Request(field), field.printData);

@@ -185,6 +185,7 @@ MenuInputs DesignerSession::menuInputs(bool canUndo) const
     in.recordTableExists = recordTableExists_;
     in.canUndo = canUndo;
     in.displayAllFieldNumbers = view_.displayAllFieldNumbers();
+    in.importConnected = !files_.CurrentTemplateInfo().importFile.empty();
     return in;
 }
 

@@ -163,6 +163,7 @@ MenuEnabling MenuEnablingFor(const MenuInputs& in)
     e.masterSerial = in.hasCurrentField && in.currentFieldHasSerial;
     e.undo = in.canUndo;
     e.displayImportNumbers = !in.displayAllFieldNumbers;
+    e.importDataFile = in.importConnected;
     return e;
 }
 

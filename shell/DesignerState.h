@@ -129,6 +129,7 @@ struct MenuInputs {
     bool recordTableExists = false; // the prompt base names an existing record table
     bool canUndo = false;
     bool displayAllFieldNumbers = false;
+    bool importConnected = false; // the template names an import data file
 };
 
 struct MenuEnabling {
@@ -139,6 +140,7 @@ struct MenuEnabling {
     bool masterSerial = false;
     bool undo = false;
     bool displayImportNumbers = true;
+    bool importDataFile = false; // Edit "&Import Data File" and the tool bar's "Edit Import Data"
     bool operator==(const MenuEnabling&) const = default;
 };
 

@@ -184,6 +184,21 @@ void TToolsBar::buildMenu()
     setToolOptionsCaption(ToolOptionsMessage(toolkind::kEdit));
 }
 
+QToolButton* TToolsBar::shortcutButton(std::string_view key) const
+{
+    const auto& specs = ToolBarButtons();
+    for (int i = 0; i < kToolBarButtonCount; ++i)
+        if (specs[size_t(i)].toolKind < 0 && specs[size_t(i)].key == key)
+            return buttons_[size_t(i)];
+    return nullptr;
+}
+
+void TToolsBar::setShortcutEnabled(std::string_view key, bool on)
+{
+    if (QToolButton* b = shortcutButton(key))
+        b->setEnabled(on);
+}
+
 QAction* TToolsBar::menuAction(const QString& caption) const
 {
     if (caption == QLatin1String(toolbarmenu::kToolOptions))

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string_view>
 
 class QAction;
 class QButtonGroup;
@@ -36,6 +37,9 @@ public:
     void attach(ToolBox& tools);
 
     QToolButton* button(int index) const { return buttons_[size_t(index)]; }
+    // The button of a shortcut by its key ("EditImport", ...); null for an unknown key.
+    QToolButton* shortcutButton(std::string_view key) const;
+    void setShortcutEnabled(std::string_view key, bool on);
     QToolButton* orientationButton() const { return orientation_; }
     QMenu* popupMenu() const { return menu_; }
     QAction* menuAction(const QString& caption) const;

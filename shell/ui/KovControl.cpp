@@ -117,7 +117,9 @@ void TKOVcontrol::refresh()
     action(QStringLiteral("View/Zoom"))->setEnabled(e.zoom);
     action(QStringLiteral("Edit/Led&gra/&Edit"))->setEnabled(e.ledgraEdit);
     action(QStringLiteral("Edit/&Master Serial"))->setEnabled(e.masterSerial);
-    action(QStringLiteral("Edit/&Import Data File"))->setEnabled(!importFile().empty());
+    action(QStringLiteral("Edit/&Import Data File"))->setEnabled(e.importDataFile);
+    if (toolsBar_)
+        toolsBar_->setShortcutEnabled("EditImport", e.importDataFile);
     action(QStringLiteral("View/Display Fld #s for Import Allowed"))->setEnabled(e.displayImportNumbers);
 
     {

@@ -158,7 +158,7 @@ TEST(StoredGeometry, RoundTripsThroughTheSettingsAndDefaults)
     EXPECT_EQ(RestoredGeometry(StoredGeometry(settings), { 0, 0, 1280, 1024 }), (Rect { 1, 1, 1279, 1023 }));
 }
 
-TEST(MenuEnabling, FollowsViewFieldSerialAndRecordTable)
+TEST(MenuEnabling, FollowsViewFieldSerialRecordTableAndImportFile)
 {
     struct Case {
         const char* what;
@@ -182,6 +182,9 @@ TEST(MenuEnabling, FollowsViewFieldSerialAndRecordTable)
         { "all numbers disable the import numbers switch",
             { ViewMode::Label, false, false, false, false, true },
             { true, false, false, false, false, false, false } },
+        { "a connected data file enables Import Data File",
+            { ViewMode::Label, false, false, false, false, false, true },
+            { true, false, false, false, false, false, true, true } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(MenuEnablingFor(c.in), c.expected) << c.what;

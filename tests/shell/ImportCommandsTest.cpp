@@ -3,6 +3,7 @@
 // file as it was, and Edit "&Import Data File" opens the editor or the dBASE view.
 #include "shell/ui/KovControl.h"
 
+#include "edit/ui/ToolsBar.h"
 #include "model/Filectl.h"
 #include "model/MessageNumbers.h"
 #include "model/Settings.h"
@@ -249,6 +250,55 @@ TEST(ImportCommands, ConnectedFileIsMergedIntoThePrintAndDisconnectClearsIt)
     });
     d.trigger("File/&Print...");
     ASSERT_TRUE(script.finished());
+    EXPECT_TRUE(d.messages.presenter.shown.empty());
+}
+
+// The tool bar's "Edit Import Data" follows the connection exactly as Edit "&Import Data File"
+// does: through Disconnect, Connect, opening a template without a data file and one with, and
+// New. While enabled it opens the editor on the connected file.
+TEST(ImportCommands, EditImportDataButtonFollowsTheConnectionLikeTheMenuEntry)
+{
+    ImportDesigner d;
+    ASSERT_TRUE(d.opened);
+    TKOVcontrol& w = *d.window;
+    auto* button = w.toolsBar()->findChild<QAbstractButton*>(QStringLiteral("EditImport"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->accessibleName(), "Edit Import Data");
+    QAction* entry = w.action("Edit/&Import Data File");
+    auto expectBoth = [&](bool enabled, const char* when) {
+        EXPECT_EQ(entry->isEnabled(), enabled) << when;
+        EXPECT_EQ(button->isEnabled(), enabled) << when;
+    };
+    expectBoth(true, "a template connected to its data file");
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    TImportEditorForm& editor = w.importEditor();
+    ASSERT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.windowTitle(), qpath(d.work / "addresses.txt"));
+    editor.close();
+
+    ModalScript script;
+    script.then("Select Data Import", [](QWidget* dlg) { click(dlg, "Disconnect"); });
+    d.trigger("File/&Import");
+    ASSERT_TRUE(script.finished());
+    expectBoth(false, "after Disconnect");
+
+    test::writeFile(d.work / "people.txt", kPeople);
+    d.connect(d.work / "people.txt");
+    expectBoth(true, "after Connect");
+    d.trigger("File/&Save");
+
+    fs::copy_file(test::builtProgramDir() / "samples" / "shipping-label.lbz", d.work / "shipping-label.lbz");
+    ASSERT_TRUE(w.OpenTemplateFile(qpath(d.work / "shipping-label.lbz")));
+    EXPECT_EQ(w.importFile(), "");
+    expectBoth(false, "a template without a data file opened");
+
+    ASSERT_TRUE(w.OpenTemplateFile(qpath(d.templ)));
+    expectBoth(true, "the connected template opened again");
+
+    d.trigger("File/&New");
+    EXPECT_EQ(w.importFile(), "");
+    expectBoth(false, "after New");
     EXPECT_TRUE(d.messages.presenter.shown.empty());
 }
 

@@ -15,6 +15,7 @@
 #include <QProcess>
 
 #include <cmath>
+#include <numbers>
 
 namespace sk {
 namespace {
@@ -39,15 +40,8 @@ void expectSameField(const pFastRec& made, const pFastRec& back)
     EXPECT_EQ(back.attr.fillColor, made.attr.fillColor);
     EXPECT_EQ(back.attr.lineColor, made.attr.lineColor);
     EXPECT_EQ(back.attr.fillBrush, made.attr.fillBrush);
-    // A line's fonts carry its angle once stored (its rotation column); the angle itself is
-    // compared below.
-    const auto withoutRotation = [&made](FieldFont font) {
-        if (made.type == FieldType::Line)
-            font.rotation = 0;
-        return font;
-    };
-    EXPECT_EQ(withoutRotation(back.mainFont), made.mainFont);
-    EXPECT_EQ(withoutRotation(back.hriFont), made.hriFont);
+    EXPECT_EQ(back.mainFont, made.mainFont);
+    EXPECT_EQ(back.hriFont, made.hriFont);
     EXPECT_EQ(back.rotation, made.rotation);
     for (auto [a, b] : { std::pair { made.left, back.left }, { made.top, back.top },
              { made.right, back.right }, { made.bottom, back.bottom }, { made.width, back.width },
@@ -296,6 +290,56 @@ TEST(LabelFromNothing, MadeWithToolsAndDialogsSavedReopenedPrintedAndScanned)
     EXPECT_GT(greyAt(page, circle.left + 0.01, circle.top + 0.01), 240) << "a circle, not a box";
     const pFastRec pict = field(FieldType::Picture);
     EXPECT_TRUE(darkNear(page, pict.left + pict.width / 6, pict.top + pict.height / 6)) << "the picture";
+}
+
+// Lines drawn with the Line tool in every direction are, as made, the fields read back after
+// File Save and File Open: their angle in the field and in its fonts alike.
+TEST(LabelFromNothing, LinesDrawnAtAnAngleAreTheFieldsReadBackAfterSaveAndOpen)
+{
+    test::DesignerWindow d;
+    test::DialogScript script;
+    constexpr double kLength = 0.5;
+    const int angles[] = { 30, 45, 120, 200, 300, 90 };
+    for (size_t i = 0; i < std::size(angles); ++i) {
+        // A drawn field hands back to the Edit tool; the Line tool comes back constrained.
+        d.trigger("Tools/Line");
+        script.then(QString::fromStdString(d.messages.reporter.GetMessageText(kMsgActiveToolOptions)),
+            [](QWidget* w) {
+                clickButton(w, "None");
+                clickButton(w, "OK");
+            });
+        d.trigger("Tools/Active Tool Options");
+        ASSERT_TRUE(script.finished());
+        const QPointF start(0.6 + 0.35 * double(i), i % 2 ? 1.4 : 0.8);
+        const double a = angles[i] * std::numbers::pi / 180.0;
+        d.drag(start, start + QPointF(kLength * std::cos(a), -kLength * std::sin(a)));
+    }
+    FieldList& fields = d.fields();
+    ASSERT_EQ(fields.count(), int(std::size(angles)));
+    const std::vector<pFastRec> made = fields.entries();
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE("line at " + std::to_string(angles[i]));
+        const pFastRec& line = made[i];
+        ASSERT_EQ(line.type, FieldType::Line);
+        EXPECT_NEAR(line.rotation, angles[i], 1) << "the pixel grid moves the end a little";
+        EXPECT_NEAR(line.length, kLength, 0.02);
+        EXPECT_EQ(line.mainFont.rotation, line.rotation);
+        EXPECT_EQ(line.hriFont.rotation, line.rotation);
+    }
+
+    EXPECT_TRUE(d.messages.presenter.shown.empty()) << d.messages.presenter.shown.front().text;
+
+    // Saved through File Save (the unnamed template asks for its name) and opened again.
+    d.trigger("File/&Save");
+    ASSERT_TRUE(fs::exists(d.templateFile));
+    test::DesignerWindow again;
+    again.templateFile = d.templateFile;
+    again.trigger("File/&Open...");
+    QApplication::processEvents();
+    ASSERT_EQ(again.fields().count(), int(made.size()));
+    for (size_t i = 0; i < made.size(); ++i)
+        expectSameField(made[i], again.fields().at(int(i) + 1));
+    EXPECT_TRUE(again.messages.presenter.shown.empty()) << again.messages.presenter.shown.front().text;
 }
 
 } // namespace

@@ -237,18 +237,19 @@ int main(int argc, char** argv)
         ok &= writeLogo(out / "stikora-logo.png");
     }
 
-    // An asset-tag sheet: a Code 39 serial and a PDF417 with the asset's record.
+    // An asset-tag sheet: a Code 39 serial under a PDF417 with the asset's record, each with
+    // its quiet zone inside the 2.5 x 1 in label.
     {
-        pFastRec pdf = rectangle(FieldType::Pdf417, 1.55, 0.12, 0.7, 0.4, 0);
+        pFastRec pdf = rectangle(FieldType::Pdf417, 1.25, 0.06, 0.7, 0.4, 0);
         pdf.data = "ASSET TAG|Stikora Demo|Building 7|Property of the Stikora demo lab";
         pdf.length = 1002; // error correction level 2
         pdf.attr.width = 30; // width/height ratio 3.0
         pdf.attr.fillColor = 1003;
-        pdf.attr.fillBrush = 4; // data columns
+        pdf.attr.fillBrush = 3; // data columns
         pdf.attr.lineColor = 0; // rows: automatic
         std::vector<pFastRec> f = {
             text(0.1, 0.06, "ASSET", 9, StyleBold),
-            barcode(FieldType::Code39, Density::Medium, 0.1, 0.3, "AT!00100!", 24, { hriC39bot }),
+            barcode(FieldType::Code39, Density::Medium, 0.15, 0.5, "AT!00100!", 18, { hriC39bot }),
             pdf,
         };
         ok &= writer.write(

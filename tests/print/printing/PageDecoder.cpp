@@ -44,6 +44,8 @@ FoundBarcode decodeOne(const QImage& image, const std::string& format)
     b.text.assign(bytes.begin(), bytes.end());
     b.top = r.position().topLeft().y;
     b.left = r.position().topLeft().x;
+    for (const auto& corner : r.position())
+        b.box |= QRect(corner.x, corner.y, 1, 1);
     return b;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pages of a printed PDF as images, and every barcode on them as an independent decoder reads it.
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <string>
@@ -16,6 +17,7 @@ struct FoundBarcode {
     std::string text;
     int top = 0; // position on the page, for ordering
     int left = 0;
+    QRect box; // the corners the decoder found, in the image's pixels
 };
 
 // The one barcode of a kind ("Code128", "EAN-13", "Code39", "PDF417", ...) in `image` (EAN-13

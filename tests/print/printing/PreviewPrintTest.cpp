@@ -6,7 +6,9 @@
 #include "../PrintWindowRig.h"
 #include "PageDecoder.h"
 
+#include "model/FieldRow.h"
 #include "model/FormData.h"
+#include "platform/dbase/DbfTable.h"
 #include "print/PrintPreview.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +119,111 @@ TEST(PreviewPicture, TheAddressSheetWithItsDataLooksLikeItsPrintedPage)
     if (HasFailure()) {
         shown.save(QStringLiteral("preview-address-sheet.shown.png"));
         paper.save(QStringLiteral("preview-address-sheet.printed.png"));
+    }
+}
+
+// The smallest rectangle holding every dark dot of `image` inside `area`.
+QRect inkBox(const QImage& image, const QRect& area)
+{
+    QRect box;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// A dense PDF417 (600 dpi class, High and Medium: its module size rounds to 0 hundredths of an
+// inch) on a preview sheet has the box it prints with: the same size and place, upright,
+// turned and centred on its label, and it scans there.
+TEST(PreviewPicture, ADensePdf417IsPreviewedAtItsPrintedSizeAndPlace)
+{
+    constexpr int kPreviewDpi = 300; // two pixels to a module of the High density
+    constexpr const char* kData = "STK-2026|PDF417";
+    struct Case {
+        const char* what;
+        Density density;
+        int rotation;
+        bool centred;
+    };
+    const Case cases[] = {
+        { "High", Density::High, 0, false },
+        { "Medium", Density::Medium, 0, false },
+        { "High, turned 90", Density::High, 90, false },
+        { "Medium, centred", Density::Medium, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::PrintWindowRig rig("asset-tags.lbz");
+        ASSERT_TRUE(rig.opened);
+        rig.usePdfPrinter();
+        ASSERT_EQ(
+            rig.form().printerClass(DetectPrinterClass(rig.printer.driver(), rig.printer.resolution())), 0)
+            << "the PDF printer is of the 600 dpi class";
+        {
+            // The label holds the one symbol.
+            FieldList fields = rig.savedLabels();
+            pFastRec symbol;
+            for (const pFastRec& f : fields.entries())
+                if (f.type == FieldType::Pdf417)
+                    symbol = f;
+            ASSERT_EQ(symbol.type, FieldType::Pdf417);
+            symbol.fieldNum = 1;
+            symbol.data = kData;
+            symbol.density = c.density;
+            symbol.rotation = symbol.mainFont.rotation = c.rotation;
+            symbol.left = 0.3;
+            symbol.top = c.rotation == 90 ? 0.95 : 0.2;
+            if (c.centred)
+                symbol.attr.set(Center);
+            FieldList one;
+            one.appendEntry(symbol);
+            dbf::DbfTable table;
+            ASSERT_TRUE(table.open(rig.dir.path() / "savelbl.dbf"));
+            ASSERT_TRUE(SaveFieldListIntoTable(one, table, &rig.rec.reporter));
+        }
+        PrintJob job;
+        job.labelsToPrint = 1;
+
+        PrintPreview preview(rig.print);
+        PreviewRequest request;
+        request.job = job;
+        ASSERT_TRUE(preview.prepare(request));
+        preview.begin();
+        QImage shown(int(preview.page().width * kPreviewDpi), int(preview.page().height * kPreviewDpi),
+            QImage::Format_RGB32);
+        const RunResult previewed = preview.draw(shown);
+        ASSERT_TRUE(preview.end());
+        ASSERT_FALSE(previewed.failed) << previewed.error;
+
+        const RunResult printed = RunInteractivePrint(rig.print, job, {}, nullptr, nullptr);
+        ASSERT_FALSE(printed.failed) << printed.error;
+        const std::vector<QImage> pages
+            = test::rasterisePdf(QString::fromStdString(rig.pdf.string()), kPreviewDpi);
+        ASSERT_EQ(pages.size(), 1u);
+        const QImage paper = pages.front().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(paper.size(), shown.size());
+
+        // Inside the outline of the printable area the preview draws at the paper's edge.
+        const QRect inside = QRect(QPoint(0, 0), shown.size()).adjusted(3, 3, -3, -3);
+        const QRect onPaper = inkBox(paper, inside);
+        const QRect onPreview = inkBox(shown, inside);
+        ASSERT_GT(onPaper.width(), 50) << "the symbol printed";
+        EXPECT_NEAR(onPreview.width(), onPaper.width(), 2);
+        EXPECT_NEAR(onPreview.height(), onPaper.height(), 2);
+        EXPECT_NEAR(onPreview.left(), onPaper.left(), 2);
+        EXPECT_NEAR(onPreview.top(), onPaper.top(), 2);
+        const QRect around = onPreview.adjusted(-20, -20, 20, 20);
+        EXPECT_EQ(test::decodeOne(
+                      test::cut(shown, around.x(), around.y(), around.width(), around.height()), "PDF417")
+                      .text,
+            kData);
+        EXPECT_EQ(test::decodeOne(paper, "PDF417").text, kData);
+        EXPECT_TRUE(rig.rec.presenter.shown.empty());
+        if (HasFailure()) {
+            shown.save(QStringLiteral("preview-dense-pdf417.shown.png"));
+            paper.save(QStringLiteral("preview-dense-pdf417.printed.png"));
+        }
     }
 }
 
