@@ -60,23 +60,27 @@ void fillRunLines(uint8_t* first, long bytesPerLine, int lines, const std::vecto
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same with 8-pixel stores that write only the run's pixels: a narrow bar is one store,
-// a wider one plain stores and a masked last one. Eight pixels take one store slot where
-// sixteen take two, and most bars are narrower than eight dots.
+// The same with 8-pixel stores that write only the run's pixels: a narrow bar is one store, a
+// wider one a few. Eight pixels take one store slot where sixteen take two, and most bars are
+// narrower than eight dots. The stores are worked out once for all the lines: a line is then a
+// loop without branches.
 __attribute__((target("avx512f,avx512vl"))) void fillRunLinesWide(
     uint8_t* first, long bytesPerLine, int lines, const std::vector<Run>& runs, uint32_t colour)
 {
+    struct Store {
+        int x;
+        uint8_t mask;
+    };
+    static thread_local std::vector<Store> stores;
+    stores.clear();
+    for (const auto& [x, n] : runs)
+        for (int i = 0; i < n; i += 8)
+            stores.push_back({ x + i, uint8_t(n - i >= 8 ? 0xFF : (1u << (n - i)) - 1) });
     const __m256i eight = _mm256_set1_epi32(int(colour));
     for (int y = 0; y < lines; ++y) {
         auto* l = reinterpret_cast<uint32_t*>(first + y * bytesPerLine);
-        for (const auto& [x, n] : runs) {
-            uint32_t* p = l + x;
-            int i = 0;
-            for (; i + 8 <= n; i += 8)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + i), eight);
-            if (i < n)
-                _mm256_mask_storeu_epi32(p + i, __mmask8((1u << (n - i)) - 1), eight);
-        }
+        for (const Store& s : stores)
+            _mm256_mask_storeu_epi32(l + s.x, __mmask8(s.mask), eight);
     }
 }
 
