@@ -10,7 +10,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -40,11 +42,51 @@ TextScale textScale(const BarcodeGlyphs& glyphs, const BarcodeDrawSetup& setup, 
     return s;
 }
 
-// The rectangle a closed outline draws when it is one on the device's axes.
-std::optional<QRectF> axisRectangle(const QPolygonF& outline)
+// A point mapped by a painter's transform with the very arithmetic QTransform::map uses for
+// each kind of transform, without a call per point; nullopt for perspective transforms.
+class DeviceMap {
+public:
+    static std::optional<DeviceMap> of(const QTransform& t)
+    {
+        if (t.type() == QTransform::TxProject)
+            return std::nullopt;
+        return DeviceMap(t);
+    }
+    QPointF operator()(double fx, double fy) const
+    {
+        switch (type_) {
+        case QTransform::TxNone:
+            return { fx, fy };
+        case QTransform::TxTranslate:
+            return { fx + dx_, fy + dy_ };
+        case QTransform::TxScale:
+            return { m11_ * fx + dx_, m22_ * fy + dy_ };
+        default:
+            return { m11_ * fx + m21_ * fy + dx_, m12_ * fx + m22_ * fy + dy_ };
+        }
+    }
+
+private:
+    explicit DeviceMap(const QTransform& t)
+        : type_(t.type())
+        , m11_(t.m11())
+        , m12_(t.m12())
+        , m21_(t.m21())
+        , m22_(t.m22())
+        , dx_(t.dx())
+        , dy_(t.dy())
+    {
+    }
+    QTransform::TransformationType type_;
+    double m11_, m12_, m21_, m22_, dx_, dy_;
+};
+
+// The rectangle a closed outline of n points draws when it is one on the device's axes, as
+// QPolygonF::boundingRect gives it.
+std::optional<QRectF> axisRectangle(const QPointF* outline, qsizetype n)
 {
-    qsizetype n = outline.size();
-    if (n == 5 && outline.front() == outline.back())
+    const qsizetype all = n;
+    if (n == 5 && outline[0] == outline[4])
         n = 4;
     if (n != 4)
         return std::nullopt;
@@ -54,7 +96,14 @@ std::optional<QRectF> axisRectangle(const QPolygonF& outline)
         if (std::abs(a.x() - b.x()) > kExact && std::abs(a.y() - b.y()) > kExact)
             return std::nullopt;
     }
-    return outline.boundingRect();
+    double minX = outline[0].x(), maxX = minX, minY = outline[0].y(), maxY = minY;
+    for (qsizetype i = 1; i < all; ++i) {
+        minX = std::min(minX, outline[i].x());
+        maxX = std::max(maxX, outline[i].x());
+        minY = std::min(minY, outline[i].y());
+        maxY = std::max(maxY, outline[i].y());
+    }
+    return QRectF(minX, minY, maxX - minX, maxY - minY);
 }
 
 // Fills the union of the rectangles (inclusive dot rectangles, one colour) band by band from
@@ -82,13 +131,27 @@ void fillByBands(const RasterTarget& target, const std::vector<QRect>& dots, QRg
     }
 }
 
-// Adds the dots a device outline covers when it is a rectangle on the device's axes turning
-// the way the others turn (`turn`, 0 before the first): the dots whose centres lie inside (past
-// the left and top edges, up to and on the right and bottom ones), as the painter fills them
-// without antialiasing. False for any other outline.
-bool addRectangleDots(const QPolygonF& outline, int& turn, std::vector<QRect>& dots)
+// The first dot whose centre lies past an edge, the edge taken to 1/64 dot as the painter's
+// outline filler takes it: floor(round(edge × 64) / 64 − 0.5) + 1, in integers. edge × 64 is
+// exact; it is rounded half away from zero from its whole part and the exact remainder; and
+// floor((n − 32) / 64) is an arithmetic shift. The same dot as the floating-point formula for
+// every edge on a device (|edge| < 2^40), without library calls.
+int firstDotPast(double edge)
 {
-    const auto r = axisRectangle(outline);
+    const double scaled = edge * 64;
+    const auto whole = static_cast<int64_t>(scaled); // toward zero
+    const double rest = scaled - double(whole);
+    const int64_t n = whole + (rest >= 0.5) - (rest <= -0.5);
+    return int((n - 32) >> 6) + 1;
+}
+
+// Adds the dots a device outline of n points covers when it is a rectangle on the device's
+// axes turning the way the others turn (`turn`, 0 before the first): the dots whose centres lie
+// inside (past the left and top edges, up to and on the right and bottom ones), as the painter
+// fills them without antialiasing. False for any other outline.
+bool addRectangleDots(const QPointF* outline, qsizetype n, int& turn, std::vector<QRect>& dots)
+{
+    const auto r = axisRectangle(outline, n);
     if (!r)
         return false;
     const QPointF a = outline[0], b = outline[1], c = outline[2];
@@ -96,11 +159,8 @@ bool addRectangleDots(const QPolygonF& outline, int& turn, std::vector<QRect>& d
     if (turn && sense != turn)
         return false; // one turning back would cut a hole
     turn = sense;
-    // The first dot whose centre lies past the edge, the edge taken to 1/64 dot as the
-    // painter's outline filler takes it.
-    auto first = [](double edge) { return int(std::floor(std::round(edge * 64) / 64 - 0.5)) + 1; };
-    dots.emplace_back(
-        QPoint(first(r->left()), first(r->top())), QPoint(first(r->right()) - 1, first(r->bottom()) - 1));
+    dots.emplace_back(QPoint(firstDotPast(r->left()), firstDotPast(r->top())),
+        QPoint(firstDotPast(r->right()) - 1, firstDotPast(r->bottom()) - 1));
     return true;
 }
 
@@ -112,18 +172,24 @@ bool addRectangleDots(const QPolygonF& outline, int& turn, std::vector<QRect>& d
 bool fillGlyphsDirect(const RasterTarget& target, const BarcodeGlyphs& glyphs, std::string_view encoded,
     size_t bearers, const QTransform& toDevice, QRgb ink)
 {
+    const auto map = DeviceMap::of(toDevice);
+    if (!map)
+        return false;
     static thread_local std::vector<QRect> dots;
-    static thread_local QPolygonF device;
     dots.clear();
     int turn = 0;
     auto addGlyph = [&](unsigned char b, double x) {
         if (!glyphs.straight(b))
             return false;
         for (const QPolygonF& outline : glyphs.polygons(b)) {
-            device.resize(outline.size());
-            for (qsizetype i = 0; i < outline.size(); ++i)
-                device[i] = toDevice.map(QPointF(outline[i].x() + x, outline[i].y()));
-            if (!addRectangleDots(device, turn, dots))
+            const qsizetype n = outline.size();
+            if (n < 4 || n > 5)
+                return false; // not a rectangle
+            std::array<QPointF, 5> device;
+            const QPointF* points = outline.constData();
+            for (qsizetype i = 0; i < n; ++i)
+                device[size_t(i)] = (*map)(points[i].x() + x, points[i].y());
+            if (!addRectangleDots(device.data(), n, turn, dots))
                 return false;
         }
         return true;

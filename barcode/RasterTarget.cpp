@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -59,26 +60,33 @@ void fillRunLines(uint8_t* first, long bytesPerLine, int lines, const std::vecto
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-// The same with 16-pixel stores that write only the run's pixels: one or two stores a bar.
-__attribute__((target("avx512f"))) void fillRunLinesWide(
+// The same with 8-pixel stores that write only the run's pixels: a narrow bar is one store, a
+// wider one a few. Eight pixels take one store slot where sixteen take two, and most bars are
+// narrower than eight dots. The stores are worked out once for all the lines: a line is then a
+// loop without branches.
+__attribute__((target("avx512f,avx512vl"))) void fillRunLinesWide(
     uint8_t* first, long bytesPerLine, int lines, const std::vector<Run>& runs, uint32_t colour)
 {
-    const __m512i sixteen = _mm512_set1_epi32(int(colour));
+    struct Store {
+        int x;
+        uint8_t mask;
+    };
+    static thread_local std::vector<Store> stores;
+    stores.clear();
+    for (const auto& [x, n] : runs)
+        for (int i = 0; i < n; i += 8)
+            stores.push_back({ x + i, uint8_t(n - i >= 8 ? 0xFF : (1u << (n - i)) - 1) });
+    const __m256i eight = _mm256_set1_epi32(int(colour));
     for (int y = 0; y < lines; ++y) {
         auto* l = reinterpret_cast<uint32_t*>(first + y * bytesPerLine);
-        for (const auto& [x, n] : runs) {
-            int i = 0;
-            for (; i + 16 <= n; i += 16)
-                _mm512_storeu_si512(l + x + i, sixteen);
-            if (i < n)
-                _mm512_mask_storeu_epi32(l + x + i, __mmask16((1u << (n - i)) - 1), sixteen);
-        }
+        for (const Store& s : stores)
+            _mm256_mask_storeu_epi32(l + s.x, __mmask8(s.mask), eight);
     }
 }
 
 bool wideStores()
 {
-    static const bool available = __builtin_cpu_supports("avx512f");
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
     return available;
 }
 #endif

@@ -203,6 +203,45 @@ TEST(TrueTypeGlyphs, FieldSymbolsTurnedReversedAndWithBearerBarsAreTheTextLayout
     EXPECT_EQ(compared, 8 * 2 * 4 * 3);
 }
 
+// At 600 dpi, density low to high, the bars are from a few dots to wider than one 8- or
+// 16-dot store, and lie at every offset from the image's 64-byte boundaries.
+TEST(TrueTypeGlyphs, WideBarsOnAFineDeviceAreTheTextLayoutsPixels)
+{
+    test::loadBuiltFonts();
+    const auto& table = test::shippedDensityTable();
+    struct Case {
+        FieldType type;
+        std::vector<Option> options;
+        std::string data;
+    };
+    const Case cases[] = {
+        { FieldType::Code39, {}, "AB12345678CD" },
+        { FieldType::Code128, { std128, SubSetABC }, "AB12345678CD" },
+        { FieldType::I2of5, { UPS }, "1234567890" },
+        { FieldType::Zip, {}, "12345678901" },
+    };
+    const Device fine { 600, true, 1 };
+    for (const Case& c : cases) {
+        const std::string encoded = test::encodeField(c.type, c.options, c.data).encoded;
+        for (const int density : { 0, 2, 6 })
+            for (const int rotation : { 0, 1800 }) {
+                BarcodeDrawSetup setup;
+                setup.table = &table;
+                setup.type = c.type;
+                setup.density = density;
+                setup.sizePoints = 12;
+                BarcodeDrawing how;
+                how.rotationTenths = rotation;
+                how.printing = true;
+                how.bearer = c.type == FieldType::I2of5;
+                how.charWidthValue = CharacterWidthValue(table, int(c.type), density, 0, false);
+                const QImage expected = drawn(Way::TextLayout, fine, setup, encoded, how);
+                ASSERT_TRUE(drawn(Way::Glyphs, fine, setup, encoded, how) == expected)
+                    << int(c.type) << " density " << density << " rot " << rotation;
+            }
+    }
+}
+
 TEST(TrueTypeGlyphs, WidthIsTheTextLayoutsAdvance)
 {
     test::loadBuiltFonts();
