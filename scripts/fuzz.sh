@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 SECONDS_EACH=${FUZZ_SECONDS:-60}
 BUILD=${SK_FUZZ_BUILD:-build-fuzz}
 HARNESSES=(fuzz_dbf_reader fuzz_archive_open fuzz_import_reader fuzz_ini_file
-           fuzz_message_catalogue fuzz_density_table fuzz_master_serial fuzz_command_line)
+           fuzz_message_catalogue fuzz_density_table fuzz_master_serial fuzz_command_line
+           fuzz_truetype_subset)
 
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSK_BUILD_FUZZ=ON \
       -DSK_BUILD_TESTS=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
