@@ -55,13 +55,14 @@ PdfContentStream::PdfContentStream(PdfFonts& fonts, PdfImages& images, qreal pag
 
 const QByteArray& PdfContentStream::page(const std::vector<Call>& calls)
 {
-    out_.clear();
+    out_.resize(0); // keeps its capacity
     const qreal s = 72.0 / dpi_;
     appendOp(out_, { s, 0, 0, -s, 0, pageHeight_ }, "cm");
     out_.append("q\n");
-    pen_ = QPen();
-    brush_ = QBrush();
-    font_ = QFont();
+    static const QPen defaultPen;
+    static const QBrush noBrush;
+    penAt_ = &defaultPen;
+    brushAt_ = &noBrush;
     transform_ = QTransform();
     translateOnly_ = true;
     opacity_ = 1;
@@ -128,11 +129,9 @@ void PdfContentStream::apply(const State& s)
         translateOnly_ = transform_.type() <= QTransform::TxTranslate;
     }
     if (s.flags & E::DirtyPen)
-        pen_ = s.pen;
+        penAt_ = &s.pen;
     if (s.flags & E::DirtyBrush)
-        brush_ = s.brush;
-    if (s.flags & E::DirtyFont)
-        font_ = s.font;
+        brushAt_ = &s.brush;
     if (s.flags & E::DirtyOpacity)
         opacity_ = s.opacity;
     if (s.flags & E::DirtyClipEnabled) {
@@ -233,18 +232,18 @@ void PdfContentStream::setAlpha(int stroke, int fill)
 // Brushes other than a solid colour (gradients, patterns, textures) are filled with their colour.
 QColor PdfContentStream::brushColour() const
 {
-    if (const QGradient* g = brush_.gradient(); g && !g->stops().isEmpty())
+    if (const QGradient* g = brush().gradient(); g && !g->stops().isEmpty())
         return g->stops().front().second;
-    return brush_.color();
+    return brush().color();
 }
 
 bool PdfContentStream::setupPen()
 {
-    if (pen_.style() == Qt::NoPen)
+    if (pen().style() == Qt::NoPen)
         return false;
-    const qreal w = pen_.widthF();
+    const qreal w = pen().widthF();
     qreal dots = 1;
-    if (pen_.isCosmetic())
+    if (pen().isCosmetic())
         dots = w > 0 ? w : 1;
     else
         dots = w * std::sqrt(std::abs(transform_.determinant()));
@@ -254,33 +253,33 @@ bool PdfContentStream::setupPen()
         lineWidth_ = dots;
         appendOp(out_, { dots }, "w");
     }
-    const int cap = pen_.capStyle() == Qt::RoundCap ? 1 : pen_.capStyle() == Qt::SquareCap ? 2 : 0;
+    const int cap = pen().capStyle() == Qt::RoundCap ? 1 : pen().capStyle() == Qt::SquareCap ? 2 : 0;
     if (cap != cap_) {
         cap_ = cap;
         appendOp(out_, { qreal(cap) }, "J");
     }
-    const int join = pen_.joinStyle() == Qt::RoundJoin ? 1 : pen_.joinStyle() == Qt::BevelJoin ? 2 : 0;
+    const int join = pen().joinStyle() == Qt::RoundJoin ? 1 : pen().joinStyle() == Qt::BevelJoin ? 2 : 0;
     if (join != join_) {
         join_ = join;
         appendOp(out_, { qreal(join) }, "j");
     }
     QByteArray dash("[]0 d\n");
-    if (pen_.style() != Qt::SolidLine) {
+    if (pen().style() != Qt::SolidLine) {
         dash = "[";
         const qreal unit = w > 0 ? dots : 1;
-        for (const qreal d : pen_.dashPattern()) {
+        for (const qreal d : pen().dashPattern()) {
             appendNumber(dash, d * unit);
             dash.append(' ');
         }
         dash.append("]");
-        appendNumber(dash, pen_.dashOffset() * unit);
+        appendNumber(dash, pen().dashOffset() * unit);
         dash.append(" d\n");
     }
-    if (dash != dash_ && !(dash_.isEmpty() && pen_.style() == Qt::SolidLine)) {
+    if (dash != dash_ && !(dash_.isEmpty() && pen().style() == Qt::SolidLine)) {
         dash_ = dash;
         out_.append(dash);
     }
-    setStroke(pen_.color());
+    setStroke(pen().color());
     return true;
 }
 
@@ -346,7 +345,7 @@ void PdfContentStream::paint(bool fill, bool stroke, bool oddEven)
 void PdfContentStream::rects(const Rects& c)
 {
     const bool fill = hasBrush();
-    const bool stroke = pen_.style() != Qt::NoPen;
+    const bool stroke = pen().style() != Qt::NoPen;
     if (!fill && !stroke)
         return;
     prepare();
@@ -357,7 +356,7 @@ void PdfContentStream::rects(const Rects& c)
     } else {
         flushFill();
         setupPen();
-        setAlpha(alphaOf(pen_.color(), opacity_), fill ? alphaOf(brushColour(), opacity_) : alpha_.second);
+        setAlpha(alphaOf(pen().color(), opacity_), fill ? alphaOf(brushColour(), opacity_) : alpha_.second);
         if (fill)
             setFill(brushColour());
     }
@@ -387,7 +386,7 @@ void PdfContentStream::lines(const Lines& c)
     prepare();
     if (!setupPen())
         return;
-    setAlpha(alphaOf(pen_.color(), opacity_), alpha_.second);
+    setAlpha(alphaOf(pen().color(), opacity_), alpha_.second);
     for (const QLineF& l : c.lines) {
         point(l.p1());
         out_.append("m ");
@@ -412,7 +411,7 @@ void PdfContentStream::path(const Path& c)
     const bool fill = hasBrush();
     if (!stroke && !fill)
         return;
-    setAlpha(stroke ? alphaOf(pen_.color(), opacity_) : alpha_.first,
+    setAlpha(stroke ? alphaOf(pen().color(), opacity_) : alpha_.first,
         fill ? alphaOf(brushColour(), opacity_) : alpha_.second);
     if (fill)
         setFill(brushColour());
@@ -431,7 +430,7 @@ void PdfContentStream::polygon(const Polygon& c)
     const bool fill = !polyline && hasBrush();
     if (!stroke && !fill)
         return;
-    setAlpha(stroke ? alphaOf(pen_.color(), opacity_) : alpha_.first,
+    setAlpha(stroke ? alphaOf(pen().color(), opacity_) : alpha_.first,
         fill ? alphaOf(brushColour(), opacity_) : alpha_.second);
     if (fill)
         setFill(brushColour());
@@ -450,14 +449,14 @@ void PdfContentStream::points(const Points& c)
 {
     flushFill();
     prepare();
-    if (pen_.style() == Qt::NoPen)
+    if (pen().style() == Qt::NoPen)
         return;
-    const qreal w = pen_.widthF();
-    qreal d = pen_.isCosmetic() ? (w > 0 ? w : 1) : w * std::sqrt(std::abs(transform_.determinant()));
+    const qreal w = pen().widthF();
+    qreal d = pen().isCosmetic() ? (w > 0 ? w : 1) : w * std::sqrt(std::abs(transform_.determinant()));
     d = std::max<qreal>(d, 1);
-    setAlpha(alpha_.first, alphaOf(pen_.color(), opacity_));
-    setFill(pen_.color());
-    const bool round = pen_.capStyle() == Qt::RoundCap && d > 1.5;
+    setAlpha(alpha_.first, alphaOf(pen().color(), opacity_));
+    setFill(pen().color());
+    const bool round = pen().capStyle() == Qt::RoundCap && d > 1.5;
     for (const QPointF& logical : c.points) {
         const QPointF p = transform_.map(logical);
         if (round) {
@@ -527,10 +526,39 @@ void PdfContentStream::text(const Text& c)
     flushFill();
     prepare();
     PdfLayoutFont& font = fonts_.layoutFont(c.font);
-    PdfFontFace& face = *font.face;
+    setAlpha(alpha_.first, alphaOf(pen().color(), opacity_));
+    setFill(pen().color());
+    const qreal s = c.scale;
     const qsizetype n = c.text.size();
-    glyphs_.resize(size_t(n));
     const char16_t* chars = reinterpret_cast<const char16_t*>(c.text.utf16());
+    // Characters the font lacks come from the fallback font, as Qt draws them.
+    const auto lacks = [&font](char16_t ch) { return ch > 0x20 && font.glyphFor(ch) == 0; };
+    qreal width = 0;
+    qsizetype start = 0;
+    bool fallback = lacks(chars[0]);
+    for (qsizetype i = 1; i <= n; ++i) {
+        const bool next = i < n && lacks(chars[i]);
+        if (i < n && next == fallback)
+            continue;
+        PdfLayoutFont& used = fallback ? fonts_.fallbackFor(font) : font;
+        width += run(used, chars + start, i - start, c.baseline + QPointF(width * s, 0), s);
+        start = i;
+        fallback = next;
+    }
+    if (c.font.underline())
+        decoration(0, font.underlinePosition, width, font.lineThickness, c.baseline, s);
+    if (c.font.strikeOut())
+        decoration(0, -font.ascent / 3, width, font.lineThickness, c.baseline, s);
+    if (c.font.overline())
+        decoration(0, -font.ascent + font.lineThickness / 2, width, font.lineThickness, c.baseline, s);
+}
+
+// The `n` characters at `chars` in one font from `baseline`; their width in the text's pixels.
+qreal PdfContentStream::run(
+    PdfLayoutFont& font, const char16_t* chars, qsizetype n, const QPointF& baseline, qreal s)
+{
+    PdfFontFace& face = *font.face;
+    glyphs_.resize(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
         const quint32 g = font.glyphFor(chars[i]);
         glyphs_[size_t(i)] = g;
@@ -539,10 +567,6 @@ void PdfContentStream::text(const Text& c)
     }
     advances_.resize(n);
     font.raw.advancesForGlyphIndexes(glyphs_.data(), advances_.data(), int(n), QRawFont::KernedAdvances);
-
-    setAlpha(alpha_.first, alphaOf(pen_.color(), opacity_));
-    setFill(pen_.color());
-    const qreal s = c.scale;
     const qreal ps = font.pixelSize;
     const qreal hs = font.stretch;
     xs_.resize(size_t(n));
@@ -551,40 +575,33 @@ void PdfContentStream::text(const Text& c)
         xs_[size_t(i)] = x;
         x += advances_[i].x();
     }
-    const qreal width = x;
-    if (!face.asText)
-        textAsOutlines(font, c.baseline, s);
-    else {
-        const QTransform m
-            = QTransform(ps * hs * s, 0, 0, -ps * s, c.baseline.x(), c.baseline.y()) * transform_;
-        out_.append("BT\n/");
-        out_.append(face.name);
-        out_.append(" 1 Tf\n");
-        appendMatrix(out_, m, "Tm");
-        out_.append("[<");
-        // Where the font's own widths would place the next glyph elsewhere than the layout does,
-        // the difference goes between them (thousandths of the size, positive to the left).
-        for (qsizetype i = 0; i < n; ++i) {
-            const quint32 g = glyphs_[size_t(i)];
-            appendHex4(out_, g);
-            if (i + 1 == n)
-                break;
-            const qreal drawn = advances_[i].x() / (ps * hs) * 1000;
-            const qreal adjust = face.width1000(g) - drawn;
-            if (std::abs(adjust) >= 0.5) {
-                out_.append('>');
-                appendNumber(out_, std::round(adjust * 10) / 10);
-                out_.append('<');
-            }
-        }
-        out_.append(">]TJ\nET\n");
+    if (!face.asText) {
+        textAsOutlines(font, baseline, s);
+        return x;
     }
-    if (c.font.underline())
-        decoration(0, font.underlinePosition, width, font.lineThickness, c.baseline, s);
-    if (c.font.strikeOut())
-        decoration(0, -font.ascent / 3, width, font.lineThickness, c.baseline, s);
-    if (c.font.overline())
-        decoration(0, -font.ascent + font.lineThickness / 2, width, font.lineThickness, c.baseline, s);
+    const QTransform m = QTransform(ps * hs * s, 0, 0, -ps * s, baseline.x(), baseline.y()) * transform_;
+    out_.append("BT\n/");
+    out_.append(face.name);
+    out_.append(" 1 Tf\n");
+    appendMatrix(out_, m, "Tm");
+    out_.append("[<");
+    // Where the font's own widths would place the next glyph elsewhere than the layout does,
+    // the difference goes between them (thousandths of the size, positive to the left).
+    for (qsizetype i = 0; i < n; ++i) {
+        const quint32 g = glyphs_[size_t(i)];
+        appendHex4(out_, g);
+        if (i + 1 == n)
+            break;
+        const qreal drawn = advances_[i].x() / (ps * hs) * 1000;
+        const qreal adjust = face.width1000(g) - drawn;
+        if (std::abs(adjust) >= 0.5) {
+            out_.append('>');
+            appendNumber(out_, std::round(adjust * 10) / 10);
+            out_.append('<');
+        }
+    }
+    out_.append(">]TJ\nET\n");
+    return x;
 }
 
 // The glyphs filled as outlines, for a font that cannot be embedded.

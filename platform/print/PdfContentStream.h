@@ -40,7 +40,7 @@ private:
     void setStroke(const QColor& c);
     void setAlpha(int stroke, int fill);
     bool setupPen(); // false without a pen
-    bool hasBrush() const { return brush_.style() != Qt::NoBrush; }
+    bool hasBrush() const { return brush().style() != Qt::NoBrush; }
     QColor brushColour() const;
     void point(const QPointF& logical);
     void pathOps(const QPainterPath& path, const QTransform& t);
@@ -55,6 +55,7 @@ private:
     void image(const QRectF& target, const QImage& image, const QRectF& source);
     void tiled(const page::Tiled& c);
     void text(const page::Text& c);
+    qreal run(PdfLayoutFont& font, const char16_t* chars, qsizetype n, const QPointF& baseline, qreal scale);
     void textAsOutlines(PdfLayoutFont& font, const QPointF& baseline, qreal scale);
     void decoration(qreal x, qreal y, qreal width, qreal thickness, const QPointF& baseline, qreal scale);
 
@@ -65,9 +66,12 @@ private:
     QByteArray out_;
 
     // The painter's state.
-    QPen pen_;
-    QBrush brush_;
-    QFont font_;
+    // The pen and brush of the last state that set them, read in place: the page's calls outlive
+    // their playing.
+    const QPen* penAt_ = nullptr;
+    const QBrush* brushAt_ = nullptr;
+    const QPen& pen() const { return *penAt_; }
+    const QBrush& brush() const { return *brushAt_; }
     QTransform transform_;
     bool translateOnly_ = true;
     qreal opacity_ = 1;

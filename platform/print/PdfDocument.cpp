@@ -97,7 +97,7 @@ bool PdfDocumentWriter::finish()
     objects_->begin(info);
     out.append("<</Title ");
     out.append(pdfTextString(title_));
-    out.append("/Creator(Stikora)/Producer(Stikora PDF writer)/CreationDate(D:");
+    out.append("/Creator(Stikora)/Producer(Stikora PDF writer)/CreationDate (D:");
     const QDateTime utc = created_.toUTC();
     out.append(utc.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1());
     out.append("Z)>>");

@@ -3,6 +3,7 @@
 #include "platform/print/PdfFontProgram.h"
 #include "platform/print/PdfObjects.h"
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QtEndian>
 
@@ -176,6 +177,16 @@ PdfLayoutFont& PdfFonts::layoutFont(const QFont& font)
     layouts_.push_back(std::move(layout));
     last_ = layouts_.back().get();
     return *last_;
+}
+
+PdfLayoutFont& PdfFonts::fallbackFor(PdfLayoutFont& font)
+{
+    if (!font.fallback) {
+        QFont general(font.font);
+        general.setFamilies({ QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() });
+        font.fallback = &layoutFont(general);
+    }
+    return *font.fallback;
 }
 
 PdfFontFace& PdfFonts::face(const QRawFont& raw)

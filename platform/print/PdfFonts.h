@@ -49,6 +49,7 @@ struct PdfLayoutFont {
     std::array<Glyph, 256> latin {};
     std::unordered_map<char16_t, quint32> other;
     std::unordered_map<quint32, QByteArray> outlines; // path operators by glyph, in pixels
+    PdfLayoutFont* fallback = nullptr; // for characters the font lacks
 
     quint32 glyphFor(char16_t c);
 };
@@ -59,6 +60,8 @@ public:
     ~PdfFonts();
 
     PdfLayoutFont& layoutFont(const QFont& font);
+    // The font Qt takes characters from that `font` lacks: the system's general font.
+    PdfLayoutFont& fallbackFor(PdfLayoutFont& font);
     // Writes every face used (in the order first used).
     void writeFaces();
     // "/F1 5 0 R..." for the resource dictionary.

@@ -120,7 +120,7 @@ void PdfObjects::flush(bool force)
     if (!buffer_.isEmpty() && device_.write(buffer_) != buffer_.size())
         failed_ = true;
     written_ += buffer_.size();
-    buffer_.clear();
+    buffer_.resize(0); // keeps its capacity
 }
 
 bool PdfObjects::finish(int root, int info)

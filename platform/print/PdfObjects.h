@@ -59,7 +59,10 @@ QByteArray pdfTextString(const QString& text);
 
 class Deflater {
 public:
-    explicit Deflater(int level = 6);
+    // Level 3: as small as Qt's writer makes the address sheet's pages (2.1 MB for 334), at
+    // 60 % of level 6's cost; level 1 is cheaper still but 12 % larger.
+    static constexpr int kDefaultLevel = 3;
+    explicit Deflater(int level = kDefaultLevel);
     ~Deflater();
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
@@ -69,7 +72,7 @@ public:
 
 private:
     z_stream z_ {};
-    int level_ = 6;
+    int level_ = kDefaultLevel;
 };
 
 class PdfObjects {

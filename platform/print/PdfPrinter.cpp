@@ -63,7 +63,8 @@ private:
 // through a painter; device copies are made by writing each page again.
 class PdfSurface final : public PrintSurface {
 public:
-    PdfSurface(const QString& file, const DeviceMode& mode, const QString& title, bool writerThread, bool qtWriter)
+    PdfSurface(
+        const QString& file, const DeviceMode& mode, const QString& title, bool writerThread, bool qtWriter)
         : target_(file)
         , title_(title)
         , layout_(layoutFor(mode))
@@ -84,7 +85,8 @@ public:
 
     bool start()
     {
-        const PageFormat format { PdfPrinterBackend::kResolution, geometry_.physicalWidth, geometry_.physicalHeight };
+        const PageFormat format { PdfPrinterBackend::kResolution, geometry_.physicalWidth,
+            geometry_.physicalHeight };
         if (!writer_) {
             if (!writerOk_) {
                 error_ = cannotWrite(out_.errorString());
@@ -94,8 +96,9 @@ public:
             document_ = std::make_unique<PdfDocumentWriter>(
                 check_, QSizeF(layout_.fullRectPoints().size()), PdfPrinterBackend::kResolution, title_);
             pages_ = std::make_unique<PagePipeline>(
-                [this](const PageRecording& page) { document_->writePage(page.calls()); }, [] { return true; },
-                [this](bool complete) { return endDocument(complete); }, format, copies_, writerThread_);
+                [this](const PageRecording& page) { document_->writePage(page.calls()); },
+                [] { return true; }, [this](bool complete) { return endDocument(complete); }, format, copies_,
+                writerThread_);
             return true;
         }
         if (!writerOk_ || !pdfPainter_.begin(writer_.get())) {

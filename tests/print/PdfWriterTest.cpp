@@ -4,6 +4,7 @@
 #include "platform/print/PageRecording.h"
 #include "platform/print/PdfDocument.h"
 #include "platform/print/PdfFontProgram.h"
+#include "platform/print/PdfPrinter.h"
 
 #include "support/ImageCompare.h"
 #include "support/TestSupport.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -172,7 +174,7 @@ void drawEverything(QPainter& p)
         QFont bars(family);
         bars.setPointSizeF(24);
         p.setFont(bars);
-        p.drawText(QPointF(1500, 1100), QStringLiteral("AB12"));
+        p.drawText(QPointF(1500, 1100), QStringLiteral("*AB12*"));
     }
 }
 
@@ -351,6 +353,39 @@ TEST_F(PdfWriter, AnImageOnEveryLabelIsEmbeddedOnce)
     QFile f(file("logo.pdf"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().count("/Subtype/Image"), 1);
+}
+
+// The PDF printer's file is the same, byte for byte but for its creation date, whether a
+// thread of its own writes the pages or the drawing thread does.
+TEST_F(PdfWriter, OneAndTwoThreadsWriteTheSameBytes)
+{
+    QByteArray written[2];
+    for (const bool threaded : { false, true }) {
+        PdfPrinterBackend pdf;
+        const QString out = file(threaded ? "two.pdf" : "one.pdf");
+        pdf.setOutputFile(out);
+        pdf.setWriterThread(threaded);
+        const PrinterDevice device = pdf.printers().front();
+        QString error;
+        const auto surface
+            = pdf.begin(device, *pdf.defaultDeviceMode(device), QStringLiteral("Threads"), &error);
+        ASSERT_TRUE(surface) << error.toStdString();
+        for (int page = 0; page < 5; ++page) {
+            if (page > 0)
+                surface->newPage();
+            QPainter& p = *surface->painter();
+            drawEverything(p);
+            p.setFont(dejaVu(12, page % 2 == 1));
+            p.drawText(QPointF(100, 1180), QStringLiteral("Page %1").arg(page + 1));
+        }
+        ASSERT_TRUE(surface->finish()) << surface->errorText().toStdString();
+        QFile f(out);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        static const QRegularExpression date(QStringLiteral("/CreationDate ?\\(D:[^)]*\\)"));
+        written[threaded] = QString::fromLatin1(f.readAll()).replace(date, QString()).toLatin1();
+    }
+    EXPECT_GT(written[0].size(), 1000);
+    EXPECT_TRUE(written[0] == written[1]);
 }
 
 } // namespace
