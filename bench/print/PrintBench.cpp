@@ -6,8 +6,10 @@
 //                                                      print mode's own entry, as kov3_32 runs
 //                                                      `<template>/<data file>`; threads 1 or 2
 //   bench_print engine <labels> <data.csv> <out.pdf>   the print engine onto the PDF printer
-//   bench_print writer <labels> <data.csv> <out.pdf>   the same page content drawn with nothing
-//                                                      but QPdfWriter and QPainter calls
+//   bench_print writer <labels> <data.csv> <out.pdf>   the same page content recorded and
+//                                                      written by Qt's PDF writer and by ours
+//                                                      (<out.pdf>.own.pdf), CPU seconds of each
+//   SK_BENCH_PDF_WRITER=qt                             print mode writes with Qt's PDF writer
 //
 // The data file has one record per line: name,value,serial (the serial column is for peers
 // that cannot count; the engine's serial field counts by itself). Records are read one at a
@@ -18,6 +20,8 @@
 #include "model/MessageCatalogue.h"
 #include "model/ProgramContext.h"
 #include "model/Settings.h"
+#include "platform/print/PageRecording.h"
+#include "platform/print/PdfDocument.h"
 #include "print/FieldPreparation.h"
 #include "print/PrintMode.h"
 #include "print/Prtctl.h"
@@ -28,11 +32,15 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 
 #include <sys/resource.h>
+
+#include <ctime>
 
 #include <cstdio>
 #include <cstdlib>
@@ -215,41 +223,103 @@ int runEngine(int labels, RecordReader& records, const QString& out)
     return 0;
 }
 
-// The floor: the same page content with nothing but the PDF writer's own calls. Each label gets
-// its name and serial as text and 46 bars (a 12-character Code 128: 15 symbols of 3 bars, plus
-// the stop's extra bar) from the value's bytes.
+// Thread CPU seconds, so that each writer's share of one run can be told apart.
+double threadSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The floor: the same page content with nothing but the painter's calls, recorded a page at a
+// time as the PDF printer records it and written by both PDF writers (Qt's through a painter,
+// ours from the recorded calls) in one run. Each label gets its name and serial as text and 46
+// bars (a 12-character Code 128: 15 symbols of 3 bars, plus the stop's extra bar) from the
+// value's bytes.
 int runWriter(int labels, RecordReader& records, const QString& out)
 {
     constexpr int dpi = 600;
+    const QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
     QPdfWriter writer(out);
     writer.setResolution(dpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    QPainter p(&writer);
+    writer.setPageLayout(layout);
+    QPainter qtPainter(&writer);
+    QFile ownFile(out + QStringLiteral(".own.pdf"));
+    if (!ownFile.open(QIODevice::WriteOnly))
+        return 1;
+    PdfDocumentWriter own(ownFile, QSizeF(layout.fullRectPoints().size()), dpi, QStringLiteral("bench"));
+    // SK_BENCH_ZLIB_LEVEL tries another compression level for our writer.
+    if (const int level = qEnvironmentVariableIntValue("SK_BENCH_ZLIB_LEVEL"); level > 0)
+        own.setCompressionLevel(level);
+    const PageFormat format { dpi, int(8.5 * dpi), 11 * dpi };
+
     QFont nameFont(QStringLiteral("DejaVu Sans"));
     nameFont.setPointSizeF(10);
     QFont serialFont(QStringLiteral("DejaVu Sans"));
     serialFont.setPointSizeF(8);
     const double module = 0.01 * dpi; // 10 mil
-    for (int i = 0; i < labels; ++i) {
-        const int onSheet = i % (kSheet.columns * kSheet.rows);
-        if (i > 0 && onSheet == 0)
+    double recordCpu = 0;
+    double qtCpu = 0;
+    double ownCpu = 0;
+    int pages = 0;
+    auto page = std::make_unique<PageRecording>(format);
+    auto p = std::make_unique<QPainter>(page.get());
+    // SK_BENCH_WRITER=own leaves Qt's writer out (an empty document), for profiling ours alone.
+    const bool qtToo = qgetenv("SK_BENCH_WRITER") != "own";
+    const auto writePage = [&] {
+        p->end();
+        double t = threadSeconds();
+        if (pages > 0 && qtToo)
             writer.newPage();
+        if (qtToo)
+            page->play(qtPainter);
+        qtCpu += threadSeconds() - t;
+        t = threadSeconds();
+        own.writePage(page->calls());
+        ownCpu += threadSeconds() - t;
+        ++pages;
+        page = std::make_unique<PageRecording>(format);
+        p = std::make_unique<QPainter>(page.get());
+    };
+    for (int i = 0; i < labels; ++i) {
+        const double t = threadSeconds();
+        const int onSheet = i % (kSheet.columns * kSheet.rows);
+        if (i > 0 && onSheet == 0) {
+            recordCpu += threadSeconds() - t;
+            writePage();
+        }
+        const double t2 = threadSeconds();
         const double x = (kSheet.leftMargin + (onSheet % kSheet.columns) * kSheet.colOffset) * dpi;
         const double y = (kSheet.topMargin + (onSheet / kSheet.columns) * kSheet.rowOffset) * dpi;
         const Record& r = records.next();
-        p.setFont(nameFont);
-        p.drawText(QPointF(x + 0.12 * dpi, y + 0.2 * dpi), QString::fromLatin1(r.name.c_str()));
-        p.setFont(serialFont);
-        p.drawText(QPointF(x + 1.9 * dpi, y + 0.2 * dpi), QString::fromLatin1(r.serial.c_str()));
+        p->setFont(nameFont);
+        p->drawText(QPointF(x + 0.12 * dpi, y + 0.2 * dpi), QString::fromLatin1(r.name.c_str()));
+        p->setFont(serialFont);
+        p->drawText(QPointF(x + 1.9 * dpi, y + 0.2 * dpi), QString::fromLatin1(r.serial.c_str()));
         double bx = x + 0.12 * dpi;
         for (int bar = 0; bar < 46; ++bar) {
             const int b = static_cast<unsigned char>(r.value[size_t(bar) % r.value.size()]);
             const double w = (1 + b % 4) * module;
-            p.fillRect(QRectF(bx, y + 0.34 * dpi, w, 0.42 * dpi), Qt::black);
+            p->fillRect(QRectF(bx, y + 0.34 * dpi, w, 0.42 * dpi), Qt::black);
             bx += w + (1 + (b / 4) % 4) * module;
         }
+        recordCpu += threadSeconds() - t2;
     }
-    return p.end() ? 0 : 1;
+    writePage();
+    p->end();
+    double t = threadSeconds();
+    const bool qtOk = qtPainter.end();
+    qtCpu += threadSeconds() - t;
+    t = threadSeconds();
+    const bool ownOk = own.finish();
+    ownCpu += threadSeconds() - t;
+    ownFile.close();
+    std::printf(
+        "writer   pages=%d record_cpu_s=%.3f qt_writer_cpu_s=%.3f own_writer_cpu_s=%.3f qt_bytes=%lld "
+        "own_bytes=%lld\n",
+        pages, recordCpu, qtCpu, ownCpu, static_cast<long long>(QFileInfo(out).size()),
+        static_cast<long long>(ownFile.size()));
+    return qtOk && ownOk ? 0 : 1;
 }
 
 // Print mode as `kov3_32 <template>/<data file>` starts it: the template opened into the working
@@ -274,6 +344,8 @@ int runPrintMode(int threads, const char* programDir, const char* templateFile, 
     context.flags.importFileOverride = dataFile;
     PrintModeServices services;
     services.printThreads = threads;
+    // SK_BENCH_PDF_WRITER=qt writes with Qt's PDF writer, to compare it with ours.
+    services.qtPdfWriter = qgetenv("SK_BENCH_PDF_WRITER") == "qt";
     const PrintModeResult result = RunPrintMode(context, services);
     labels = result.labelsPrinted;
     if (result.exitStatus != 0)

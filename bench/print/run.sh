@@ -11,7 +11,8 @@
 #   bench/print/run.sh <release build dir configured with -DSK_BUILD_BENCH=ON> [labels ...]
 #
 # Labels default to "10000 100000". ROUNDS (3) runs of each of ours, the fastest counted.
-# Set GLABELS=0 to leave gLabels out, GLABELS_ONE_CSV=1 to add its one-CSV run (minutes, GBs).
+# WRITERS ("qt ours") names the PDF writers print mode runs with, the last one counted in the
+# ratios. Set GLABELS=0 to leave gLabels out, GLABELS_ONE_CSV=1 to add its one-CSV run (minutes, GBs).
 # Installs glabels, GNU time and poppler-utils (Debian packages) when missing; that needs root.
 set -euo pipefail
 BUILD=$(cd "${1:-build-rel}" && pwd)
@@ -77,10 +78,12 @@ echo "machine: $(nproc) cores, $(load) before the run"
 declare -A SECONDS_OF
 for n in "${COUNTS[@]}"; do
   records "$n" > "$WORK/data$n.txt"
-  for threads in 1 2; do
-    r=$(best "$n" "$threads")
-    SECONDS_OF[$n.$threads]=${r%% *}
-    report "print mode, ${threads} thread(s)" "$n" "$r"
+  for writer in ${WRITERS:-qt ours}; do
+    for threads in 1 2; do
+      r=$(export SK_BENCH_PDF_WRITER=$writer; best "$n" "$threads")
+      SECONDS_OF[$n.$threads]=${r%% *}
+      report "print mode, ${threads} thread(s), $writer" "$n" "$r"
+    done
   done
   awk -v a="${SECONDS_OF[$n.1]}" -v b="${SECONDS_OF[$n.2]}" -v n="$n" \
     'BEGIN { printf "%-28s labels=%-8d two threads %.2f times as fast as one\n", "ratio", n, a / b }'
