@@ -75,6 +75,7 @@ const QByteArray& PdfContentStream::page(const std::vector<Call>& calls)
     dash_.clear();
     alpha_ = { 255, 255 };
     pendingFill_ = false;
+    invisibleText_ = false;
     for (const Call& call : calls)
         std::visit(
             [this](const auto& c) {
@@ -168,6 +169,7 @@ void PdfContentStream::prepare()
     flushFill();
     clipDirty_ = false;
     out_.append("Q\nq\n");
+    invisibleText_ = false;
     fillSet_ = strokeSet_ = false;
     lineWidth_ = -1;
     cap_ = join_ = -1;
@@ -562,8 +564,15 @@ qreal PdfContentStream::run(
     for (qsizetype i = 0; i < n; ++i) {
         const quint32 g = font.glyphFor(chars[i]);
         glyphs_[size_t(i)] = g;
-        if (face.used.find(g) == face.used.end())
+        if (face.used.find(g) == face.used.end()) {
             face.used.emplace(g, QString(QChar(chars[i])));
+            if (face.measured) {
+                QPointF advance;
+                font.raw.advancesForGlyphIndexes(&g, &advance, 1);
+                face.measuredWidths.emplace(
+                    g, int(std::lround(advance.x() / (font.pixelSize * font.stretch) * 1000)));
+            }
+        }
     }
     advances_.resize(n);
     font.raw.advancesForGlyphIndexes(glyphs_.data(), advances_.data(), int(n), QRawFont::KernedAdvances);
@@ -575,14 +584,21 @@ qreal PdfContentStream::run(
         xs_[size_t(i)] = x;
         x += advances_[i].x();
     }
-    if (!face.asText) {
+    if (!face.asText)
         textAsOutlines(font, baseline, s);
-        return x;
-    }
     const QTransform m = QTransform(ps * hs * s, 0, 0, -ps * s, baseline.x(), baseline.y()) * transform_;
     out_.append("BT\n/");
     out_.append(face.name);
     out_.append(" 1 Tf\n");
+    // Glyphs drawn as outlines are written again as invisible text, so that the words can be
+    // found and copied.
+    if (!face.asText && !invisibleText_) {
+        out_.append("3 Tr\n");
+        invisibleText_ = true;
+    } else if (face.asText && invisibleText_) {
+        out_.append("0 Tr\n");
+        invisibleText_ = false;
+    }
     appendMatrix(out_, m, "Tm");
     out_.append("[<");
     // Where the font's own widths would place the next glyph elsewhere than the layout does,

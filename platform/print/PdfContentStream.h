@@ -90,6 +90,7 @@ private:
     QByteArray dash_;
     std::pair<int, int> alpha_ { 255, 255 };
     bool pendingFill_ = false; // rectangles waiting for their `f`
+    bool invisibleText_ = false; // text render mode 3 set
 
     std::map<std::pair<int, int>, QByteArray> alphaStates_;
     std::vector<quint32> glyphs_;

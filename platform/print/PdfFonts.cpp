@@ -107,6 +107,10 @@ QByteArray toUnicodeMap(const std::map<quint32, QString>& used)
 
 int PdfFontFace::width1000(quint32 glyph) const
 {
+    if (measured) {
+        const auto found = measuredWidths.find(glyph);
+        return found == measuredWidths.end() ? 0 : found->second;
+    }
     const quint16 units = glyph < advances.size() ? advances[glyph] : 0;
     return int(std::lround(units * 1000.0 / unitsPerEm));
 }
@@ -183,7 +187,7 @@ PdfLayoutFont& PdfFonts::fallbackFor(PdfLayoutFont& font)
 {
     if (!font.fallback) {
         QFont general(font.font);
-        general.setFamilies({ QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() });
+        general.setFamilies({ general.defaultFamily() });
         font.fallback = &layoutFont(general);
     }
     return *font.fallback;
@@ -199,12 +203,12 @@ PdfFontFace& PdfFonts::face(const QRawFont& raw)
     f->raw = raw;
     f->unitsPerEm = std::max(1, int(raw.unitsPerEm()));
     f->advances = designAdvances(raw);
+    f->measured = raw.fontTable("hmtx").isEmpty();
     f->name = "F" + QByteArray::number(qsizetype(faces_.size() + 1));
     // Text the embedded font shows when the font can be embedded; its outlines otherwise.
     f->asText
         = !raw.fontTable("glyf").isEmpty() && EmbedTrueTypeSubset(raw, { { 0u, QString() } }).has_value();
-    if (f->asText)
-        f->object = objects_.reserve();
+    f->object = objects_.reserve();
     faces_.push_back(std::move(f));
     return *faces_.back();
 }
@@ -212,29 +216,29 @@ PdfFontFace& PdfFonts::face(const QRawFont& raw)
 QByteArray PdfFonts::dictionaryEntries() const
 {
     QByteArray out;
-    for (const auto& f : faces_)
-        if (f->asText) {
-            out.append('/');
-            out.append(f->name);
-            out.append(' ');
-            appendInt(out, f->object);
-            out.append(" 0 R");
-        }
+    for (const auto& f : faces_) {
+        out.append('/');
+        out.append(f->name);
+        out.append(' ');
+        appendInt(out, f->object);
+        out.append(" 0 R");
+    }
     return out;
 }
 
 void PdfFonts::writeFaces()
 {
     for (const auto& f : faces_)
-        if (f->asText)
-            writeFace(*f);
+        writeFace(*f);
 }
 
 void PdfFonts::writeFace(PdfFontFace& face)
 {
     if (face.used.empty())
         face.used.emplace(0u, QString());
-    const std::optional<PdfEmbeddedFont> embedded = EmbedTrueTypeSubset(face.raw, face.used);
+    // A face drawn as outlines is written without its program: its text is invisible.
+    const std::optional<PdfEmbeddedFont> embedded
+        = face.asText ? EmbedTrueTypeSubset(face.raw, face.used) : std::nullopt;
     PdfFontDescription description;
     if (embedded)
         description = embedded->description;

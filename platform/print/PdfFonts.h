@@ -24,9 +24,13 @@ struct PdfFontFace {
     QRawFont raw;
     QByteArray name; // resource name, "F1"
     int object = 0; // the Type0 font's object number
-    bool asText = false; // glyphs written as text of the embedded font; else as outlines
+    bool asText = false; // glyphs written as text of the embedded font; else as outlines (and
+                         // again as invisible text without a font program)
     int unitsPerEm = 1000;
     std::vector<quint16> advances; // design advances by glyph, font units
+    // Faces whose horizontal metrics cannot be read: widths as drawn, by glyph, 1000 per em.
+    bool measured = false;
+    std::unordered_map<quint32, int> measuredWidths;
     std::map<quint32, QString> used; // every glyph written, with the text it stands for
 
     int width1000(quint32 glyph) const;

@@ -47,7 +47,22 @@ const QByteArray& PdfImages::name(const QImage& drawn, const QRectF& source)
     images_.push_back(std::move(kept));
     byKey_.emplace(key, images_.size() - 1);
     byContent_.emplace(hash, images_.size() - 1);
+    forgetContentOf(images_.size() - 1 - std::min(images_.size() - 1, kContentKept));
     return images_.back().name;
+}
+
+// A job drawing a different picture on every label keeps only the latest pictures' pixels for
+// comparing: memory stays flat, and the same picture drawn from one image is still found by key.
+void PdfImages::forgetContentOf(size_t index)
+{
+    if (index + kContentKept >= images_.size() || images_[index].image.isNull())
+        return;
+    for (auto it = byContent_.begin(); it != byContent_.end(); ++it)
+        if (it->second == index) {
+            byContent_.erase(it);
+            break;
+        }
+    images_[index].image = QImage();
 }
 
 int PdfImages::write(const QImage& image)

@@ -30,6 +30,9 @@ private:
         int object = 0;
     };
     int write(const QImage& image);
+    void forgetContentOf(size_t index);
+
+    static constexpr size_t kContentKept = 64;
 
     PdfObjects& objects_;
     std::vector<Kept> images_;

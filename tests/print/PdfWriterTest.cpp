@@ -174,7 +174,7 @@ void drawEverything(QPainter& p)
         QFont bars(family);
         bars.setPointSizeF(24);
         p.setFont(bars);
-        p.drawText(QPointF(1500, 1100), QStringLiteral("*AB12*"));
+        p.drawText(QPointF(1500, 1100), QStringLiteral("AB12"));
     }
 }
 
