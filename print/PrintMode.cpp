@@ -181,6 +181,7 @@ PrintModeResult RunPrintMode(ProgramContext& context, const PrintModeServices& s
     TSysPrinter printer(makeQueueBackend(), reporter);
     if (services.printThreads > 0)
         printer.setWriterThread(services.printThreads > 1);
+    printer.pdf().setQtWriter(services.qtPdfWriter);
     result.outputFile = pdfOutputFor(context, templatePath);
     printer.pdf().setOutputFile(result.outputFile);
     try {

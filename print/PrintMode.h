@@ -50,6 +50,8 @@ struct PrintModeServices {
     // 1: pages are drawn and written on one thread; 2: written by a thread beside the drawing;
     // 0: as the machine has cores. The printed document is the same either way.
     int printThreads = 0;
+    // The benchmark's comparison: the PDF printer writes with Qt's PDF writer instead of ours.
+    bool qtPdfWriter = false;
 };
 
 // A template connected to an import file (its own, or the command line's "template/data file")

@@ -6,13 +6,15 @@
 //                                                      print mode's own entry, as kov3_32 runs
 //                                                      `<template>/<data file>`; threads 1 or 2
 //   bench_print engine <labels> <data.csv> <out.pdf>   the print engine onto the PDF printer
-//   bench_print writer <labels> <data.csv> <out.pdf>   the same page content drawn with nothing
-//                                                      but QPdfWriter and QPainter calls
+//   bench_print writer <labels> <data.csv> <out.pdf>   the same page content recorded and
+//                                                      written by Qt's PDF writer and by ours
+//                                                      (<out.pdf>.own.pdf), CPU seconds of each
 //   bench_print cairo <labels> <data.csv> <qt.pdf> <cairo.pdf> <cairo-one-path.pdf>
 //                                                      the writer's pages recorded, each played
 //                                                      onto Qt's PDF writer and onto cairo's PDF
 //                                                      surface (call by call, and with a label's
 //                                                      bars as one path): CPU seconds of each
+//   SK_BENCH_PDF_WRITER=qt                             print mode writes with Qt's PDF writer
 //
 // The data file has one record per line: name,value,serial (the serial column is for peers
 // that cannot count; the engine's serial field counts by itself). Records are read one at a
@@ -25,6 +27,7 @@
 #include "model/ProgramContext.h"
 #include "model/Settings.h"
 #include "platform/print/PageRecording.h"
+#include "platform/print/PdfDocument.h"
 #include "print/FieldPreparation.h"
 #include "print/PrintMode.h"
 #include "print/Prtctl.h"
@@ -35,6 +38,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -264,28 +269,73 @@ private:
 
 const int kLabelsPerSheet = kSheet.columns * kSheet.rows;
 
-// The floor: the same page content with nothing but the PDF writer's own calls.
-int runWriter(int labels, RecordReader& records, const QString& out)
-{
-    QPdfWriter writer(out);
-    writer.setResolution(WriterContent::kDpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF()));
-    QPainter p(&writer);
-    const WriterContent content;
-    for (int i = 0; i < labels; ++i) {
-        const int onSheet = i % kLabelsPerSheet;
-        if (i > 0 && onSheet == 0)
-            writer.newPage();
-        content.draw(p, records.next(), onSheet);
-    }
-    return p.end() ? 0 : 1;
-}
-
+// Thread CPU seconds, so that each writer's share of one run can be told apart.
 double threadCpuSeconds()
 {
     timespec t {};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The floor: the same page content with nothing but the painter's calls, recorded a page at a
+// time as the PDF printer records it and written by both PDF writers (Qt's through a painter,
+// ours from the recorded calls) in one run.
+int runWriter(int labels, RecordReader& records, const QString& out)
+{
+    constexpr int dpi = WriterContent::kDpi;
+    const QPageLayout layout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF());
+    QPdfWriter writer(out);
+    writer.setResolution(dpi);
+    writer.setPageLayout(layout);
+    QPainter qtPainter(&writer);
+    QFile ownFile(out + QStringLiteral(".own.pdf"));
+    if (!ownFile.open(QIODevice::WriteOnly))
+        return 1;
+    PdfDocumentWriter own(ownFile, QSizeF(layout.fullRectPoints().size()), dpi, QStringLiteral("bench"));
+    // SK_BENCH_ZLIB_LEVEL tries another compression level for our writer.
+    if (const int level = qEnvironmentVariableIntValue("SK_BENCH_ZLIB_LEVEL"); level > 0)
+        own.setCompressionLevel(level);
+    const PageFormat format { dpi, int(8.5 * dpi), 11 * dpi };
+    // SK_BENCH_WRITER=own leaves Qt's writer out (an empty document), for profiling ours alone.
+    const bool qtToo = qgetenv("SK_BENCH_WRITER") != "own";
+    const WriterContent content;
+    double recordCpu = 0, qtCpu = 0, ownCpu = 0;
+    double last = threadCpuSeconds();
+    const auto charge = [&last](double& to) {
+        const double now = threadCpuSeconds();
+        to += now - last;
+        last = now;
+    };
+    int pages = 0;
+    for (int first = 0; first < labels; first += kLabelsPerSheet) {
+        PageRecording page(format);
+        {
+            QPainter p(&page);
+            for (int i = first; i < std::min(labels, first + kLabelsPerSheet); ++i)
+                content.draw(p, records.next(), i - first);
+        }
+        charge(recordCpu);
+        if (qtToo) {
+            if (pages > 0)
+                writer.newPage();
+            page.play(qtPainter);
+        }
+        charge(qtCpu);
+        own.writePage(page.calls());
+        charge(ownCpu);
+        ++pages;
+    }
+    const bool qtOk = qtPainter.end();
+    charge(qtCpu);
+    const bool ownOk = own.finish();
+    charge(ownCpu);
+    ownFile.close();
+    std::printf(
+        "writer   pages=%d record_cpu_s=%.3f qt_writer_cpu_s=%.3f own_writer_cpu_s=%.3f qt_bytes=%lld "
+        "own_bytes=%lld\n",
+        pages, recordCpu, qtCpu, ownCpu, static_cast<long long>(QFileInfo(out).size()),
+        static_cast<long long>(ownFile.size()));
+    return qtOk && ownOk ? 0 : 1;
 }
 
 // The same content's pages drawn into recordings (as the print engine's pages are), each played
@@ -376,6 +426,8 @@ int runPrintMode(int threads, const char* programDir, const char* templateFile, 
     context.flags.importFileOverride = dataFile;
     PrintModeServices services;
     services.printThreads = threads;
+    // SK_BENCH_PDF_WRITER=qt writes with Qt's PDF writer, to compare it with ours.
+    services.qtPdfWriter = qgetenv("SK_BENCH_PDF_WRITER") == "qt";
     const PrintModeResult result = RunPrintMode(context, services);
     labels = result.labelsPrinted;
     if (result.exitStatus != 0)

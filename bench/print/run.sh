@@ -13,10 +13,11 @@
 #   bench/print/run.sh <release build dir configured with -DSK_BUILD_BENCH=ON> [labels ...]
 #
 # Labels default to "10000 100000". ROUNDS (3) runs of each of ours, the fastest counted.
-# MALLOC_KEEPS=0 leaves out the kov3_32 runs whose malloc keeps its freed memory.
-# Set GLABELS=0 to leave gLabels out, GLABELS_ONE_CSV=1 to add its one-CSV run (minutes, GBs).
-# Installs glabels, GNU time, poppler-utils and libcairo2-dev (Debian packages) when missing;
-# that needs root. Cairo is found when the build is configured: configure again after it came.
+# WRITERS ("qt ours") names the PDF writers print mode's entry runs with (kov3_32 always writes
+# with ours). Set GLABELS=0 to leave gLabels out, GLABELS_ONE_CSV=1 to add its one-CSV run
+# (minutes, GBs). Installs glabels, GNU time, poppler-utils and libcairo2-dev (Debian packages)
+# when missing; that needs root. Cairo is found when the build is configured: configure again
+# after it came.
 set -euo pipefail
 BUILD=$(cd "${1:-build-rel}" && pwd)
 shift || true
@@ -88,10 +89,8 @@ ours() {
   local how=$1 n=$2 threads=$3 out
   cp "$WORK/bench.lbz" "$WORK/run.lbz" # every run starts from the same serial
   rm -f "$WORK/out.pdf"
-  if [ "$how" = process ] || [ "$how" = keeping ]; then
-    local keep=()
-    [ "$how" = process ] || keep=(env GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=268435456)
-    out=$( { cd "$WORK" && SK_PRINT_THREADS=$threads "${keep[@]}" /usr/bin/time -f '%e %M %P %U %S %x' "$PROG/kov3_32" "run.lbz/data$n.txt" 2>&1 >/dev/null; } | tail -1)
+  if [ "$how" = process ]; then
+    out=$( { cd "$WORK" && SK_PRINT_THREADS=$threads /usr/bin/time -f '%e %M %P %U %S %x' "$PROG/kov3_32" "run.lbz/data$n.txt" 2>&1 >/dev/null; } | tail -1)
   else
     out=$( { /usr/bin/time -f '%e %M %P %U %S %x' "$BIN/bench_print" printmode "$threads" "$PROG" "$WORK/run.lbz" "$WORK/data$n.txt" "$WORK/out.pdf" 2>&1 >/dev/null; } | tail -1)
   fi
@@ -121,15 +120,10 @@ for n in "${COUNTS[@]}"; do
     r=$(best process "$n" "$threads")
     SECONDS_OF[$n.$threads]=${r%% *}
     report "kov3_32, ${threads} thread(s)" "$n" "$r"
-    r=$(best printmode "$n" "$threads")
-    report "RunPrintMode, ${threads} thread(s)" "$n" "$r"
-    # kov3_32 again with glibc's malloc keeping freed memory instead of handing it back to the
-    # kernel after every page (the per-page buffers of Qt's PDF writer are faulted in afresh
-    # otherwise): what that costs.
-    if [ "${MALLOC_KEEPS:-1}" != 0 ]; then
-      r=$(best keeping "$n" "$threads")
-      report "kov3_32 malloc keeps, ${threads} t" "$n" "$r"
-    fi
+    for writer in ${WRITERS:-qt ours}; do
+      r=$(export SK_BENCH_PDF_WRITER=$writer; best printmode "$n" "$threads")
+      report "RunPrintMode, ${threads} t, $writer" "$n" "$r"
+    done
   done
   awk -v a="${SECONDS_OF[$n.1]}" -v b="${SECONDS_OF[$n.2]}" -v n="$n" \
     'BEGIN { printf "%-28s labels=%-8d kov3_32: two threads %.2f times as fast as one\n", "ratio", n, a / b }'

@@ -2,6 +2,7 @@
 
 #include "platform/print/PagePipeline.h"
 #include "platform/print/PaperSizes.h"
+#include "platform/print/PdfDocument.h"
 
 #include <QFile>
 #include <QPainter>
@@ -57,35 +58,56 @@ private:
 
 // Writes into a temporary file beside the target and renames it only when the document is
 // complete, so an aborted or failed job never leaves a half-written PDF over an older one.
-// Pages are drawn into recordings and played onto the writer in order (by a thread of their own
-// when the printer has one); device copies are made by playing each page again.
+// Pages are drawn into recordings and written in order (by a thread of their own when the
+// printer has one) by our PDF writer, which plays each page's calls itself, or onto Qt's writer
+// through a painter; device copies are made by writing each page again.
 class PdfSurface final : public PrintSurface {
 public:
-    PdfSurface(const QString& file, const DeviceMode& mode, const QString& title, bool writerThread)
+    PdfSurface(
+        const QString& file, const DeviceMode& mode, const QString& title, bool writerThread, bool qtWriter)
         : target_(file)
+        , title_(title)
+        , layout_(layoutFor(mode))
         , geometry_(geometryFor(mode))
         , copies_(std::max(1, mode.copies))
         , writerThread_(writerThread)
     {
         out_.setFileName(file);
         writerOk_ = out_.open(QIODevice::WriteOnly);
+        if (!qtWriter)
+            return;
         writer_ = std::make_unique<QPdfWriter>(&check_);
         writer_->setResolution(PdfPrinterBackend::kResolution);
-        writer_->setPageLayout(layoutFor(mode));
+        writer_->setPageLayout(layout_);
         writer_->setTitle(title);
         writer_->setCreator(QStringLiteral("Stikora"));
     }
 
     bool start()
     {
+        const PageFormat format { PdfPrinterBackend::kResolution, geometry_.physicalWidth,
+            geometry_.physicalHeight };
+        if (!writer_) {
+            if (!writerOk_) {
+                error_ = cannotWrite(out_.errorString());
+                return false;
+            }
+            // Whole points, as the page size has always been written.
+            document_ = std::make_unique<PdfDocumentWriter>(
+                check_, QSizeF(layout_.fullRectPoints().size()), PdfPrinterBackend::kResolution, title_);
+            pages_ = std::make_unique<PagePipeline>(
+                [this](const PageRecording& page) { document_->writePage(page.calls()); },
+                [] { return true; }, [this](bool complete) { return endDocument(complete); }, format, copies_,
+                writerThread_);
+            return true;
+        }
         if (!writerOk_ || !pdfPainter_.begin(writer_.get())) {
             error_ = cannotWrite(out_.errorString());
             return false;
         }
         pages_ = std::make_unique<PagePipeline>([this](const PageRecording& page) { page.play(pdfPainter_); },
-            [this] { return writer_->newPage(); }, [this](bool) { return endWriter(); },
-            PageFormat { PdfPrinterBackend::kResolution, geometry_.physicalWidth, geometry_.physicalHeight },
-            copies_, writerThread_);
+            [this] { return writer_->newPage(); }, [this](bool) { return endWriter(); }, format, copies_,
+            writerThread_);
         return true;
     }
 
@@ -125,6 +147,7 @@ public:
         if (pages_)
             pages_->abort();
         endWriter();
+        document_.reset();
         out_.cancelWriting();
     }
 
@@ -141,14 +164,25 @@ private:
         return ended;
     }
 
+    // Our writer's tail (fonts, page tree, cross-references) when every page came.
+    bool endDocument(bool complete)
+    {
+        const bool ended = !document_ || !complete || document_->finish();
+        document_.reset();
+        return ended;
+    }
+
     QString cannotWrite(const QString& reason) const
     {
         return QStringLiteral("The PDF file %1 cannot be written: %2").arg(target_, reason);
     }
 
     QString target_;
+    QString title_;
+    QPageLayout layout_;
     QSaveFile out_;
     WriteCheck check_ { out_ };
+    std::unique_ptr<PdfDocumentWriter> document_;
     std::unique_ptr<QPdfWriter> writer_;
     QPainter pdfPainter_;
     std::unique_ptr<PagePipeline> pages_; // after the painter: stopped before it goes
@@ -183,7 +217,7 @@ PageGeometry PdfPrinterBackend::geometry(const PrinterDevice&, const DeviceMode&
 std::unique_ptr<PrintSurface> PdfPrinterBackend::begin(
     const PrinterDevice&, const DeviceMode& mode, const QString& title, QString* error)
 {
-    auto surface = std::make_unique<PdfSurface>(output_, mode, title, writerThread_);
+    auto surface = std::make_unique<PdfSurface>(output_, mode, title, writerThread_, qtWriter_);
     if (!surface->start()) {
         if (error)
             *error = surface->errorText();

@@ -19,6 +19,10 @@ public:
     // machine with more than one core); the file is the same either way.
     void setWriterThread(bool on) override { writerThread_ = on; }
     bool writerThread() const { return writerThread_; }
+    // Pages are written by our own PDF writer; Qt's writer is kept for the benchmark, which
+    // measures both on the same pages.
+    void setQtWriter(bool on) { qtWriter_ = on; }
+    bool qtWriter() const { return qtWriter_; }
 
     QList<PrinterDevice> printers() const override;
     QString defaultPrinter() const override { return {}; }
@@ -31,6 +35,7 @@ public:
 private:
     QString output_ = QStringLiteral("stikora.pdf");
     bool writerThread_ = DefaultWriterThread();
+    bool qtWriter_ = false;
 };
 
 } // namespace sk
