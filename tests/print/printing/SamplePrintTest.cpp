@@ -202,11 +202,17 @@ std::vector<std::pair<bool, int>> runsAlong(const QImage& grey, int y, int left,
 // other).
 double moduleWidth(const QImage& grey, const QRect& box)
 {
-    auto runs = runsAlong(grey, std::clamp(box.center().y(), 0, grey.height() - 1), box.left(), box.right());
-    while (!runs.empty() && !runs.front().first)
-        runs.erase(runs.begin());
-    while (!runs.empty() && !runs.back().first)
-        runs.pop_back();
+    // A linear symbol is found as the line it was read on, which may be its first row of dots,
+    // where the bars' edge can be too light to count: the line of dots a few rows in is taken then.
+    std::vector<std::pair<bool, int>> runs;
+    for (int down = 0; down <= 8 && runs.empty(); down += 2) {
+        runs = runsAlong(
+            grey, std::clamp(box.center().y() + down, 0, grey.height() - 1), box.left(), box.right());
+        while (!runs.empty() && !runs.front().first)
+            runs.erase(runs.begin());
+        while (!runs.empty() && !runs.back().first)
+            runs.pop_back();
+    }
     double mean[2] = { 0, 0 };
     for (bool d : { false, true }) {
         int narrowest = 1 << 20;
