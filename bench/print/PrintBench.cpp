@@ -277,6 +277,41 @@ double threadCpuSeconds()
     return double(t.tv_sec) + t.tv_nsec / 1e9;
 }
 
+// Thread CPU seconds charged to whoever ran since the last charge.
+class CpuLedger {
+public:
+    void charge(double& to)
+    {
+        const double now = threadCpuSeconds();
+        to += now - last_;
+        last_ = now;
+    }
+
+private:
+    double last_ = threadCpuSeconds();
+};
+
+// The content's labels drawn a sheet at a time into page recordings, as the PDF printer records
+// its pages, each handed to `write(page, index)`; the drawing is charged to `recordCpu`.
+template <typename Write>
+int recordSheets(int labels, RecordReader& records, const PageFormat& format, CpuLedger& ledger,
+    double& recordCpu, Write write)
+{
+    const WriterContent content;
+    int pages = 0;
+    for (int first = 0; first < labels; first += kLabelsPerSheet) {
+        PageRecording page(format);
+        {
+            QPainter p(&page);
+            for (int i = first; i < std::min(labels, first + kLabelsPerSheet); ++i)
+                content.draw(p, records.next(), i - first);
+        }
+        ledger.charge(recordCpu);
+        write(page, pages++);
+    }
+    return pages;
+}
+
 // The floor: the same page content with nothing but the painter's calls, recorded a page at a
 // time as the PDF printer records it and written by both PDF writers (Qt's through a painter,
 // ours from the recorded calls) in one run.
@@ -298,37 +333,23 @@ int runWriter(int labels, RecordReader& records, const QString& out)
     const PageFormat format { dpi, int(8.5 * dpi), 11 * dpi };
     // SK_BENCH_WRITER=own leaves Qt's writer out (an empty document), for profiling ours alone.
     const bool qtToo = qgetenv("SK_BENCH_WRITER") != "own";
-    const WriterContent content;
     double recordCpu = 0, qtCpu = 0, ownCpu = 0;
-    double last = threadCpuSeconds();
-    const auto charge = [&last](double& to) {
-        const double now = threadCpuSeconds();
-        to += now - last;
-        last = now;
-    };
-    int pages = 0;
-    for (int first = 0; first < labels; first += kLabelsPerSheet) {
-        PageRecording page(format);
-        {
-            QPainter p(&page);
-            for (int i = first; i < std::min(labels, first + kLabelsPerSheet); ++i)
-                content.draw(p, records.next(), i - first);
-        }
-        charge(recordCpu);
-        if (qtToo) {
-            if (pages > 0)
-                writer.newPage();
-            page.play(qtPainter);
-        }
-        charge(qtCpu);
-        own.writePage(page.calls());
-        charge(ownCpu);
-        ++pages;
-    }
+    CpuLedger ledger;
+    const int pages
+        = recordSheets(labels, records, format, ledger, recordCpu, [&](const PageRecording& page, int index) {
+              if (qtToo) {
+                  if (index > 0)
+                      writer.newPage();
+                  page.play(qtPainter);
+              }
+              ledger.charge(qtCpu);
+              own.writePage(page.calls());
+              ledger.charge(ownCpu);
+          });
     const bool qtOk = qtPainter.end();
-    charge(qtCpu);
+    ledger.charge(qtCpu);
     const bool ownOk = own.finish();
-    charge(ownCpu);
+    ledger.charge(ownCpu);
     ownFile.close();
     std::printf(
         "writer   pages=%d record_cpu_s=%.3f qt_writer_cpu_s=%.3f own_writer_cpu_s=%.3f qt_bytes=%lld "
@@ -366,38 +387,25 @@ int runCairo(int labels, RecordReader& records, const QString& qtOut, const std:
     writer.setResolution(format.dpi);
     writer.setPageLayout(layout);
     QPainter qt(&writer);
-    const WriterContent content;
     double recordCpu = 0, qtCpu = 0, cairoCpu = 0, mergedCpu = 0;
-    double last = threadCpuSeconds();
-    const auto charge = [&last](double& to) {
-        const double now = threadCpuSeconds();
-        to += now - last;
-        last = now;
-    };
-    int pages = 0;
-    for (int first = 0; first < labels; first += kLabelsPerSheet) {
-        PageRecording page(format);
-        {
-            QPainter p(&page);
-            for (int i = first; i < std::min(labels, first + kLabelsPerSheet); ++i)
-                content.draw(p, records.next(), i - first);
-        }
-        charge(recordCpu);
-        if (pages++ > 0)
-            writer.newPage();
-        page.play(qt);
-        charge(qtCpu);
-        cairo->play(page);
-        charge(cairoCpu);
-        merged->play(page);
-        charge(mergedCpu);
-    }
+    CpuLedger ledger;
+    const int pages
+        = recordSheets(labels, records, format, ledger, recordCpu, [&](const PageRecording& page, int index) {
+              if (index > 0)
+                  writer.newPage();
+              page.play(qt);
+              ledger.charge(qtCpu);
+              cairo->play(page);
+              ledger.charge(cairoCpu);
+              merged->play(page);
+              ledger.charge(mergedCpu);
+          });
     const bool qtEnded = qt.end();
-    charge(qtCpu);
+    ledger.charge(qtCpu);
     const bool cairoEnded = cairo->finish();
-    charge(cairoCpu);
+    ledger.charge(cairoCpu);
     const bool mergedEnded = merged->finish();
-    charge(mergedCpu);
+    ledger.charge(mergedCpu);
     std::printf("cairo    labels=%d pages=%d cpu_seconds: recording=%.2f qt_writer=%.2f cairo=%.2f "
                 "cairo_bars_as_one_path=%.2f (cairo/qt %.2f and %.2f)\n",
         labels, pages, recordCpu, qtCpu, cairoCpu, mergedCpu, cairoCpu / qtCpu, mergedCpu / qtCpu);
