@@ -165,7 +165,9 @@ TEST(PrintWindows, StopEndsTheRunAfterTheCurrentLabelAndKeepsExactlyThoseSerials
     ASSERT_GE(labelAtStop, 3) << "the stop button was reached during the run";
     EXPECT_TRUE(result->stopped);
     EXPECT_EQ(result->labelsPrinted, labelAtStop) << "the run ends after the label it was drawing";
-    EXPECT_GE(ticksWhileRunning, 3);
+    // Window events came through while labels were being drawn (how many depends on the speed of
+    // the build: an optimised one reaches label 3 within a tick or two of the 5 ms timer).
+    EXPECT_GE(ticksWhileRunning, 1);
     EXPECT_TRUE(timingShown) << "timing was asked for";
     EXPECT_EQ(cartonSerial(rig), serialAfter(labelAtStop)) << "the serials of the labels printed are kept";
     EXPECT_FALSE(windows.progress().isVisible());
