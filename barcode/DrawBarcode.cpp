@@ -106,28 +106,59 @@ std::optional<QRectF> axisRectangle(const QPointF* outline, qsizetype n)
     return QRectF(minX, minY, maxX - minX, maxY - minY);
 }
 
-// Fills the union of the rectangles (inclusive dot rectangles, one colour) band by band from
-// the top: where the same rectangles cross a run of lines, their column ranges are filled line
-// after line, so the image's memory is written in order rather than one tall bar at a time.
-void fillByBands(const RasterTarget& target, const std::vector<QRect>& dots, QRgb ink)
+// The dots of a symbol: its bars' rectangles (inclusive dot rectangles, one colour) and, for an
+// opaque field, the white cell under them.
+struct SymbolDots {
+    std::vector<QRect> bars;
+    std::optional<QRect> cell;
+};
+
+// Fills the union of the bars band by band from the top: where the same rectangles cross a run
+// of lines, their column ranges are filled line after line, so the image's memory is written in
+// order rather than one tall bar at a time. Within an opaque cell a band's whole line (spaces
+// white, bars in ink) is built once and copied down, so each of its dots is written once.
+void fillByBands(const RasterTarget& target, const SymbolDots& symbol, QRgb ink)
 {
     static thread_local std::vector<int> edges;
     static thread_local std::vector<std::pair<int, int>> spans;
+    static thread_local std::vector<std::pair<int, int>> outside;
+    static thread_local std::vector<QRgb> row;
     edges.clear();
-    for (const QRect& d : dots)
+    for (const QRect& d : symbol.bars)
         if (d.isValid()) {
             edges.push_back(d.top());
             edges.push_back(d.bottom() + 1);
         }
+    const QRect cell = symbol.cell.value_or(QRect());
+    if (cell.isValid()) {
+        edges.push_back(cell.top());
+        edges.push_back(cell.bottom() + 1);
+    }
     std::sort(edges.begin(), edges.end());
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     for (size_t i = 0; i + 1 < edges.size(); ++i) {
         const int y0 = edges[i], y1 = edges[i + 1];
         spans.clear();
-        for (const QRect& d : dots)
+        for (const QRect& d : symbol.bars)
             if (d.isValid() && d.top() <= y0 && d.bottom() + 1 >= y1)
                 spans.emplace_back(d.left(), d.right() + 1);
-        target.fillSpans(spans.data(), spans.size(), y0, y1, ink);
+        if (!cell.isValid() || y0 < cell.top() || y1 > cell.bottom() + 1) {
+            target.fillSpans(spans.data(), spans.size(), y0, y1, ink);
+            continue;
+        }
+        const int left = cell.left(), right = cell.right() + 1;
+        row.assign(size_t(right - left), qRgb(255, 255, 255));
+        outside.clear();
+        for (const auto& [x0, x1] : spans) {
+            std::fill(row.begin() + std::clamp(x0 - left, 0, right - left),
+                row.begin() + std::clamp(x1 - left, 0, right - left), ink);
+            if (x0 < left)
+                outside.emplace_back(x0, std::min(x1, left));
+            if (x1 > right)
+                outside.emplace_back(std::max(x0, right), x1);
+        }
+        target.copyRow(row.data(), left, right - left, y0, y1);
+        target.fillSpans(outside.data(), outside.size(), y0, y1, ink);
     }
 }
 
@@ -164,19 +195,44 @@ bool addRectangleDots(const QPointF* outline, qsizetype n, int& turn, std::vecto
     return true;
 }
 
+// The dots the painter fills for a rectangle without antialiasing when its transform only
+// scales and moves: the mapped corners rounded to the nearest dot. None for a turned transform,
+// which the painter fills by another rule.
+std::optional<QRect> filledRectDots(const QRectF& r, const QTransform& toDevice)
+{
+    if (toDevice.type() > QTransform::TxScale)
+        return std::nullopt;
+    const QRectF mapped = toDevice.mapRect(r);
+    int x0 = qRound(mapped.x()), y0 = qRound(mapped.y());
+    int x1 = qRound(mapped.right()), y1 = qRound(mapped.bottom());
+    if (x1 < x0)
+        std::swap(x0, x1);
+    if (y1 < y0)
+        std::swap(y0, y1);
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
 // Fills the glyphs of `encoded` (and `bearers` bearer pieces) straight into the image when
 // their outlines are all rectangles on the device's axes turning the same way, as the painter
 // fills them; nothing is drawn and false returned otherwise. The points are the glyph polygons'
 // moved by each glyph's pen position and mapped to the device: the very points of the text's
-// path, without building the path.
+// path, without building the path. With an opaque `cell` (layout units) its dots are painted
+// white under the glyphs in the same pass, as the painter's white fill before them gives.
 bool fillGlyphsDirect(const RasterTarget& target, const BarcodeGlyphs& glyphs, std::string_view encoded,
-    size_t bearers, const QTransform& toDevice, QRgb ink)
+    size_t bearers, const QTransform& toDevice, QRgb ink, const std::optional<QRectF>& cell)
 {
     const auto map = DeviceMap::of(toDevice);
     if (!map)
         return false;
-    static thread_local std::vector<QRect> dots;
-    dots.clear();
+    static thread_local SymbolDots symbol;
+    symbol.bars.clear();
+    symbol.cell.reset();
+    if (cell) {
+        symbol.cell = filledRectDots(*cell, toDevice);
+        if (!symbol.cell)
+            return false;
+    }
+    std::vector<QRect>& dots = symbol.bars;
     int turn = 0;
     auto addGlyph = [&](unsigned char b, double x) {
         if (!glyphs.straight(b))
@@ -207,7 +263,7 @@ bool fillGlyphsDirect(const RasterTarget& target, const BarcodeGlyphs& glyphs, s
             return false;
         x += glyphs.advance(169);
     }
-    fillByBands(target, dots, ink);
+    fillByBands(target, symbol, ink);
     return true;
 }
 
@@ -290,14 +346,22 @@ void DrawBarcode(
     canvas.scale(s.sx, s.sy);
     const QColor ink = reverse ? Qt::white : Qt::black;
     const bool transparent = setup.canvasBrushWhite && !reverse;
-    if (!transparent)
-        canvas.fillRect(QRectF(0, 0, glyphs.width(encoded), glyphs.height()), Qt::white);
     const size_t bearers = bearer && encoded.size() > 1 ? encoded.size() - 1 : 0;
+    // An opaque field's cell is white under the glyphs: painted with them in one pass where the
+    // image is written directly, otherwise filled first.
+    const QRectF cell(0, 0, glyphs.width(encoded), glyphs.height());
+    const QTransform toDevice = canvas.deviceTransform();
+    const bool cellWithGlyphs = direct && !transparent && filledRectDots(cell, toDevice);
+    if (!transparent && !cellWithGlyphs)
+        canvas.fillRect(cell, Qt::white);
     if (direct && IsOpaque(ink.rgba())
-        && fillGlyphsDirect(*direct, glyphs, encoded, bearers, canvas.deviceTransform(), ink.rgba())) {
+        && fillGlyphsDirect(*direct, glyphs, encoded, bearers, toDevice, ink.rgba(),
+            cellWithGlyphs ? std::optional(cell) : std::nullopt)) {
         canvas.restore();
         return;
     }
+    if (cellWithGlyphs)
+        canvas.fillRect(cell, Qt::white);
     // The glyphs as outlines: exact edges, and no antialiasing on printers.
     QPainterPath path;
     path.setFillRule(Qt::WindingFill); // bearer bars overlap the bars

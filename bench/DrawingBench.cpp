@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -129,21 +130,42 @@ std::map<std::string, Dots>& ourSizes()
     return sizes;
 }
 
-// `onPage`: drawn onto one white image kept from label to label, as printing draws onto its
-// page (cleared once per page); otherwise onto a fresh image per symbol, white for glyphs.
-void OursLinear(benchmark::State& bench, const Symbology& s, bool bitmap, bool onPage = false)
+// What a symbol is drawn onto.
+enum class Ground {
+    FreshImage, // a new image per symbol; the field paints its own dots (see below)
+    WhiteImage, // a new image per symbol filled white, glyphs drawn transparent over it
+    Page, // one white image kept from label to label, as printing draws onto a page it cleared
+};
+
+// Dots of `img` still `colour` after drawing.
+int dotsOf(const QImage& img, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        n += int(std::count(line, line + img.width(), colour));
+    }
+    return n;
+}
+
+// On a fresh image the field is drawn as one whose fill is a colour: Bitmap bars paint their
+// spaces in any case, and TrueType glyphs (and Zip's in both modes) then sit on a white cell
+// written with them, so the image needs no white first. UPC/EAN's digits and margins are not
+// part of a cell: its image is filled white first and the field drawn transparent. The
+// `unpainted` counter gives the dots a fresh image would have left as they were.
+void OursLinear(benchmark::State& bench, const Symbology& s, bool bitmap, Ground ground)
 {
     TemplateBarcodeArtist artist(table());
     const DrawState state = printerState(bitmap);
     pFastRec field = fieldOf(s);
     const bool upc = s.type == FieldType::UpcEan;
     const int margin = upc ? kUpcMargin : 0;
-    // Bitmap bars paint their spaces; glyphs and the digits under UPC/EAN bars do not.
-    const bool white = upc || !bitmap || s.type == FieldType::Zip;
+    const bool white = ground == Ground::WhiteImage || upc;
     BarcodeDrawRequest request;
     request.x = margin;
     request.bitmap = bitmap;
     request.printing = true;
+    request.canvasBrushWhite = ground != Ground::FreshImage || upc;
     request.widthValue = artist.characterWidthValue(field, state);
     request.hri = upc;
     request.densityA = 11; // UPC/EAN layout values of density Medium
@@ -153,28 +175,38 @@ void OursLinear(benchmark::State& bench, const Symbology& s, bool bitmap, bool o
     tOptsCtl options;
     for (Option o : s.options)
         options.set(o);
-    QSize size;
+    auto imageSize = [&](QSize symbol) {
+        return QSize(symbol.width() + 2 * margin, symbol.height() + (upc ? 2 * margin : 0));
+    };
+    field.printData = EncodePlainData(s.type, options, s.data);
+    QSize size = artist.measure(&pageProbe, field, true, state);
     QImage labelPage;
-    if (onPage) {
-        field.printData = EncodePlainData(s.type, options, s.data);
-        size = artist.measure(&pageProbe, field, true, state);
-        labelPage = canvas(size.width() + 2 * margin, size.height() + (upc ? 2 * margin : 0), true);
+    if (ground == Ground::Page)
+        labelPage = canvas(imageSize(size).width(), imageSize(size).height(), true);
+    if (ground == Ground::FreshImage && !white) {
+        constexpr QRgb kMarker = 0xFFFF00FF;
+        QImage check = canvas(imageSize(size).width(), imageSize(size).height(), false);
+        check.fill(kMarker);
+        QPainter p(&check);
+        artist.draw(p, field, request, state);
+        p.end();
+        bench.counters["unpainted"] = dotsOf(check, kMarker);
     }
     for (auto _ : bench) {
         field.printData = EncodePlainData(s.type, options, s.data);
         size = artist.measure(&pageProbe, field, true, state);
-        QImage img = onPage
+        QImage img = ground == Ground::Page
             ? QImage()
-            : canvas(size.width() + 2 * margin, size.height() + (upc ? 2 * margin : 0), white);
-        QPainter p(onPage ? &labelPage : &img);
+            : canvas(imageSize(size).width(), imageSize(size).height(), white);
+        QPainter p(ground == Ground::Page ? &labelPage : &img);
         artist.draw(p, field, request, state);
         p.end();
-        benchmark::DoNotOptimize(onPage ? labelPage.constBits() : img.constBits());
+        benchmark::DoNotOptimize(ground == Ground::Page ? labelPage.constBits() : img.constBits());
     }
     bench.SetItemsProcessed(bench.iterations());
     bench.counters["w"] = size.width();
     bench.counters["h"] = size.height();
-    if (bitmap && !onPage)
+    if (bitmap)
         ourSizes()[s.name] = { size.width(), size.height() };
 }
 
@@ -270,14 +302,17 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n| Symbol | Bitmap/s | TrueType/s | TrueType on the page/s | zint/s | Bitmap ÷ zint "
-                    "| TrueType ÷ zint | on the page ÷ zint |\n|---|---|---|---|---|---|---|---|\n");
+        std::printf("\n| Symbol | Bitmap/s | TrueType/s | TrueType on the page/s | TrueType, white image "
+                    "first/s | zint/s | Bitmap ÷ zint | TrueType ÷ zint | on the page ÷ zint | white first ÷ "
+                    "zint |\n|---|---|---|---|---|---|---|---|---|---|\n");
         for (const Symbology& s : catalogue()) {
             const double bitmap = value(s, "Bitmap"), trueType = value(s, "TrueType"),
-                         page = value(s, "TrueType on the page"), zint = value(s, "zint");
+                         page = value(s, "TrueType on the page"),
+                         white = value(s, "TrueType, white image first"), zint = value(s, "zint");
             auto ratio = [zint](double v) { return zint > 0 ? v / zint : 0; };
-            std::printf("| %s | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f | %.2f |\n", s.name, bitmap, trueType,
-                page, zint, ratio(bitmap), ratio(trueType), ratio(page));
+            std::printf("| %s | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f | %.2f | %.2f |\n", s.name,
+                bitmap, trueType, page, white, zint, ratio(bitmap), ratio(trueType), ratio(page),
+                ratio(white));
         }
     }
 
@@ -300,12 +335,14 @@ void registerAll()
                 benchmark::RegisterBenchmark(
                     (name + "/" + mode).c_str(), [&s](benchmark::State& b) { OursPdf417(b, s); });
         } else {
-            benchmark::RegisterBenchmark(
-                (name + "/Bitmap").c_str(), [&s](benchmark::State& b) { OursLinear(b, s, true); });
-            benchmark::RegisterBenchmark(
-                (name + "/TrueType").c_str(), [&s](benchmark::State& b) { OursLinear(b, s, false); });
+            benchmark::RegisterBenchmark((name + "/Bitmap").c_str(),
+                [&s](benchmark::State& b) { OursLinear(b, s, true, Ground::FreshImage); });
+            benchmark::RegisterBenchmark((name + "/TrueType").c_str(),
+                [&s](benchmark::State& b) { OursLinear(b, s, false, Ground::FreshImage); });
             benchmark::RegisterBenchmark((name + "/TrueType on the page").c_str(),
-                [&s](benchmark::State& b) { OursLinear(b, s, false, true); });
+                [&s](benchmark::State& b) { OursLinear(b, s, false, Ground::Page); });
+            benchmark::RegisterBenchmark((name + "/TrueType, white image first").c_str(),
+                [&s](benchmark::State& b) { OursLinear(b, s, false, Ground::WhiteImage); });
         }
         benchmark::RegisterBenchmark((name + "/zint").c_str(), [&s](benchmark::State& b) { Zint(b, s); });
     }

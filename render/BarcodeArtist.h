@@ -14,6 +14,7 @@ struct BarcodeDrawRequest {
     int x = 0; // mapped top-left corner
     int y = 0;
     bool reverse = false;
+    bool canvasBrushWhite = true; // false: the field's fill is a colour, glyphs get a white cell
     bool bitmap = true; // Bitmap bars (not for Zip)
     bool bearer = false;
     bool printing = false;

@@ -366,6 +366,9 @@ void LabelRenderer::drawBarcode(const RenderContext& ctx, const pFastRec& field)
     r.x = ctx.mapX(field.left);
     r.y = ctx.mapY(field.top);
     r.reverse = ctx.erase;
+    // A field filled with a colour sets its glyphs on a white cell; a design-only field keeps
+    // the hatch it is shown on.
+    r.canvasBrushWhite = designOnly || toQColor(field.attr.fillColor) == QColor(Qt::white);
     r.bitmap = state_.bitmapBarcodes;
     r.bearer = field.type == FieldType::I2of5 && field.density == Density::Low && field.options.has(UPS);
     // In Bitmap mode the bars keep their printer dots only on a device; a preview scales them to

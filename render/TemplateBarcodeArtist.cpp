@@ -40,7 +40,8 @@ double resolutionFor(const QPainter* canvas, bool printing, const DrawState& sta
 void TemplateBarcodeArtist::draw(
     QPainter& canvas, const pFastRec& f, const BarcodeDrawRequest& r, const DrawState& state)
 {
-    const BarcodeDrawSetup setup = setupFor(table_, f, state);
+    BarcodeDrawSetup setup = setupFor(table_, f, state);
+    setup.canvasBrushWhite = r.canvasBrushWhite;
     if (f.type == FieldType::UpcEan) {
         UpcDrawing how;
         how.x = r.x;

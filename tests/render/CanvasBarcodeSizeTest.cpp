@@ -14,10 +14,14 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 using namespace sk;
 
@@ -209,3 +213,60 @@ TEST(Pdf417ScreenScale, ThePrintedSizeButNeverBelowOnePixelPerModule)
 }
 
 } // namespace
+
+// In TrueType mode a printed barcode leaves what lies under its spaces, unless the field's fill
+// is a colour: then its glyphs sit on a white cell, as a text field sits on its fill.
+TEST_F(CanvasBarcodeSize, ATrueTypeBarcodeFilledWithAColourSitsOnAWhiteCell)
+{
+    ASSERT_TRUE(loaded);
+    for (const auto& e : std::filesystem::directory_iterator(test::builtProgramDir()))
+        if (e.path().extension() == ".ttf")
+            QFontDatabase::addApplicationFont(QString::fromStdString(e.path().string()));
+    const QColor underneath(150, 230, 150); // light: not taken for a bar
+    for (const Rgb fill : { kWhite, Rgb(0xFF0000) }) {
+        SCOPED_TRACE(fill == kWhite ? "white fill" : "coloured fill");
+        pFastRec field = makeField({ "Code 39", FieldType::Code39, Density::Medium, "STK2026", {} });
+        field.attr.fillColor = fill;
+        FieldList list;
+        list.appendEntry(field);
+        FieldContents(vars).refresh(list);
+        DrawState state;
+        state.printerDpi = kPrinterDpi;
+        state.printerScale = kPrinterDpi / 96.0;
+        state.bitmapBarcodes = false;
+        LabelRenderer renderer(state, &artist, &pdf417);
+        QImage page(4 * kPrinterDpi, 2 * kPrinterDpi, QImage::Format_RGB32);
+        page.fill(underneath);
+        QPainter painter(&page);
+        RenderContext ctx;
+        ctx.canvas = &painter;
+        ctx.printing = true;
+        ctx.scaleX = ctx.scaleY = kPrinterDpi;
+        renderer.DrawLabelFields(ctx, list);
+        painter.end();
+        // A row through the bars, from the first bar to the last.
+        const pFastRec& drawn = list.at(1);
+        const int y = int((drawn.top + 0.5 * (drawn.bottom - drawn.top)) * kPrinterDpi);
+        int first = page.width(), last = -1, bars = 0, white = 0, untouched = 0;
+        for (int x = 0; x < page.width(); ++x)
+            if (isDark(page.pixel(x, y))) {
+                first = std::min(first, x);
+                last = x;
+            }
+        ASSERT_LT(first, last);
+        for (int x = first; x <= last; ++x) {
+            const QColor c = page.pixelColor(x, y);
+            bars += isDark(c.rgb());
+            white += c == QColor(Qt::white);
+            untouched += c == underneath;
+        }
+        EXPECT_GT(bars, 40);
+        if (fill == kWhite) {
+            EXPECT_EQ(white, 0);
+            EXPECT_GT(untouched, 40);
+        } else {
+            EXPECT_EQ(untouched, 0);
+            EXPECT_GT(white, 40);
+        }
+    }
+}

@@ -204,7 +204,8 @@ TEST(TrueTypeGlyphs, FieldSymbolsTurnedReversedAndWithBearerBarsAreTheTextLayout
 }
 
 // At 600 dpi, density low to high, the bars are from a few dots to wider than one 8- or
-// 16-dot store, and lie at every offset from the image's 64-byte boundaries.
+// 16-dot store, and lie at every offset from the image's 64-byte boundaries; an opaque field's
+// white cell is written in the same pass as its bars.
 TEST(TrueTypeGlyphs, WideBarsOnAFineDeviceAreTheTextLayoutsPixels)
 {
     test::loadBuiltFonts();
@@ -224,21 +225,23 @@ TEST(TrueTypeGlyphs, WideBarsOnAFineDeviceAreTheTextLayoutsPixels)
     for (const Case& c : cases) {
         const std::string encoded = test::encodeField(c.type, c.options, c.data).encoded;
         for (const int density : { 0, 2, 6 })
-            for (const int rotation : { 0, 1800 }) {
-                BarcodeDrawSetup setup;
-                setup.table = &table;
-                setup.type = c.type;
-                setup.density = density;
-                setup.sizePoints = 12;
-                BarcodeDrawing how;
-                how.rotationTenths = rotation;
-                how.printing = true;
-                how.bearer = c.type == FieldType::I2of5;
-                how.charWidthValue = CharacterWidthValue(table, int(c.type), density, 0, false);
-                const QImage expected = drawn(Way::TextLayout, fine, setup, encoded, how);
-                ASSERT_TRUE(drawn(Way::Glyphs, fine, setup, encoded, how) == expected)
-                    << int(c.type) << " density " << density << " rot " << rotation;
-            }
+            for (const int rotation : { 0, 1800 })
+                for (const bool opaque : { false, true }) {
+                    BarcodeDrawSetup setup;
+                    setup.table = &table;
+                    setup.type = c.type;
+                    setup.density = density;
+                    setup.sizePoints = 12;
+                    setup.canvasBrushWhite = !opaque; // opaque: the white cell written with the bars
+                    BarcodeDrawing how;
+                    how.rotationTenths = rotation;
+                    how.printing = true;
+                    how.bearer = c.type == FieldType::I2of5;
+                    how.charWidthValue = CharacterWidthValue(table, int(c.type), density, 0, false);
+                    const QImage expected = drawn(Way::TextLayout, fine, setup, encoded, how);
+                    ASSERT_TRUE(drawn(Way::Glyphs, fine, setup, encoded, how) == expected) << int(
+                        c.type) << " density " << density << " rot " << rotation << (opaque ? " opaque" : "");
+                }
     }
 }
 
