@@ -349,7 +349,7 @@ void DrawBarcode(
     const size_t bearers = bearer && encoded.size() > 1 ? encoded.size() - 1 : 0;
     // An opaque field's cell is white under the glyphs: painted with them in one pass where the
     // image is written directly, otherwise filled first.
-    const QRectF cell(0, 0, glyphs.width(encoded), glyphs.height());
+    const QRectF cell = transparent ? QRectF() : QRectF(0, 0, glyphs.width(encoded), glyphs.height());
     const QTransform toDevice = canvas.deviceTransform();
     const bool cellWithGlyphs = direct && !transparent && filledRectDots(cell, toDevice);
     if (!transparent && !cellWithGlyphs)
