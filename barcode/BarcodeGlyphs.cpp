@@ -7,9 +7,11 @@
 #include <QGuiApplication>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace sk {
@@ -80,6 +82,60 @@ QFont BarcodeLayoutFont(const QString& face, bool printing)
     return font;
 }
 
+namespace {
+
+// The rectangle a closed contour is when its edges lie exactly on the axes and enclose some
+// area; none otherwise.
+std::optional<BarcodeGlyphs::Rectangle> exactRectangle(const QPolygonF& contour)
+{
+    qsizetype n = contour.size();
+    if (n == 5 && contour[0] == contour[4])
+        n = 4;
+    if (n != 4)
+        return std::nullopt;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF a = contour[i], b = contour[(i + 1) % n];
+        if (a.x() != b.x() && a.y() != b.y())
+            return std::nullopt;
+    }
+    BarcodeGlyphs::Rectangle r { contour[0].x(), contour[0].y(), contour[0].x(), contour[0].y() };
+    for (qsizetype i = 1; i < n; ++i) {
+        r.x0 = std::min(r.x0, contour[i].x());
+        r.x1 = std::max(r.x1, contour[i].x());
+        r.y0 = std::min(r.y0, contour[i].y());
+        r.y1 = std::max(r.y1, contour[i].y());
+    }
+    constexpr double kLeast = 1e-6; // layout units: a thousandth of a dot at the least
+    if (r.x1 - r.x0 < kLeast || r.y1 - r.y0 < kLeast)
+        return std::nullopt;
+    return r;
+}
+
+// The contours as rectangles and how they turn (see rectanglesTurn()).
+int rectanglesOf(const QList<QPolygonF>& contours, std::vector<BarcodeGlyphs::Rectangle>& out)
+{
+    out.clear();
+    int turn = 0;
+    for (const QPolygonF& c : contours) {
+        const auto r = exactRectangle(c);
+        if (!r) {
+            out.clear();
+            return BarcodeGlyphs::kNotRectangles;
+        }
+        const QPointF a = c[0], b = c[1], d = c[2];
+        const int sense = (b.x() - a.x()) * (d.y() - b.y()) - (b.y() - a.y()) * (d.x() - b.x()) > 0 ? 1 : -1;
+        if (turn && sense != turn) {
+            out.clear();
+            return BarcodeGlyphs::kNotRectangles;
+        }
+        turn = sense;
+        out.push_back(*r);
+    }
+    return turn;
+}
+
+} // namespace
+
 BarcodeGlyphs::BarcodeGlyphs(const QString& face, bool printing)
 {
     const QFont screen = BarcodeLayoutFont(face, false);
@@ -101,6 +157,8 @@ BarcodeGlyphs::BarcodeGlyphs(const QString& face, bool printing)
         for (int i = 0; i < o.elementCount(); ++i)
             straight_[b] = straight_[b] && !o.elementAt(i).isCurveTo()
                 && o.elementAt(i).type != QPainterPath::CurveToDataElement;
+        rectanglesTurn_[b]
+            = int8_t(straight_[b] ? rectanglesOf(polygons_[b], rectangles_[b]) : kNotRectangles);
     }
 }
 

@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace sk {
 
@@ -50,6 +52,18 @@ public:
     // Whether the byte's outline is made of straight lines only (the polygons are exact).
     bool straight(unsigned char byte) const { return straight_[byte]; }
 
+    // A contour that is a rectangle on the layout's axes: its least and greatest corner, from
+    // the contour's own points at x = 0.
+    struct Rectangle {
+        double x0, y0, x1, y1;
+    };
+    static constexpr int kNotRectangles = 2;
+    // How the byte's contours turn when each is a rectangle and all turn the same way: +1 or -1
+    // (as the sign of the cross product of their first two edges), 0 for a byte without
+    // contours; kNotRectangles for any other outline.
+    int rectanglesTurn(unsigned char byte) const { return rectanglesTurn_[byte]; }
+    const std::vector<Rectangle>& rectangles(unsigned char byte) const { return rectangles_[byte]; }
+
 private:
     double ascent_ = 0, height_ = 0, averageCharWidth_ = 0;
     std::array<double, 256> drawingAdvance_ {};
@@ -57,6 +71,8 @@ private:
     std::array<QPainterPath, 256> outlines_; // drawing font, baseline at ascent()
     std::array<QList<QPolygonF>, 256> polygons_;
     std::array<bool, 256> straight_ {};
+    std::array<std::vector<Rectangle>, 256> rectangles_;
+    std::array<int8_t, 256> rectanglesTurn_ {};
 };
 
 // This thread's glyphs of a face (empty `face`: the one of type, density and class), made on

@@ -158,7 +158,8 @@ void fillByBands(const RasterTarget& target, const SymbolDots& symbol, QRgb ink)
                 outside.emplace_back(std::max(x0, right), x1);
         }
         target.copyRow(row.data(), left, right - left, y0, y1);
-        target.fillSpans(outside.data(), outside.size(), y0, y1, ink);
+        if (!outside.empty())
+            target.fillSpans(outside.data(), outside.size(), y0, y1, ink);
     }
 }
 
@@ -212,6 +213,72 @@ std::optional<QRect> filledRectDots(const QRectF& r, const QTransform& toDevice)
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// Whether a transform keeps the axes: it scales and moves, or turns by a quarter, whole or
+// half, with nothing of the other axis in each coordinate.
+bool keepsAxes(const QTransform& t)
+{
+    switch (t.type()) {
+    case QTransform::TxNone:
+    case QTransform::TxTranslate:
+    case QTransform::TxScale:
+        return true;
+    case QTransform::TxRotate:
+        return t.m11() == 0 && t.m22() == 0;
+    default:
+        return false;
+    }
+}
+
+// Adds the dots of the glyphs of `encoded` (and `bearers` bearer pieces) from the rectangles
+// the glyphs are made of, two corners mapped per rectangle: under a transform that keeps the
+// axes they are the least and greatest device points of the outline's, so the dots are the
+// ones the outline's points give. False when the glyphs turn different ways (one would cut a
+// hole in another); none when a glyph is not made of rectangles or the transform turns the
+// axes, for the outline's own points to decide.
+std::optional<bool> addRectangleGlyphs(const BarcodeGlyphs& glyphs, std::string_view encoded, size_t bearers,
+    const QTransform& toDevice, std::vector<QRect>& dots)
+{
+    if (!keepsAxes(toDevice))
+        return std::nullopt;
+    for (const char c : encoded)
+        if (glyphs.rectanglesTurn(static_cast<unsigned char>(c)) == BarcodeGlyphs::kNotRectangles)
+            return std::nullopt;
+    if (bearers && glyphs.rectanglesTurn(169) == BarcodeGlyphs::kNotRectangles)
+        return std::nullopt;
+    const DeviceMap map = *DeviceMap::of(toDevice);
+    int turn = 0;
+    auto addGlyph = [&](unsigned char b, double x) {
+        const int t = glyphs.rectanglesTurn(b);
+        if (t == 0)
+            return true;
+        if (turn && t != turn)
+            return false;
+        turn = t;
+        for (const BarcodeGlyphs::Rectangle& r : glyphs.rectangles(b)) {
+            const QPointF p0 = map(r.x0 + x, r.y0), p1 = map(r.x1 + x, r.y1);
+            dots.emplace_back(
+                QPoint(firstDotPast(std::min(p0.x(), p1.x())), firstDotPast(std::min(p0.y(), p1.y()))),
+                QPoint(
+                    firstDotPast(std::max(p0.x(), p1.x())) - 1, firstDotPast(std::max(p0.y(), p1.y())) - 1));
+        }
+        return true;
+    };
+    double x = 0;
+    for (const char c : encoded) {
+        const auto b = static_cast<unsigned char>(c);
+        if (!addGlyph(b, x))
+            return false;
+        x += glyphs.advance(b);
+    }
+    x = 0;
+    for (size_t i = 0; i < bearers; ++i) {
+        if (!addGlyph(169, x))
+            return false;
+        x += glyphs.advance(169);
+    }
+    return true;
+}
+
 // Fills the glyphs of `encoded` (and `bearers` bearer pieces) straight into the image when
 // their outlines are all rectangles on the device's axes turning the same way, as the painter
 // fills them; nothing is drawn and false returned otherwise. The points are the glyph polygons'
@@ -233,6 +300,13 @@ bool fillGlyphsDirect(const RasterTarget& target, const BarcodeGlyphs& glyphs, s
             return false;
     }
     std::vector<QRect>& dots = symbol.bars;
+    if (const auto whole = addRectangleGlyphs(glyphs, encoded, bearers, toDevice, dots)) {
+        if (!*whole)
+            return false;
+        fillByBands(target, symbol, ink);
+        return true;
+    }
+    dots.clear();
     int turn = 0;
     auto addGlyph = [&](unsigned char b, double x) {
         if (!glyphs.straight(b))

@@ -366,16 +366,20 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     registerFonts();
-    // Medians of 3 unless the command line says otherwise.
+    // Medians of 5 unless the command line says otherwise, the repetitions of all the symbols
+    // run in a random order, so that a spell of load on the machine falls on ours and zint's
+    // alike rather than on one column.
     std::vector<char*> args(argv, argv + argc);
     bool repetitionsGiven = false;
     for (int i = 1; i < argc; ++i)
         repetitionsGiven = repetitionsGiven || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    char repetitions[] = "--benchmark_repetitions=3";
+    char repetitions[] = "--benchmark_repetitions=5";
     char aggregates[] = "--benchmark_report_aggregates_only=true";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
     if (!repetitionsGiven) {
         args.push_back(repetitions);
         args.push_back(aggregates);
+        args.push_back(interleaving);
     }
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
