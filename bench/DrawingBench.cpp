@@ -120,14 +120,19 @@ DrawState printerState(bool bitmap)
     return state;
 }
 
-// The size of our symbol in dots, as zint is asked to match it.
-struct Dots {
-    int w = 0, h = 0;
-};
-std::map<std::string, Dots>& ourSizes()
+// The size in dots of our symbol in Bitmap mode, as zint is asked to match it (measured here:
+// the benchmarks run in any order).
+QSize ourBitmapSize(const Symbology& s)
 {
-    static std::map<std::string, Dots> sizes;
-    return sizes;
+    TemplateBarcodeArtist artist(table());
+    pFastRec field = fieldOf(s);
+    tOptsCtl options;
+    for (Option o : s.options)
+        options.set(o);
+    field.printData = EncodePlainData(s.type, options, s.data);
+    QImage probe = canvas(1, 1, true);
+    QPainter page(&probe);
+    return artist.measure(&page, field, true, printerState(true));
 }
 
 // What a symbol is drawn onto.
@@ -206,8 +211,6 @@ void OursLinear(benchmark::State& bench, const Symbology& s, bool bitmap, Ground
     bench.SetItemsProcessed(bench.iterations());
     bench.counters["w"] = size.width();
     bench.counters["h"] = size.height();
-    if (bitmap)
-        ourSizes()[s.name] = { size.width(), size.height() };
 }
 
 void OursPdf417(benchmark::State& bench, const Symbology& s)
@@ -231,7 +234,6 @@ void OursPdf417(benchmark::State& bench, const Symbology& s)
     bench.SetItemsProcessed(bench.iterations());
     bench.counters["w"] = details.imageWidth;
     bench.counters["h"] = details.imageHeight;
-    ourSizes()[s.name] = { details.imageWidth, details.imageHeight };
 }
 
 zint_symbol* zintSymbol(const Symbology& s, float scale, float height)
@@ -251,7 +253,7 @@ zint_symbol* zintSymbol(const Symbology& s, float scale, float height)
 // scale s gives 2 × s pixels per module; the height is in modules).
 void Zint(benchmark::State& bench, const Symbology& s)
 {
-    const auto ours = ourSizes().find(s.name);
+    const QSize ours = s.type == FieldType::Pdf417 ? QSize() : ourBitmapSize(s);
     const std::string& data0 = s.data;
     float scale = 1, height = 0;
     {
@@ -259,10 +261,10 @@ void Zint(benchmark::State& bench, const Symbology& s)
         ZBarcode_Encode(probe, reinterpret_cast<const unsigned char*>(data0.data()), int(data0.size()));
         if (s.type == FieldType::Pdf417) {
             scale = 2.5f; // 5-dot modules, as ours at density Medium on a 600-dpi class
-        } else if (ours != ourSizes().end() && probe->width > 0) {
-            scale = std::max(0.5f, std::round(2.0f * ours->second.w / (2.0f * probe->width)) / 2.0f);
+        } else if (probe->width > 0) {
+            scale = std::max(0.5f, std::round(2.0f * ours.width() / (2.0f * probe->width)) / 2.0f);
             if (s.type != FieldType::Zip)
-                height = float(ours->second.h) / (2.0f * scale);
+                height = float(ours.height()) / (2.0f * scale);
         }
         ZBarcode_Delete(probe);
     }
