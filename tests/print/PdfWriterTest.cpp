@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -335,6 +336,45 @@ TEST_F(PdfWriter, TextIsFoundAgain)
     for (const char* word : { "Regular", "café", "Straße", "€", "Bold", "AVAWAY", "Italic", "Underlined",
              "Narrow", "letters", "Wide", "Rotated" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << " not in:\n" << text.toStdString();
+}
+
+// A character the text's font lacks is drawn from the fallback face, where Qt draws it, and
+// can be found again; the rest of the text stays in its own face.
+TEST_F(PdfWriter, ACharacterTheFontLacksComesFromTheFallbackFace)
+{
+    if (!fontsEmbedded())
+        GTEST_SKIP() << "the fonts cannot be embedded here: glyphs are drawn as outlines";
+    const int id = QFontDatabase::addApplicationFont(
+        QString::fromStdString((test::builtProgramDir() / "THINGDNG.ttf").string()));
+    ASSERT_GE(id, 0);
+    QFont dingbats(QFontDatabase::applicationFontFamilies(id).value(0));
+    dingbats.setPointSizeF(14);
+    const QRawFont own = QRawFont::fromFont(dingbats);
+    const QRawFont general = QRawFont::fromFont(dejaVu(14));
+    QString lacking;
+    for (const char16_t c : { u'\u2192', u'\u03A9', u'\u2713', u'\u263A' })
+        if (!own.supportsCharacter(QChar(c)) && general.supportsCharacter(QChar(c))) {
+            lacking = QChar(c);
+            break;
+        }
+    ASSERT_FALSE(lacking.isEmpty()) << "no test character the dingbat face lacks";
+    const QString line = QStringLiteral("LOT ") + lacking + QStringLiteral(" 4711");
+    const auto page = recordPage([&](QPainter& p) {
+        p.setPen(Qt::black);
+        p.setFont(dingbats);
+        p.drawText(QPointF(100, 300), line);
+        p.drawText(QPointF(100, 600), lacking + lacking + QStringLiteral("X"));
+    });
+    ASSERT_TRUE(writeQts(file("qt.pdf"), *page));
+    ASSERT_TRUE(writeOurs(file("ours.pdf"), page->calls()));
+    const QImage qt = rasterise(file("qt.pdf"));
+    const QImage ours = rasterise(file("ours.pdf"));
+    ASSERT_FALSE(qt.isNull());
+    std::string where;
+    EXPECT_EQ(differingTiles(qt, ours, &where), 0) << "tiles differing at" << where;
+    const QString text = pdfText(file("ours.pdf"));
+    EXPECT_TRUE(text.contains(line)) << text.toStdString();
+    EXPECT_TRUE(text.contains(lacking + lacking + QStringLiteral("X"))) << text.toStdString();
 }
 
 // The same picture on every label of a sheet (whether drawn from one image or from copies of
