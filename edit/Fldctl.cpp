@@ -299,7 +299,12 @@ bool FieldControlState::setAngle(std::string_view text)
     if (text.empty() || text.size() > 3 || ec != std::errc() || end != text.data() + text.size() || v < 0
         || v > kMaxAngle)
         return false;
-    editable().rotation = v;
+    // The fonts carry the angle too: a stored field's angle is read back into them, and a text
+    // or barcode field's angle is written from its main font.
+    pFastRec& f = editable();
+    f.rotation = v;
+    f.mainFont.rotation = v;
+    f.hriFont.rotation = v;
     commitLive();
     return true;
 }

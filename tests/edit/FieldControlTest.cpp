@@ -147,6 +147,8 @@ TEST(FieldControl, LiveEditsAndCancelRestoreTheField)
     EXPECT_DOUBLE_EQ(fx.list.at(n).left, 2.0);
     ASSERT_TRUE(s.setAngle("90"));
     EXPECT_EQ(fx.list.at(n).rotation, 90);
+    EXPECT_EQ(fx.list.at(n).mainFont.rotation, 90); // the angle a text field is written with
+    EXPECT_EQ(fx.list.at(n).hriFont.rotation, 90);
     EXPECT_EQ(fx.redraws, (std::vector<int> { 2, 2, 2 }));
 
     s.setUpdateWhileEditing(false);
@@ -177,6 +179,7 @@ TEST(FieldControl, BoxesRefuseWhatTheyCannotTake)
     EXPECT_FALSE(s.setMeasure(FieldMeasure::Width, "1.0")); // a line has no width box
     EXPECT_EQ(fx.list.at(line), before);
     ASSERT_TRUE(s.setAngle("359"));
+    EXPECT_EQ(fx.list.at(line).mainFont.rotation, 359); // as the line is read back once stored
     ASSERT_TRUE(s.setMeasure(FieldMeasure::Length, "2.5"));
     EXPECT_DOUBLE_EQ(fx.list.at(line).length, 2.5);
 
