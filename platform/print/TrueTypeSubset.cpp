@@ -3,6 +3,7 @@
 #include "platform/print/TrueTypeCmap.h"
 #include "platform/print/TrueTypeNames.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace sk {
@@ -53,6 +54,7 @@ public:
     }
 
     bool locaFits() const { return FitsIn(loca_, 0, (qint64(numGlyphs_) + 1) * (longOffsets_ ? 4 : 2)); }
+    bool kept(quint32 glyph) const { return glyph < state_.size() && state_[glyph] == State::Kept; }
 
     // Marks the glyph and the glyphs it is built of as kept; false for damaged data.
     bool keep(quint32 glyph, int depth = 0)
@@ -156,6 +158,24 @@ bool HeadIsSound(const QByteArray& head)
     return unitsPerEm >= 16 && unitsPerEm <= 16384 && (locFormat == 0 || locFormat == 1);
 }
 
+// The horizontal metrics with the glyphs left out written as zeros: the table keeps its layout
+// (glyph numbers stay), and its zeros take next to no room once the program is compressed. The
+// last full entry stays whole, since the glyphs after it take their advance from it.
+QByteArray ThinMetrics(const QByteArray& hmtx, int longMetrics, const GlyphTable& glyphs, int numGlyphs)
+{
+    QByteArray thin = hmtx;
+    for (int g = 0; g < numGlyphs; ++g) {
+        if (glyphs.kept(quint32(g)) || g == longMetrics - 1)
+            continue;
+        const qint64 at
+            = g < longMetrics ? qint64(g) * 4 : qint64(longMetrics) * 4 + qint64(g - longMetrics) * 2;
+        const qint64 size = g < longMetrics ? 4 : 2;
+        if (FitsIn(thin, at, size))
+            std::fill_n(thin.data() + at, size, '\0');
+    }
+    return thin;
+}
+
 bool MetricsAreSound(const QByteArray& hhea, const QByteArray& hmtx, int numGlyphs)
 {
     if (!FitsIn(hhea, 0, kHheaSize))
@@ -193,6 +213,8 @@ std::optional<QByteArray> SubsetTrueTypeTables(
     for (const quint32 tag : kCopiedTables)
         if (const auto it = tables.find(tag); it != tables.end())
             subset.emplace(tag, it->second);
+    subset[TrueTypeTag("hmtx")]
+        = ThinMetrics(*hmtx, ReadU16(*hhea, kNumberOfHMetricsOffset), glyphs, numGlyphs);
     bool longOffsets = false;
     glyphs.write(&subset[TrueTypeTag("glyf")], &subset[TrueTypeTag("loca")], &longOffsets);
     WriteU16(subset[TrueTypeTag("head")], kIndexToLocFormatOffset, longOffsets ? 1 : 0);

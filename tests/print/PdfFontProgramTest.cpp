@@ -140,6 +140,33 @@ PdfEmbeddedFont CheckSubset(const QString& file, const QString& text, int sizeSh
     EXPECT_GE(drawn, int(used.size()) - 1);
     EXPECT_LE(drawn, int(used.size()) + 12);
 
+    // Metrics: the used glyphs' advances as in the font; a left-out glyph's entry is zeros (but
+    // the last full entry, whose advance the glyphs after it take).
+    const std::optional<TrueTypeTables> tables = ReadTrueTypeFile(embedded->program);
+    EXPECT_TRUE(tables.has_value());
+    if (tables) {
+        const QByteArray hmtx = tables->at(TrueTypeTag("hmtx"));
+        const int longMetrics = ReadU16(tables->at(TrueTypeTag("hhea")), 34);
+        int zeroed = 0;
+        for (quint32 glyph = 1; glyph < glyphCount; ++glyph) {
+            if (used.count(glyph) || !subset.pathForGlyph(glyph).isEmpty() || int(glyph) == longMetrics - 1)
+                continue;
+            const bool isLong = int(glyph) < longMetrics;
+            const qint64 at
+                = isLong ? qint64(glyph) * 4 : qint64(longMetrics) * 4 + (qint64(glyph) - longMetrics) * 2;
+            const bool zero = isLong ? ReadU32(hmtx, at) == 0 : ReadU16(hmtx, at) == 0;
+            EXPECT_TRUE(zero) << "metrics of left-out glyph " << glyph;
+            zeroed += zero;
+        }
+        EXPECT_GT(zeroed, 0);
+    }
+    std::vector<quint32> usedGlyphs;
+    for (const auto& entry : used)
+        usedGlyphs.push_back(entry.first);
+    const QList<quint32> asked(usedGlyphs.begin(), usedGlyphs.end());
+    EXPECT_EQ(subset.advancesForGlyphIndexes(asked, QRawFont::UseDesignMetrics),
+        font.advancesForGlyphIndexes(asked, QRawFont::UseDesignMetrics));
+
     std::vector<quint32> glyphs;
     for (const auto& entry : used)
         glyphs.push_back(entry.first);
@@ -173,6 +200,9 @@ TEST(PdfFontProgram, DejaVuSubsetsKeepTheUsedOutlinesAndNothingElse)
         if (!QFileInfo::exists(file))
             return test::missingDependency("the DejaVu fonts (fonts-dejavu-core)");
         const PdfEmbeddedFont embedded = CheckSubset(file, kSampleText, 10);
+        // Compressed as the document stores it, the program is mostly the used glyphs.
+        // (About 6,700 bytes of 46,000; with the left-out glyphs' metrics kept, 15,800.)
+        EXPECT_LT(qCompress(embedded.program, 9).size(), 10000);
         const QRawFont font = LoadFont(file);
         const PdfFontDescription& d = embedded.description;
         EXPECT_EQ(d.postScriptName, c.postScriptName);
