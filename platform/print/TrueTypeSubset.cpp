@@ -33,8 +33,7 @@ constexpr quint16 kHaveTwoByTwo = 0x0080;
 
 // Tables copied as they are when the font has them.
 constexpr quint32 kCopiedTables[] = { TrueTypeTag("head"), TrueTypeTag("hhea"), TrueTypeTag("maxp"),
-    TrueTypeTag("hmtx"), TrueTypeTag("cvt "), TrueTypeTag("fpgm"), TrueTypeTag("prep"), TrueTypeTag("gasp"),
-    TrueTypeTag("OS/2") };
+    TrueTypeTag("cvt "), TrueTypeTag("fpgm"), TrueTypeTag("prep"), TrueTypeTag("gasp"), TrueTypeTag("OS/2") };
 
 struct GlyphRange {
     qint64 start = 0;
@@ -163,16 +162,19 @@ bool HeadIsSound(const QByteArray& head)
 // last full entry stays whole, since the glyphs after it take their advance from it.
 QByteArray ThinMetrics(const QByteArray& hmtx, int longMetrics, const GlyphTable& glyphs, int numGlyphs)
 {
-    QByteArray thin = hmtx;
-    for (int g = 0; g < numGlyphs; ++g) {
-        if (glyphs.kept(quint32(g)) || g == longMetrics - 1)
-            continue;
-        const qint64 at
-            = g < longMetrics ? qint64(g) * 4 : qint64(longMetrics) * 4 + qint64(g - longMetrics) * 2;
-        const qint64 size = g < longMetrics ? 4 : 2;
-        if (FitsIn(thin, at, size))
-            std::fill_n(thin.data() + at, size, '\0');
-    }
+    QByteArray thin(hmtx.size(), '\0');
+    auto keep = [&](qint64 at, qint64 size) {
+        if (FitsIn(hmtx, at, size))
+            std::copy_n(hmtx.constData() + at, size, thin.data() + at);
+    };
+    keep(qint64(longMetrics - 1) * 4, 4);
+    for (int g = 0; g < numGlyphs; ++g)
+        if (glyphs.kept(quint32(g))) {
+            if (g < longMetrics)
+                keep(qint64(g) * 4, 4);
+            else
+                keep(qint64(longMetrics) * 4 + qint64(g - longMetrics) * 2, 2);
+        }
     return thin;
 }
 
