@@ -213,6 +213,27 @@ std::optional<QRect> filledRectDots(const QRectF& r, const QTransform& toDevice)
     return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
+// Calls `glyph(byte, x)` for each byte of `encoded` and then for `bearers` bearer pieces (byte
+// 169), each at its pen position from 0 along the line; false as soon as one call is.
+template <typename Glyph>
+bool eachGlyph(const BarcodeGlyphs& glyphs, std::string_view encoded, size_t bearers, Glyph&& glyph)
+{
+    double x = 0;
+    for (const char c : encoded) {
+        const auto b = static_cast<unsigned char>(c);
+        if (!glyph(b, x))
+            return false;
+        x += glyphs.advance(b);
+    }
+    x = 0;
+    for (size_t i = 0; i < bearers; ++i) {
+        if (!glyph(169, x))
+            return false;
+        x += glyphs.advance(169);
+    }
+    return true;
+}
+
 // Whether a transform keeps the axes: it scales and moves, or turns by a quarter, whole or
 // half, with nothing of the other axis in each coordinate.
 bool keepsAxes(const QTransform& t)
@@ -263,20 +284,7 @@ std::optional<bool> addRectangleGlyphs(const BarcodeGlyphs& glyphs, std::string_
         }
         return true;
     };
-    double x = 0;
-    for (const char c : encoded) {
-        const auto b = static_cast<unsigned char>(c);
-        if (!addGlyph(b, x))
-            return false;
-        x += glyphs.advance(b);
-    }
-    x = 0;
-    for (size_t i = 0; i < bearers; ++i) {
-        if (!addGlyph(169, x))
-            return false;
-        x += glyphs.advance(169);
-    }
-    return true;
+    return eachGlyph(glyphs, encoded, bearers, addGlyph);
 }
 
 // Fills the glyphs of `encoded` (and `bearers` bearer pieces) straight into the image when
@@ -324,19 +332,8 @@ bool fillGlyphsDirect(const RasterTarget& target, const BarcodeGlyphs& glyphs, s
         }
         return true;
     };
-    double x = 0;
-    for (const char c : encoded) {
-        const auto b = static_cast<unsigned char>(c);
-        if (!addGlyph(b, x))
-            return false;
-        x += glyphs.advance(b);
-    }
-    x = 0;
-    for (size_t i = 0; i < bearers; ++i) {
-        if (!addGlyph(169, x))
-            return false;
-        x += glyphs.advance(169);
-    }
+    if (!eachGlyph(glyphs, encoded, bearers, addGlyph))
+        return false;
     fillByBands(target, symbol, ink);
     return true;
 }

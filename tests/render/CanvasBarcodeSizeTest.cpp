@@ -107,8 +107,10 @@ struct CanvasBarcodeSize : ::testing::Test {
     }
     QImage screen() { return form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-    // The field printed alone on a 600 dpi page: its measured box and its page.
-    std::pair<pFastRec, QImage> printed(const pFastRec& field)
+    // The field printed alone on a 600 dpi page of the colour `underneath`: its measured box
+    // and its page.
+    std::pair<pFastRec, QImage> printed(
+        const pFastRec& field, bool bitmapBarcodes = true, const QColor& underneath = Qt::white)
     {
         FieldList list;
         list.appendEntry(field);
@@ -118,12 +120,13 @@ struct CanvasBarcodeSize : ::testing::Test {
         state.printerDpi = kPrinterDpi;
         state.printerScale = kPrinterDpi / 96.0;
         state.templateVersion = kPdf417SettingsVersion;
+        state.bitmapBarcodes = bitmapBarcodes;
         LabelRenderer renderer(state, &artist, &pdf417);
         QImage page(4 * kPrinterDpi, 2 * kPrinterDpi, QImage::Format_RGB32);
         const int dotsPerMetre = int(std::lround(kPrinterDpi / 0.0254));
         page.setDotsPerMeterX(dotsPerMetre);
         page.setDotsPerMeterY(dotsPerMetre);
-        page.fill(Qt::white);
+        page.fill(underneath);
         QPainter painter(&page);
         RenderContext ctx;
         ctx.canvas = &painter;
@@ -227,25 +230,8 @@ TEST_F(CanvasBarcodeSize, ATrueTypeBarcodeFilledWithAColourSitsOnAWhiteCell)
         SCOPED_TRACE(fill == kWhite ? "white fill" : "coloured fill");
         pFastRec field = makeField({ "Code 39", FieldType::Code39, Density::Medium, "STK2026", {} });
         field.attr.fillColor = fill;
-        FieldList list;
-        list.appendEntry(field);
-        FieldContents(vars).refresh(list);
-        DrawState state;
-        state.printerDpi = kPrinterDpi;
-        state.printerScale = kPrinterDpi / 96.0;
-        state.bitmapBarcodes = false;
-        LabelRenderer renderer(state, &artist, &pdf417);
-        QImage page(4 * kPrinterDpi, 2 * kPrinterDpi, QImage::Format_RGB32);
-        page.fill(underneath);
-        QPainter painter(&page);
-        RenderContext ctx;
-        ctx.canvas = &painter;
-        ctx.printing = true;
-        ctx.scaleX = ctx.scaleY = kPrinterDpi;
-        renderer.DrawLabelFields(ctx, list);
-        painter.end();
+        const auto [drawn, page] = printed(field, false, underneath);
         // A row through the bars, from the first bar to the last.
-        const pFastRec& drawn = list.at(1);
         const int y = int((drawn.top + 0.5 * (drawn.bottom - drawn.top)) * kPrinterDpi);
         int first = page.width(), last = -1, bars = 0, white = 0, untouched = 0;
         for (int x = 0; x < page.width(); ++x)
@@ -260,13 +246,13 @@ TEST_F(CanvasBarcodeSize, ATrueTypeBarcodeFilledWithAColourSitsOnAWhiteCell)
             white += c == QColor(Qt::white);
             untouched += c == underneath;
         }
-        EXPECT_GT(bars, 40);
+        EXPECT_GT(bars, 100);
         if (fill == kWhite) {
             EXPECT_EQ(white, 0);
-            EXPECT_GT(untouched, 40);
+            EXPECT_GT(untouched, 100);
         } else {
             EXPECT_EQ(untouched, 0);
-            EXPECT_GT(white, 40);
+            EXPECT_GT(white, 100);
         }
     }
 }
