@@ -3,6 +3,7 @@
 #include "barcode/CustomDensity.h"
 #include "barcode/DensCtl.h"
 #include "densinst32/Exports.h"
+#include "edit/DialogScript.h"
 #include "edit/Toolbar.h"
 #include "edit/ui/PlainFontDlg.h"
 #include "edit/ui/ToolsBar.h"
@@ -43,50 +44,6 @@ void click(QWidget* window, const QString& name)
     ASSERT_NE(b, nullptr) << name.toStdString();
     QTest::mouseClick(b, Qt::LeftButton);
 }
-
-// Acts on modal windows as they come up, each step on the active modal window of its title. A
-// modal window that no step takes within two seconds is closed, so that a test never hangs.
-class WindowScript {
-public:
-    WindowScript()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start();
-    }
-    WindowScript& then(const QString& title, std::function<void(QWidget*)> action)
-    {
-        steps_.push_back({ title, std::move(action) });
-        return *this;
-    }
-    bool finished() const { return steps_.empty(); }
-
-private:
-    void tick()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || steps_.empty() || modal->windowTitle() != steps_.front().first) {
-            waited_ = modal && modal == waitingOn_ ? waited_ + 1 : 0;
-            waitingOn_ = modal;
-            if (modal && waited_ > kPatience)
-                modal->close();
-            return;
-        }
-        waited_ = 0;
-        auto action = std::move(steps_.front().second);
-        steps_.pop_front();
-        QPointer<QWidget> target(modal);
-        QTimer::singleShot(0, [target, action = std::move(action)] {
-            if (target)
-                action(target);
-        });
-    }
-    static constexpr int kPatience = 400; // ticks of 5 ms
-    QTimer timer_;
-    std::deque<std::pair<QString, std::function<void(QWidget*)>>> steps_;
-    QPointer<QWidget> waitingOn_;
-    int waited_ = 0;
-};
 
 // The designer over a fresh program directory; barcodes are drawn as bars (no font loader).
 struct Designer {
@@ -226,7 +183,7 @@ TEST(DensityCommands, CustomDensityInstallerIsTheLibraryOfTheProgramDirectory)
     d.addCode39();
     const int before = d.drawnWidth();
     const std::string density = d.dir.read(kDensityFileName);
-    WindowScript script;
+    test::DialogScript script;
     script.then("Custom Density Installer", [](QWidget* dlg) {
         auto* cancel = dlg->findChild<QAbstractButton*>("CancelBtn");
         ASSERT_NE(cancel, nullptr);
@@ -267,7 +224,7 @@ TEST(FieldChartCommands, AddMakesTheFieldThroughItsToolAtTheCanvasOrigin)
     d.trigger("Tools/Line"); // the running tool stays the Line tool throughout
     for (const Case& c : cases) {
         const int before = d.fields().count();
-        WindowScript script;
+        test::DialogScript script;
         script.then("Field Detail", [](QWidget* chart) { click(chart, "Add"); });
         script.then("Select Type", [&](QWidget* dlg) { chooseType(dlg, c.choice); });
         if (c.fieldControl)
@@ -311,7 +268,7 @@ TEST(FieldChartCommands, FontOfABoxUsesThePlainFontDialog)
         bool ok;
     };
     for (const Case& c : { Case { "Cancel keeps the field", false }, Case { "OK takes the font", true } }) {
-        WindowScript script;
+        test::DialogScript script;
         script.then("Field Detail", [](QWidget* chart) { click(chart, "Font"); });
         script.then(kPlainFontCaption, [&](QWidget* dlg) {
             auto* fonts = qobject_cast<QFontDialog*>(dlg);

@@ -1,6 +1,7 @@
 // "Print Preview" and "Form Setup" from the designer's real window: the menu entries, the tool
 // bar's shortcuts, the context menus and the "Print Labels" dialog's button open them; checked by
 // what the status line and the preview show, and by what lands in the template's tables.
+#include "edit/DialogScript.h"
 #include "edit/ui/ToolsBar.h"
 #include "model/FormData.h"
 #include "model/ProgramContext.h"
@@ -53,40 +54,6 @@ void type(QWidget* dialog, const QString& box, const QString& text)
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
 }
-
-// Acts on modal windows as they come up, each step on the active modal window of its title.
-class WindowScript {
-public:
-    WindowScript()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
-        timer_.start();
-    }
-    WindowScript& then(const QString& title, std::function<void(QWidget*)> action)
-    {
-        steps_.push_back({ title, std::move(action) });
-        return *this;
-    }
-    bool finished() const { return steps_.empty(); }
-
-private:
-    void tick()
-    {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || steps_.empty() || modal->windowTitle() != steps_.front().first)
-            return;
-        auto action = std::move(steps_.front().second);
-        steps_.pop_front();
-        QPointer<QWidget> target(modal);
-        QTimer::singleShot(0, [target, action = std::move(action)] {
-            if (target)
-                action(target);
-        });
-    }
-    QTimer timer_;
-    std::deque<std::pair<QString, std::function<void(QWidget*)>>> steps_;
-};
 
 // The designer on a copy of the bundled address sheet and its data file, printing to PDF.
 struct Designer {
@@ -182,7 +149,7 @@ TEST(DesignerPreview, MenuToolBarAndPrintLabelsShowTheFirstSheet)
     ASSERT_TRUE(d.opened);
     // File "Print Preview": "PRE" while it is up, the designer hidden, the addresses drawn.
     PreviewSeen menu;
-    WindowScript script;
+    test::DialogScript script;
     script.then("Print Preview", lookAndFinish(d, menu));
     d.trigger("File/Print Preview");
     ASSERT_TRUE(script.finished());
@@ -237,7 +204,7 @@ TEST(DesignerFormSetup, OkPutsTheNewStockOnTheCanvasCancelLeavesFormdata)
     EXPECT_FALSE(d.window->session().modified());
 
     // Form "&Setup": two columns of 2.7 inch labels.
-    WindowScript script;
+    test::DialogScript script;
     script.then("Form Setup", [](QWidget* w) {
         type(w, "Columns", "2");
         type(w, "Label Width", "2.7");
