@@ -586,7 +586,8 @@ qreal PdfContentStream::run(
     }
     if (!face.asText)
         textAsOutlines(font, baseline, s);
-    const QTransform m = QTransform(ps * hs * s, 0, 0, -ps * s, baseline.x(), baseline.y()) * transform_;
+    const qreal shear = font.slanted ? 0.3 * ps * s : 0;
+    const QTransform m = QTransform(ps * hs * s, 0, shear, -ps * s, baseline.x(), baseline.y()) * transform_;
     out_.append("BT\n/");
     out_.append(face.name);
     out_.append(" 1 Tf\n");
@@ -600,6 +601,7 @@ qreal PdfContentStream::run(
         invisibleText_ = false;
     }
     appendMatrix(out_, m, "Tm");
+    const qsizetype glyphsFrom = out_.size();
     out_.append("[<");
     // Where the font's own widths would place the next glyph elsewhere than the layout does,
     // the difference goes between them (thousandths of the size, positive to the left).
@@ -616,7 +618,20 @@ qreal PdfContentStream::run(
             out_.append('<');
         }
     }
-    out_.append(">]TJ\nET\n");
+    out_.append(">]TJ\n");
+    if (font.emboldened && face.asText) {
+        // The same glyphs again, half a line's thickness to the left, outside the text a reader
+        // finds.
+        const QByteArray glyphs = out_.mid(glyphsFrom);
+        const qreal apart = 0.5 * font.lineThickness * hs * s;
+        out_.append("/Span<</ActualText<>>>BDC\n");
+        appendMatrix(out_,
+            QTransform(ps * hs * s, 0, shear, -ps * s, baseline.x() - apart, baseline.y()) * transform_,
+            "Tm");
+        out_.append(glyphs);
+        out_.append("EMC\n");
+    }
+    out_.append("ET\n");
     return x;
 }
 

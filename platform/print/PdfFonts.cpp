@@ -2,6 +2,7 @@
 
 #include "platform/print/PdfFontProgram.h"
 #include "platform/print/PdfObjects.h"
+#include "platform/print/TrueTypeTables.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -142,6 +143,32 @@ PdfFonts::PdfFonts(PdfObjects& objects)
 
 PdfFonts::~PdfFonts() = default;
 
+namespace {
+
+// Whether a face is bold and italic in itself, as FreeType reads its style: from the OS/2
+// selection flags when the face has them, else from head's style bits. Unknown counts as both,
+// so that nothing is drawn apart from what the face has.
+struct FaceStyle {
+    bool bold = true;
+    bool italic = true;
+};
+FaceStyle faceStyle(const QRawFont& raw)
+{
+    constexpr qint64 kSelectionOffset = 62; // OS/2 fsSelection
+    constexpr qint64 kMacStyleOffset = 44; // head macStyle
+    if (const QByteArray os2 = raw.fontTable("OS/2"); FitsIn(os2, kSelectionOffset, 2)) {
+        const quint16 selection = ReadU16(os2, kSelectionOffset);
+        return { (selection & 0x20) != 0, (selection & 0x201) != 0 }; // bold; italic or oblique
+    }
+    if (const QByteArray head = raw.fontTable("head"); FitsIn(head, kMacStyleOffset, 2)) {
+        const quint16 style = ReadU16(head, kMacStyleOffset);
+        return { (style & 1) != 0, (style & 2) != 0 };
+    }
+    return {};
+}
+
+} // namespace
+
 PdfLayoutFont& PdfFonts::layoutFont(const QFont& font)
 {
     if (last_ && last_->font == font)
@@ -163,6 +190,9 @@ PdfLayoutFont& PdfFonts::layoutFont(const QFont& font)
     layout->underlinePosition = layout->raw.underlinePosition();
     layout->lineThickness = std::max<qreal>(1, layout->raw.lineThickness());
     layout->ascent = layout->raw.ascent();
+    const FaceStyle style = faceStyle(layout->raw);
+    layout->emboldened = sized.weight() >= QFont::Bold && !style.bold;
+    layout->slanted = sized.style() != QFont::StyleNormal && !style.italic;
     // Stretched fonts come with stretched advances: the glyphs are scaled as much.
     if (sized.stretch() != QFont::AnyStretch && sized.stretch() != QFont::Unstretched) {
         qreal drawn = 0;

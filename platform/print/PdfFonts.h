@@ -50,6 +50,10 @@ struct PdfLayoutFont {
     qreal underlinePosition = 0;
     qreal lineThickness = 1;
     qreal ascent = 0;
+    // Asked bold or italic of a face that is neither: drawn twice a little apart, or slanted, as
+    // Qt's writer draws it.
+    bool emboldened = false;
+    bool slanted = false;
     std::array<Glyph, 256> latin {};
     std::unordered_map<char16_t, quint32> other;
     std::unordered_map<quint32, QByteArray> outlines; // path operators by glyph, in pixels

@@ -377,6 +377,37 @@ TEST_F(PdfWriter, ACharacterTheFontLacksComesFromTheFallbackFace)
     EXPECT_TRUE(text.contains(lacking + lacking + QStringLiteral("X"))) << text.toStdString();
 }
 
+// A face without a bold or italic style is drawn emboldened or slanted where Qt draws it so.
+TEST_F(PdfWriter, AFaceWithoutBoldOrItalicIsEmboldenedAndSlantedAsQtDrawsIt)
+{
+    const int id = QFontDatabase::addApplicationFont(
+        QString::fromStdString((test::builtProgramDir() / "OCRBMARG.ttf").string()));
+    ASSERT_GE(id, 0);
+    const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
+    const auto page = recordPage([&](QPainter& p) {
+        p.setPen(Qt::black);
+        for (int i = 0; i < 4; ++i) {
+            QFont f(family);
+            f.setPointSizeF(16);
+            f.setBold(i & 1);
+            f.setItalic(i & 2);
+            p.setFont(f);
+            p.drawText(QPointF(100, 250 + 250 * i), QStringLiteral("LOT 4711 WMW"));
+        }
+    });
+    ASSERT_TRUE(writeQts(file("qt.pdf"), *page));
+    ASSERT_TRUE(writeOurs(file("ours.pdf"), page->calls()));
+    const QImage qt = rasterise(file("qt.pdf"));
+    const QImage ours = rasterise(file("ours.pdf"));
+    ASSERT_FALSE(qt.isNull());
+    std::string where;
+    EXPECT_EQ(differingTiles(qt, ours, &where), 0) << "tiles differing at" << where;
+    // The bold lines' second drawing is not text a reader finds again.
+    if (fontsEmbedded()) {
+        EXPECT_EQ(pdfText(file("ours.pdf")).count(QStringLiteral("LOT 4711 WMW")), 4);
+    }
+}
+
 // The same picture on every label of a sheet (whether drawn from one image or from copies of
 // it) goes into the file once.
 TEST_F(PdfWriter, AnImageOnEveryLabelIsEmbeddedOnce)
