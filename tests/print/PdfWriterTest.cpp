@@ -291,6 +291,18 @@ protected:
             test::missingDependency("pdftoppm (poppler-utils)");
     }
     QString file(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // Writes the page with Qt's writer to qt.pdf and with ours to ours.pdf, and expects both to
+    // look alike through pdftoppm.
+    void expectLooksAsQtWritesIt(const PageRecording& page) const
+    {
+        ASSERT_TRUE(writeQts(file("qt.pdf"), page));
+        ASSERT_TRUE(writeOurs(file("ours.pdf"), page.calls()));
+        const QImage qt = rasterise(file("qt.pdf"));
+        ASSERT_FALSE(qt.isNull());
+        std::string where;
+        EXPECT_EQ(differingTiles(qt, rasterise(file("ours.pdf")), &where), 0)
+            << "tiles differing at" << where;
+    }
     QTemporaryDir dir;
 };
 
@@ -365,13 +377,7 @@ TEST_F(PdfWriter, ACharacterTheFontLacksComesFromTheFallbackFace)
         p.drawText(QPointF(100, 300), line);
         p.drawText(QPointF(100, 600), lacking + lacking + QStringLiteral("X"));
     });
-    ASSERT_TRUE(writeQts(file("qt.pdf"), *page));
-    ASSERT_TRUE(writeOurs(file("ours.pdf"), page->calls()));
-    const QImage qt = rasterise(file("qt.pdf"));
-    const QImage ours = rasterise(file("ours.pdf"));
-    ASSERT_FALSE(qt.isNull());
-    std::string where;
-    EXPECT_EQ(differingTiles(qt, ours, &where), 0) << "tiles differing at" << where;
+    expectLooksAsQtWritesIt(*page);
     const QString text = pdfText(file("ours.pdf"));
     EXPECT_TRUE(text.contains(line)) << text.toStdString();
     EXPECT_TRUE(text.contains(lacking + lacking + QStringLiteral("X"))) << text.toStdString();
@@ -395,13 +401,7 @@ TEST_F(PdfWriter, AFaceWithoutBoldOrItalicIsEmboldenedAndSlantedAsQtDrawsIt)
             p.drawText(QPointF(100, 250 + 250 * i), QStringLiteral("LOT 4711 WMW"));
         }
     });
-    ASSERT_TRUE(writeQts(file("qt.pdf"), *page));
-    ASSERT_TRUE(writeOurs(file("ours.pdf"), page->calls()));
-    const QImage qt = rasterise(file("qt.pdf"));
-    const QImage ours = rasterise(file("ours.pdf"));
-    ASSERT_FALSE(qt.isNull());
-    std::string where;
-    EXPECT_EQ(differingTiles(qt, ours, &where), 0) << "tiles differing at" << where;
+    expectLooksAsQtWritesIt(*page);
     // The bold lines' second drawing is not text a reader finds again.
     if (fontsEmbedded()) {
         EXPECT_EQ(pdfText(file("ours.pdf")).count(QStringLiteral("LOT 4711 WMW")), 4);
