@@ -49,6 +49,22 @@ void expectSameField(const pFastRec& made, const pFastRec& back)
         EXPECT_NEAR(b, a, 0.0011);
 }
 
+// Saves the designer's template through File Save (the unnamed template asks for its name) and
+// opens it in a new window over another program directory: every field as it was made.
+void expectSavedAndReopenedAsMade(test::DesignerWindow& d, const std::vector<pFastRec>& made)
+{
+    d.trigger("File/&Save");
+    ASSERT_TRUE(fs::exists(d.templateFile));
+    test::DesignerWindow again;
+    again.templateFile = d.templateFile;
+    again.trigger("File/&Open...");
+    QApplication::processEvents();
+    ASSERT_EQ(again.fields().count(), int(made.size()));
+    for (size_t i = 0; i < made.size(); ++i)
+        expectSameField(made[i], again.fields().at(int(i) + 1));
+    EXPECT_TRUE(again.messages.presenter.shown.empty()) << again.messages.presenter.shown.front().text;
+}
+
 // A black square with a white centre, as a picture file.
 void writePicture(const fs::path& file)
 {
@@ -243,22 +259,8 @@ TEST(LabelFromNothing, MadeWithToolsAndDialogsSavedReopenedPrintedAndScanned)
     ASSERT_EQ(d.messages.presenter.shown.size(), 1u);
     EXPECT_EQ(d.messages.presenter.shown[0].text, "input data length exceed barcode");
 
-    // Saved through File Save: the unnamed template asks for its name.
-    d.trigger("File/&Save");
-    ASSERT_TRUE(fs::exists(d.templateFile));
+    expectSavedAndReopenedAsMade(d, made);
     EXPECT_FALSE(d.window->session().modified());
-
-    // Opened again in a new window over another program directory: every field as it was made.
-    {
-        test::DesignerWindow again;
-        again.templateFile = d.templateFile;
-        again.trigger("File/&Open...");
-        QApplication::processEvents();
-        ASSERT_EQ(again.fields().count(), int(made.size()));
-        for (size_t i = 0; i < made.size(); ++i)
-            expectSameField(made[i], again.fields().at(int(i) + 1));
-        EXPECT_TRUE(again.messages.presenter.shown.empty()) << again.messages.presenter.shown.front().text;
-    }
 
     // Printed as `kov3_32 <template>` prints, onto the PDF printer.
     const fs::path pdf = run.path() / "made.pdf";
@@ -329,17 +331,7 @@ TEST(LabelFromNothing, LinesDrawnAtAnAngleAreTheFieldsReadBackAfterSaveAndOpen)
 
     EXPECT_TRUE(d.messages.presenter.shown.empty()) << d.messages.presenter.shown.front().text;
 
-    // Saved through File Save (the unnamed template asks for its name) and opened again.
-    d.trigger("File/&Save");
-    ASSERT_TRUE(fs::exists(d.templateFile));
-    test::DesignerWindow again;
-    again.templateFile = d.templateFile;
-    again.trigger("File/&Open...");
-    QApplication::processEvents();
-    ASSERT_EQ(again.fields().count(), int(made.size()));
-    for (size_t i = 0; i < made.size(); ++i)
-        expectSameField(made[i], again.fields().at(int(i) + 1));
-    EXPECT_TRUE(again.messages.presenter.shown.empty()) << again.messages.presenter.shown.front().text;
+    expectSavedAndReopenedAsMade(d, made);
 }
 
 } // namespace

@@ -115,6 +115,13 @@ QImage drawn(
     return img;
 }
 
+// A bar-code field's symbology, options and data.
+struct FieldCase {
+    FieldType type;
+    std::vector<Option> options;
+    std::string data;
+};
+
 const FieldType kTrueTypeTypes[] = { FieldType::Code39, FieldType::UpcEan, FieldType::Code128,
     FieldType::I2of5, FieldType::Msi, FieldType::Codabar, FieldType::Code93, FieldType::Zip };
 
@@ -154,12 +161,7 @@ TEST(TrueTypeGlyphs, FieldSymbolsTurnedReversedAndWithBearerBarsAreTheTextLayout
 {
     test::loadBuiltFonts();
     const auto& table = test::shippedDensityTable();
-    struct Case {
-        FieldType type;
-        std::vector<Option> options;
-        std::string data;
-    };
-    const Case cases[] = {
+    const FieldCase cases[] = {
         { FieldType::Code39, { MOD43 }, "CODE39 $/+%" },
         { FieldType::UpcEan, { EAN13, SUP5 }, "59012341234512345" },
         { FieldType::Code128, { std128, SubSetABC }, "AB12345678cd\x7f" },
@@ -171,7 +173,7 @@ TEST(TrueTypeGlyphs, FieldSymbolsTurnedReversedAndWithBearerBarsAreTheTextLayout
     };
     const Device devices[] = { { 300, true, 1 }, { 96, false, 2.25 } };
     int compared = 0;
-    for (const Case& c : cases) {
+    for (const FieldCase& c : cases) {
         const std::string encoded = test::encodeField(c.type, c.options, c.data).encoded;
         ASSERT_FALSE(encoded.empty());
         for (const Device& d : devices)
@@ -210,19 +212,14 @@ TEST(TrueTypeGlyphs, WideBarsOnAFineDeviceAreTheTextLayoutsPixels)
 {
     test::loadBuiltFonts();
     const auto& table = test::shippedDensityTable();
-    struct Case {
-        FieldType type;
-        std::vector<Option> options;
-        std::string data;
-    };
-    const Case cases[] = {
+    const FieldCase cases[] = {
         { FieldType::Code39, {}, "AB12345678CD" },
         { FieldType::Code128, { std128, SubSetABC }, "AB12345678CD" },
         { FieldType::I2of5, { UPS }, "1234567890" },
         { FieldType::Zip, {}, "12345678901" },
     };
     const Device fine { 600, true, 1 };
-    for (const Case& c : cases) {
+    for (const FieldCase& c : cases) {
         const std::string encoded = test::encodeField(c.type, c.options, c.data).encoded;
         for (const int density : { 0, 2, 6 })
             for (const int rotation : { 0, 1800 })
