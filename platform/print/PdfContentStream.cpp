@@ -69,13 +69,8 @@ const QByteArray& PdfContentStream::page(const std::vector<Call>& calls)
     clipEnabled_ = false;
     clips_.clear();
     clipDirty_ = false;
-    fillSet_ = strokeSet_ = false;
-    lineWidth_ = -1;
-    cap_ = join_ = -1;
-    dash_.clear();
-    alpha_ = { 255, 255 };
+    forgetGraphicsState();
     pendingFill_ = false;
-    invisibleText_ = false;
     for (const Call& call : calls)
         std::visit(
             [this](const auto& c) {
@@ -162,6 +157,16 @@ void PdfContentStream::setClip(const QPainterPath& logical, Qt::ClipOperation op
     clipEnabled_ = true;
 }
 
+void PdfContentStream::forgetGraphicsState()
+{
+    fillSet_ = strokeSet_ = false;
+    lineWidth_ = -1;
+    cap_ = join_ = -1;
+    dash_.clear();
+    alpha_ = { 255, 255 };
+    invisibleText_ = false;
+}
+
 void PdfContentStream::prepare()
 {
     if (!clipDirty_)
@@ -169,12 +174,7 @@ void PdfContentStream::prepare()
     flushFill();
     clipDirty_ = false;
     out_.append("Q\nq\n");
-    invisibleText_ = false;
-    fillSet_ = strokeSet_ = false;
-    lineWidth_ = -1;
-    cap_ = join_ = -1;
-    dash_.clear();
-    alpha_ = { 255, 255 };
+    forgetGraphicsState();
     if (!clipEnabled_)
         return;
     for (const QPainterPath& clip : clips_) {

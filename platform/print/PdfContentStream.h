@@ -35,6 +35,8 @@ private:
     void apply(const page::State& s);
     void setClip(const QPainterPath& logical, Qt::ClipOperation op);
     void prepare(); // the clip and alpha before anything is drawn
+    // After a restore of the saved state: nothing set since is known to be in force any more.
+    void forgetGraphicsState();
     void flushFill();
     void setFill(const QColor& c);
     void setStroke(const QColor& c);
